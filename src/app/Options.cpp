@@ -1,0 +1,123 @@
+#include "app/Options.h"
+
+#include <charconv>
+
+namespace sw {
+
+namespace {
+
+template <class T>
+bool parseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc{} && ptr == end;
+}
+
+} // namespace
+
+std::string usage() {
+    return "usage: saltwind [options]\n"
+           "  --help              show this help and exit\n"
+           "  --version           print the version and exit\n"
+           "  --headless          run without a window, sound or drawing\n"
+           "  --frames N          run N frames, then exit\n"
+           "  --scene NAME        open the scene NAME instead of the main menu\n"
+           "  --seed N            seed the random source, so a run can be replayed\n"
+           "  --profile PATH      keep the saved profile at PATH\n"
+           "  --screenshot FILE   render offscreen and write the last frame to FILE (PNG)\n"
+           "  --size WxH          window or screenshot size in pixels (default 1280x720)\n"
+           "  --autopilot         let the autopilot play\n"
+           "  --minutes M         autopilot: game minutes to play (default 5)\n";
+}
+
+ParseResult parseOptions(const std::vector<std::string>& args) {
+    ParseResult r;
+    Options& o = r.options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                r.error = "option " + a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--autopilot") {
+            o.autopilot = true;
+        } else if (a == "--frames") {
+            long n = 0;
+            if (!value(v)) {
+                return r;
+            }
+            if (!parseNumber(v, n) || n < 0) {
+                r.error = "--frames wants a whole number of frames, not \"" + v + "\"";
+                return r;
+            }
+            o.frames = n;
+        } else if (a == "--scene") {
+            if (!value(o.scene)) {
+                return r;
+            }
+        } else if (a == "--seed") {
+            std::uint64_t n = 0;
+            if (!value(v)) {
+                return r;
+            }
+            if (!parseNumber(v, n)) {
+                r.error = "--seed wants a whole number, not \"" + v + "\"";
+                return r;
+            }
+            o.seed = n;
+        } else if (a == "--profile") {
+            if (!value(o.profile)) {
+                return r;
+            }
+            if (o.profile.empty()) {
+                r.error = "--profile wants a path";
+                return r;
+            }
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) {
+                return r;
+            }
+        } else if (a == "--size") {
+            if (!value(v)) {
+                return r;
+            }
+            std::size_t x = v.find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !parseNumber(v.substr(0, x), w) || !parseNumber(v.substr(x + 1), h) ||
+                w < 1 || h < 1 || w > 16384 || h > 16384) {
+                r.error = "--size wants WIDTHxHEIGHT in pixels, such as 1280x720, not \"" + v + "\"";
+                return r;
+            }
+            o.width = w;
+            o.height = h;
+        } else if (a == "--minutes") {
+            if (!value(v)) {
+                return r;
+            }
+            char* end = nullptr;
+            double m = std::strtod(v.c_str(), &end);
+            if (end != v.c_str() + v.size() || !(m > 0)) {
+                r.error = "--minutes wants a positive number, not \"" + v + "\"";
+                return r;
+            }
+            o.minutes = m;
+        } else {
+            r.error = "unknown option \"" + a + "\"";
+            return r;
+        }
+    }
+    return r;
+}
+
+} // namespace sw

@@ -1,0 +1,36 @@
+#pragma once
+// The command line of build/saltwind.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sw {
+
+struct Options {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    // Frames to run; unset runs until the window closes (or Ctrl-C headless).
+    std::optional<long> frames;
+    std::string scene;
+    std::optional<std::uint64_t> seed;
+    std::string profile;
+    std::string screenshot;
+    int width = 1280;
+    int height = 720;
+    bool autopilot = false;
+    double minutes = 5;
+};
+
+struct ParseResult {
+    Options options;
+    // Empty on success; otherwise what was wrong, for one line before the usage.
+    std::string error;
+};
+
+ParseResult parseOptions(const std::vector<std::string>& args);
+std::string usage();
+
+} // namespace sw

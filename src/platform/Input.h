@@ -1,0 +1,59 @@
+#pragma once
+// Keyboard state and pointer events.
+//
+// Backends report key and pointer events as they arrive; beginFrame() (step 1 of every frame) latches
+// the keys that went down or up since the last frame and hands the pointer events to the UI.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace sw {
+
+enum class Key { W, A, S, D, Escape, Space, Enter, Tab, M, I, V, F, E, Q, Up, Down, Left, Right, F11, Count };
+
+struct PointerEvent {
+    enum class Kind { Down, Move, Up } kind;
+    // A finger id, or kMouse for the mouse, which acts as one more finger.
+    std::int64_t id;
+    // Screen pixels, origin top-left.
+    Vec2 position;
+};
+
+class Input {
+public:
+    static constexpr std::int64_t kMouse = -1;
+
+    // Whether the key is held in this frame.
+    bool key(Key k) const { return held_[idx(k)]; }
+    // Whether the key went down (or up) since the previous frame.
+    bool keyDown(Key k) const { return down_[idx(k)]; }
+    bool keyUp(Key k) const { return up_[idx(k)]; }
+
+    // Backend side: report events as they come.
+    void setKey(Key k, bool down);
+    void pointer(PointerEvent e) { pending_.push_back(e); }
+
+    // Frame step 1: latch key transitions; return this frame's pointer events.
+    std::vector<PointerEvent> beginFrame();
+
+    // The screen in pixels, for UI scaling.
+    Vec2 screenSize() const { return screen_; }
+    void setScreenSize(Vec2 size) { screen_ = {size.x < 1 ? 1 : size.x, size.y < 1 ? 1 : size.y}; }
+
+private:
+    static constexpr std::size_t kCount = static_cast<std::size_t>(Key::Count);
+    static std::size_t idx(Key k) { return static_cast<std::size_t>(k); }
+    std::array<bool, kCount> held_{};
+    std::array<bool, kCount> down_{};
+    std::array<bool, kCount> up_{};
+    std::array<bool, kCount> rawHeld_{};
+    std::array<bool, kCount> pressedSince_{};
+    std::array<bool, kCount> releasedSince_{};
+    std::vector<PointerEvent> pending_;
+    Vec2 screen_{1280, 720};
+};
+
+} // namespace sw

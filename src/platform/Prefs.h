@@ -1,0 +1,67 @@
+#pragma once
+// The saved profile: a persistent key-value store of integers and texts.
+//
+// Reads take a default that is returned when the key is absent or holds the other type. Writes are
+// visible to every later read at once; save() commits everything to disk atomically (temporary file,
+// fsync, rename over the profile, fsync of the directory), so a crash during a save leaves either the
+// old or the new profile whole. All calls are on the main thread.
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace sw {
+
+class Log;
+
+// What happened when the profile was opened; app/ reports anything but Loaded/Fresh in one line.
+enum class ProfileOpen {
+    Fresh,      // no file yet: every key is absent
+    Loaded,     // the file was read
+    MovedAside, // the file was unreadable or corrupt; it was renamed aside and play starts from defaults
+};
+
+class Prefs {
+public:
+    // An in-memory store that never touches the disk (save() is a no-op that succeeds).
+    Prefs() = default;
+
+    // Opens the profile at `file`, creating its directory on the first save. A corrupt or unreadable
+    // file is renamed to "<file>.corrupt-<unix time>" (never deleted) and reported through `log` as one
+    // error line.
+    ProfileOpen open(const std::filesystem::path& file, Log* log);
+
+    int getInt(std::string_view key, int defaultValue) const;
+    void setInt(std::string_view key, int value);
+    std::string getString(std::string_view key, std::string_view defaultValue) const;
+    void setString(std::string_view key, std::string_view value);
+
+    // Commits every write so far. Returns false (and logs one error line) when the disk refused.
+    bool save();
+
+    // Where the profile lives; empty for an in-memory store.
+    const std::filesystem::path& file() const { return file_; }
+    // The path the last corrupt profile was moved to, if any.
+    const std::filesystem::path& movedAsideTo() const { return movedAside_; }
+
+    // The default profile location: $XDG_DATA_HOME/saltwind/profile.json, else
+    // ~/.local/share/saltwind/profile.json.
+    static std::filesystem::path defaultFile();
+
+private:
+    using Value = std::variant<std::int32_t, std::string>;
+    std::map<std::string, Value, std::less<>> values_;
+    std::filesystem::path file_;
+    std::filesystem::path movedAside_;
+    Log* log_ = nullptr;
+    bool dirty_ = false;
+    // Set when a corrupt profile could not be moved aside: saving would overwrite it, so save() refuses.
+    bool keepOff_ = false;
+
+    void reportError(const std::string& text) const;
+};
+
+} // namespace sw

@@ -1,0 +1,98 @@
+#pragma once
+// What the renderer draws: cameras, mesh renderers with their own materials, lighting.
+// These components are plain state; the headless build draws nothing.
+
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Mesh.h"
+
+namespace sw {
+
+// A viewport rectangle in fractions of the screen, origin top-left.
+struct ViewRect {
+    float x = 0, y = 0, w = 1, h = 1;
+};
+
+enum class Projection { Perspective, Orthographic };
+enum class Clear { Sky, Color, DepthOnly };
+
+struct CameraDesc {
+    Projection projection = Projection::Perspective;
+    float fieldOfView = 60;
+    // Orthographic: half the view's height in world units.
+    float orthographicSize = 5;
+    float nearPlane = 0.3f;
+    float farPlane = 400;
+    ViewRect viewport{};
+    // Lower depth draws first.
+    int depth = 0;
+    Clear clear = Clear::Sky;
+    Color clearColor = Color::black();
+    // Draw the sea surface and fog (off for a chart-like top view if wanted).
+    bool drawSea = true;
+    bool fog = true;
+    // A border drawn around a corner view.
+    Color frameColor = Color::clear();
+};
+
+class Camera : public Component {
+public:
+    explicit Camera(CameraDesc desc = {}) : desc_(desc) {}
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool e) { enabled_ = e; }
+    const CameraDesc& desc() const { return desc_; }
+    CameraDesc& desc() { return desc_; }
+
+private:
+    CameraDesc desc_;
+    bool enabled_ = true;
+};
+
+struct Material {
+    // Multiplies the vertex colours.
+    Color color = Color::white();
+    // Unlit: vertex colour times main colour, no sun (flashes, markers).
+    bool unlit = false;
+};
+
+class MeshRenderer : public Component {
+public:
+    explicit MeshRenderer(MeshRef mesh = nullptr, Material material = {})
+        : mesh_(std::move(mesh)), material_(material) {}
+    const MeshRef& mesh() const { return mesh_; }
+    void setMesh(MeshRef mesh) { mesh_ = std::move(mesh); }
+    // This renderer's own material: changing it changes this object only.
+    Material& material() { return material_; }
+    const Material& material() const { return material_; }
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool e) { enabled_ = e; }
+    // Seen only by cameras whose cullMask includes the layer bit (minimap-only markers).
+    unsigned layerMask() const { return layerMask_; }
+    void setLayerMask(unsigned m) { layerMask_ = m; }
+
+private:
+    MeshRef mesh_;
+    Material material_;
+    bool enabled_ = true;
+    unsigned layerMask_ = 1;
+};
+
+// Scene-wide light and air; the renderer reads the first one in the scene.
+class Environment : public Component {
+public:
+    Vec3 sunDirection = Vec3{-0.4f, -1.0f, 0.3f}.normalized();
+    Color sunColor{1.0f, 0.96f, 0.88f, 1};
+    Color skyAmbient{0.55f, 0.68f, 0.8f, 1};
+    Color skyTop = Color::rgb8(92, 170, 232);
+    Color horizon = Color::rgb8(200, 232, 246);
+    Color fogColor = Color::rgb8(188, 226, 240);
+    float fogStart = 40;
+    float fogEnd = 140;
+    Color seaDeep = Color::rgb8(12, 110, 140);
+    Color seaShallow = Color::rgb8(40, 190, 200);
+    float seaSize = 400;
+};
+
+} // namespace sw

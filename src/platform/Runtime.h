@@ -1,0 +1,113 @@
+#pragma once
+// The runtime: owns the services, the active scene and the frame loop.
+//
+// One frame, in order (frame()):
+//   1. input: key transitions are latched; pointer events hit-test the UI and run button handlers;
+//   2. onStart() of every component that is due;
+//   3. physics advances by the frame's game time in fixed steps; contact hooks are delivered;
+//   4. onFrame() of every active component, in scene order;
+//   5. delayed calls and routine steps whose game-time wait has run out, in due order;
+//   6. end of frame: destructions take effect, then a requested scene load.
+// Rendering (window backend only) follows, outside the runtime.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Audio.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Navigation.h"
+#include "platform/Physics.h"
+#include "platform/Prefs.h"
+#include "platform/Random.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
+#include "platform/Ui.h"
+
+namespace sw {
+
+struct RuntimeConfig {
+    // Unset: seeded from the clock.
+    std::optional<std::uint64_t> seed;
+    // Empty: an in-memory profile that never touches the disk.
+    std::filesystem::path profile;
+    // Programmer errors abort in debug builds unless this is false (the test harness records them).
+    bool abortOnProgrammerError = true;
+};
+
+class Runtime {
+public:
+    explicit Runtime(RuntimeConfig config = {});
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    Time& time() { return time_; }
+    Input& input() { return input_; }
+    Physics& physics() { return *physics_; }
+    Navigation& navigation() { return *navigation_; }
+    Prefs& prefs() { return prefs_; }
+    Scenes& scenes() { return scenes_; }
+    Random& random() { return random_; }
+    Log& log() { return log_; }
+    Audio& audio() { return *audio_; }
+    Ui& ui() { return ui_; }
+    Scene* scene() const { return scenes_.active(); }
+    ProfileOpen profileOpen() const { return profileOpen_; }
+
+    // Runs one whole frame that lasted `realSeconds` of real time (steps 1 to 6).
+    void frame(double realSeconds);
+    // Replaces the active scene at once (start-up and tests). False for an unknown name.
+    bool loadNow(std::string_view name);
+    // Commits the profile; called on an orderly exit.
+    void shutdown();
+
+    // Schedules `fn` after `delaySeconds` of game time on behalf of `owner`; dies with the owner.
+    void schedule(Component& owner, double delaySeconds, std::function<void()> fn);
+    // Number of delayed calls and routine steps waiting.
+    std::size_t pendingCalls() const { return calls_.size(); }
+
+    // A broken scene reference, an unknown method name: one error line, then an assertion in debug
+    // builds unless the config turned it off.
+    void programmerError(std::string_view message);
+    int programmerErrors() const { return programmerErrors_; }
+
+    // Replaces the audio backend (the window build plays through OpenAL).
+    void setAudio(std::unique_ptr<Audio> audio);
+
+private:
+    struct Call {
+        double due;
+        std::uint64_t order;
+        Ref<Component> owner;
+        std::function<void()> fn;
+    };
+    void runDueCalls();
+    void applySceneLoad();
+    void buildScene(const std::string& name);
+    void dropDeadCalls();
+
+    RuntimeConfig config_;
+    Log log_;
+    Time time_;
+    Input input_;
+    Random random_;
+    Prefs prefs_;
+    ProfileOpen profileOpen_ = ProfileOpen::Fresh;
+    Ui ui_{*this};
+    std::unique_ptr<Physics> physics_;
+    std::unique_ptr<Navigation> navigation_;
+    std::unique_ptr<Audio> audio_;
+    Scenes scenes_{*this};
+    std::vector<Call> calls_;
+    std::uint64_t callOrder_ = 0;
+    int programmerErrors_ = 0;
+};
+
+} // namespace sw

@@ -1,0 +1,127 @@
+#pragma once
+// Scenes, templates and the registry of scenes by name.
+//
+// A Scene owns its objects. Destruction is deferred: destroy() marks an object (and its subtree), which
+// still counts as present until the end of the frame, when it is removed and every Ref to it, its
+// children and their components tests empty. Loading another scene also waits for the end of the frame.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/GameObject.h"
+
+namespace sw {
+
+class Runtime;
+
+// A name plus a build function that fills a fresh root object with children and components.
+struct Template {
+    std::string name;
+    std::function<void(GameObject& root)> build;
+};
+using TemplateRef = std::shared_ptr<const Template>;
+
+inline TemplateRef makeTemplate(std::string name, std::function<void(GameObject& root)> build) {
+    return std::make_shared<const Template>(Template{std::move(name), std::move(build)});
+}
+
+class Scene {
+public:
+    Scene(Runtime& runtime, std::string name);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+    Runtime& runtime() const { return runtime_; }
+
+    // A new object at the world origin (or the parent's), in scene order after every existing one.
+    GameObject& createObject(std::string name, GameObject* parent = nullptr);
+    // Builds a copy of `t` named t.name + "(Clone)", placed at the world `position` and `rotation`
+    // (under `parent` when given), and runs the creation hooks of its components before returning it.
+    GameObject& instantiate(const Template& t, Vec3 position, Quat rotation, GameObject* parent = nullptr);
+    GameObject& instantiate(const TemplateRef& t, Vec3 position, Quat rotation, GameObject* parent = nullptr) {
+        return instantiate(*t, position, rotation, parent);
+    }
+    // Marks the object and its subtree for removal at the end of the frame. Twice is harmless.
+    void destroy(GameObject& object);
+
+    // The first active object with the tag, in scene order, or nullptr.
+    GameObject* findWithTag(std::string_view tag) const;
+    // The object at a slash-separated path of names from a root ("HUD/FireButton"), or nullptr.
+    GameObject* find(std::string_view path) const;
+    const std::vector<GameObject*>& roots() const { return roots_; }
+    // Every object in scene order (creation order), including ones pending destruction.
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+
+    // Runs the creation hooks of every component not yet created; called by the runtime after a scene
+    // build and by instantiate.
+    void createPending();
+    // True while a build function or a template copy is filling objects: components added then wait
+    // for the creation pass instead of running onCreate at once.
+    bool building() const { return buildDepth_ > 0; }
+
+private:
+    friend class GameObject;
+    friend class Transform;
+    friend class Runtime;
+    struct BuildScope {
+        Scene& s;
+        explicit BuildScope(Scene& scene) : s(scene) { ++s.buildDepth_; }
+        ~BuildScope() { --s.buildDepth_; }
+    };
+    void componentAttached(Component& c);
+    void addRoot(GameObject& o);
+    void removeRoot(GameObject& o);
+    // Frame phases, driven by the runtime.
+    void runStarts();
+    void runFrames();
+    void sweepDestroyed();
+
+    Runtime& runtime_;
+    std::string name_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<GameObject*> roots_;
+    std::vector<Ref<Component>> uncreated_;
+    std::vector<Ref<Component>> unstarted_;
+    std::vector<Ref<Component>> framers_;
+    std::vector<Component*> frameSnapshot_;
+    bool anyDestroyPending_ = false;
+    int buildDepth_ = 0;
+    bool walking_ = false;
+};
+
+inline void destroy(GameObject& object) { object.scene().destroy(object); }
+
+// The registry of scenes by name and the deferred loading between them.
+class Scenes {
+public:
+    using Builder = std::function<void(Scene&)>;
+
+    void add(std::string name, Builder builder);
+    bool has(std::string_view name) const;
+    std::vector<std::string> names() const;
+
+    // Asks for `name` to replace the active scene at the end of this frame. An unknown name logs one
+    // error line and the current scene stays.
+    void load(std::string_view name);
+    // The name of the active scene ("" before the first load).
+    const std::string& activeName() const;
+    Scene* active() const { return active_.get(); }
+    // True while a load waits for the end of the frame.
+    bool loadPending() const { return !pending_.empty(); }
+
+private:
+    friend class Runtime;
+    explicit Scenes(Runtime& runtime) : runtime_(runtime) {}
+    Runtime& runtime_;
+    std::map<std::string, Builder, std::less<>> builders_;
+    std::unique_ptr<Scene> active_;
+    std::string pending_;
+};
+
+} // namespace sw

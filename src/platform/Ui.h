@@ -1,0 +1,239 @@
+#pragma once
+// The user interface: canvases of rectangles laid out against a 1280x720 reference that scales with the
+// window height, and pointer hit testing that turns presses into button calls and joystick readings,
+// several pointers at once.
+//
+// Canvas units have their origin at the top-left, x to the right, y down. A RectTransform sits in its
+// parent's rectangle through anchors (fractions of the parent, 0..1), a pivot (fraction of its own
+// size), an anchored position (canvas units from the anchor point to the pivot) and a size added to the
+// anchors' span. Panels show and hide through their object's active flag. Later siblings draw on top
+// and take pointers first.
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Input.h"
+#include "platform/Math.h"
+
+namespace sw {
+
+class Runtime;
+
+struct Rect {
+    float x = 0, y = 0, w = 0, h = 0;
+    bool contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
+    Vec2 centre() const { return {x + w * 0.5f, y + h * 0.5f}; }
+};
+
+class Canvas : public Component {
+public:
+    static constexpr float kReferenceWidth = 1280;
+    static constexpr float kReferenceHeight = 720;
+    explicit Canvas(int sortOrder = 0) : sortOrder_(sortOrder) {}
+    int sortOrder() const { return sortOrder_; }
+
+protected:
+    void onAttach() override;
+    void onDetach() override;
+
+private:
+    int sortOrder_;
+};
+
+struct RectDesc {
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 position{};
+    Vec2 size{100, 100};
+    float rotation = 0;
+    Vec2 scale{1, 1};
+};
+
+class RectTransform : public Component {
+public:
+    explicit RectTransform(RectDesc d = {}) : desc(d) {}
+    RectDesc desc;
+    // The rectangle in canvas units (before rotation); valid after layout.
+    const Rect& rect() const { return rect_; }
+    // Layout pass: place this rectangle inside `parent`.
+    void layout(const Rect& parent);
+    // Rotation accumulated from ancestors, degrees clockwise; set by the layout pass.
+    float worldRotation() const { return worldRotation_; }
+    void setWorldRotation(float degrees) { worldRotation_ = degrees; }
+
+private:
+    Rect rect_;
+    float worldRotation_ = 0;
+};
+
+// Shapes the UI renderer knows how to draw, so no image files are needed.
+enum class Sprite : std::uint8_t {
+    Rect,
+    Rounded,
+    Circle,
+    Ring,
+    Arrow,     // a ship's heading marker, pointing up
+    Diamond,
+    Cross,     // a close mark
+    Crosshair,
+    Chest,     // a chest pictogram, tinted by kind
+    Plank,
+    Coin,
+    Cannonball,
+    Heart,
+    Anchor,
+    Flag,
+    Compass,
+    Palm,
+    Skull,
+    Star,
+    Map,
+    Pause,
+    Sail,
+    Cannon,
+    Hull,
+    Check,
+    Lock,
+};
+
+class Image : public Component {
+public:
+    explicit Image(Color tint = Color::white(), Sprite sprite = Sprite::Rect, float cornerRadius = 0)
+        : color(tint), sprite(sprite), cornerRadius(cornerRadius) {}
+    Color color;
+    Sprite sprite;
+    float cornerRadius;
+    // Takes pointers (blocks what lies under it).
+    bool raycastTarget = true;
+    // Optional second colour for two-tone sprites (chest bands, coin rim).
+    Color accent = Color::clear();
+    // Outline width in canvas units (0 = none) and its colour.
+    float outline = 0;
+    Color outlineColor = Color::black();
+};
+
+enum class Align : std::uint8_t { Left, Centre, Right };
+
+class Text : public Component {
+public:
+    explicit Text(std::string text = {}, float size = 28, Color color = Color::white(), Align align = Align::Centre)
+        : text(std::move(text)), fontSize(size), color(color), align(align) {}
+    std::string text;
+    float fontSize;
+    Color color;
+    Align align;
+    bool bold = false;
+    // Drawn with a soft dark shadow for legibility over the sea.
+    bool shadow = true;
+};
+
+class Button : public Component {
+public:
+    Button() = default;
+    // Binds to the method of `target` with that exact name; an unknown name is a programmer error.
+    Button(Component& target, std::string method) { bind(target, std::move(method)); }
+    bool bind(Component& target, std::string method);
+    // Calls the bound method (as a click does).
+    void click();
+    bool interactable = true;
+    bool pressed() const { return pressedBy_ != 0; }
+    const std::string& method() const { return method_; }
+    Color normalTint = Color::white();
+    Color pressedTint{0.72f, 0.72f, 0.78f, 1};
+    int clicks() const { return clicks_; }
+
+private:
+    friend class Ui;
+    Ref<Component> target_;
+    std::string method_;
+    MethodThunk thunk_ = nullptr;
+    int pressedBy_ = 0;
+    int clicks_ = 0;
+};
+
+class Slider : public Component {
+public:
+    float maxValue = 1;
+    float value = 0;
+    Color fill = Color::rgb8(90, 210, 90);
+    Color background = Color::rgb8(30, 30, 40, 200);
+    float fraction() const { return maxValue > 0 ? std::min(std::max(value / maxValue, 0.0f), 1.0f) : 0; }
+};
+
+// The on-screen stick: a reading from -1 to 1 on each axis (right and up positive), 0 at rest.
+class Joystick : public Component {
+public:
+    float horizontal() const { return value_.x; }
+    float vertical() const { return value_.y; }
+    Vec2 value() const { return value_; }
+    bool held() const { return pointer_ != 0; }
+    // Readings within this fraction of the radius count as 0.
+    float deadZone = 0.08f;
+    Color baseColor{1, 1, 1, 0.28f};
+    Color knobColor{1, 1, 1, 0.85f};
+    // Test and autopilot hook used in place of a finger (the harness's pushJoystick goes through real
+    // pointer events instead).
+    void setValue(Vec2 v);
+
+private:
+    friend class Ui;
+    Vec2 value_{};
+    int pointer_ = 0;
+};
+
+// Places the active children of its object in a grid, row by row.
+class GridLayout : public Component {
+public:
+    Vec2 cellSize{100, 100};
+    Vec2 spacing{10, 10};
+    Vec2 padding{10, 10};
+    // 0: as many as fit the width.
+    int columns = 0;
+};
+
+class Ui {
+public:
+    explicit Ui(Runtime& runtime) : runtime_(runtime) {}
+
+    // Canvas units per screen pixel and back: the canvas is 720 units high at any window size.
+    float scale() const;
+    Vec2 canvasSize() const;
+    Vec2 toCanvas(Vec2 screen) const;
+    Vec2 toScreen(Vec2 canvas) const;
+
+    // Lays out every canvas of the active scene for the current screen size.
+    void layout();
+    // Frame step 1: hit-test this frame's pointer events.
+    void handle(const std::vector<PointerEvent>& events);
+    // The topmost pointer target (button, joystick or blocking image) under a canvas point.
+    Component* hitTest(Vec2 canvasPoint);
+
+    const std::vector<Canvas*>& canvases() const { return canvases_; }
+    // Visits every active UI element in draw order (canvases by sort order, then depth first).
+    void visit(const std::function<void(GameObject&, RectTransform&)>& fn);
+
+private:
+    friend class Canvas;
+    struct Capture {
+        std::int64_t pointer;
+        Ref<Component> target;
+        int token;
+    };
+    void press(std::int64_t pointer, Vec2 canvasPoint);
+    void move(std::int64_t pointer, Vec2 canvasPoint);
+    void release(std::int64_t pointer, Vec2 canvasPoint);
+    void updateJoystick(Joystick& j, RectTransform& r, Vec2 p);
+    Runtime& runtime_;
+    std::vector<Canvas*> canvases_;
+    std::vector<Capture> captures_;
+    int nextToken_ = 1;
+};
+
+} // namespace sw

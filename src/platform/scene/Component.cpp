@@ -1,0 +1,75 @@
+#include "platform/Component.h"
+
+#include <string>
+
+#include "platform/Runtime.h"
+
+namespace sw {
+
+MethodThunk MethodTable::find(std::string_view name) const {
+    for (const MethodEntry& e : entries_) {
+        if (name == e.name) {
+            return e.call;
+        }
+    }
+    return nullptr;
+}
+
+const MethodTable& Component::methods() const {
+    static const MethodTable empty;
+    return empty;
+}
+
+Transform& Component::transform() const { return owner_->transform(); }
+Runtime& Component::runtime() const { return owner_->runtime(); }
+Time& Component::time() const { return runtime().time(); }
+Input& Component::input() const { return runtime().input(); }
+Physics& Component::physics() const { return runtime().physics(); }
+Prefs& Component::prefs() const { return runtime().prefs(); }
+Scenes& Component::scenes() const { return runtime().scenes(); }
+Random& Component::random() const { return runtime().random(); }
+Log& Component::log() const { return runtime().log(); }
+Audio& Component::audio() const { return runtime().audio(); }
+
+void Component::invoke(std::string_view method, float seconds) {
+    MethodThunk thunk = methods().find(method);
+    if (!thunk) {
+        runtime().programmerError(std::string("invoke: ") + methods().className() + " has no method \"" +
+                                  std::string(method) + "\"");
+        return;
+    }
+    runtime().schedule(*this, seconds, [this, thunk] { thunk(*this); });
+}
+
+bool Component::callMethod(std::string_view method) {
+    MethodThunk thunk = methods().find(method);
+    if (!thunk) {
+        runtime().programmerError(std::string("call: ") + methods().className() + " has no method \"" +
+                                  std::string(method) + "\"");
+        return false;
+    }
+    thunk(*this);
+    return true;
+}
+
+namespace {
+
+// Runs step `index` of a routine, then schedules the next one.
+void runRoutineStep(Runtime& runtime, Component& owner, std::shared_ptr<Routine> routine, std::size_t index) {
+    auto& steps = routine->steps();
+    if (index >= steps.size()) {
+        return;
+    }
+    runtime.schedule(owner, steps[index].seconds, [&runtime, &owner, routine, index] {
+        routine->steps()[index].action();
+        runRoutineStep(runtime, owner, routine, index + 1);
+    });
+}
+
+} // namespace
+
+void Component::startRoutine(Routine routine) {
+    runRoutineStep(runtime(), *this, std::make_shared<Routine>(std::move(routine)), 0);
+}
+
+} // namespace sw

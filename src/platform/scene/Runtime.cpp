@@ -1,0 +1,125 @@
+#include "platform/Runtime.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstdlib>
+
+namespace sw {
+
+Runtime::Runtime(RuntimeConfig config)
+    : config_(std::move(config)),
+      physics_(std::make_unique<Physics>(*this)),
+      navigation_(std::make_unique<Navigation>(*this)),
+      audio_(std::make_unique<Audio>()) {
+    if (config_.seed) {
+        random_.seed(*config_.seed);
+    }
+    if (!config_.profile.empty()) {
+        profileOpen_ = prefs_.open(config_.profile, &log_);
+    }
+}
+
+Runtime::~Runtime() {
+    // Scenes go first: their components leave the services they registered with.
+    scenes_.active_.reset();
+    calls_.clear();
+}
+
+void Runtime::setAudio(std::unique_ptr<Audio> audio) { audio_ = std::move(audio); }
+
+void Runtime::frame(double realSeconds) {
+    time_.tick(realSeconds);
+    std::vector<PointerEvent> events = input_.beginFrame();
+    Scene* s = scene();
+    if (s) {
+        ui_.layout();
+        ui_.handle(events);
+        s->runStarts();
+        physics_->step(time_.deltaTime());
+        physics_->deliverContacts();
+        s->runFrames();
+    }
+    runDueCalls();
+    if (Scene* after = scene()) {
+        after->sweepDestroyed();
+    }
+    applySceneLoad();
+}
+
+bool Runtime::loadNow(std::string_view name) {
+    if (!scenes_.has(name)) {
+        log_.error("no scene named \"" + std::string(name) + "\"");
+        return false;
+    }
+    scenes_.pending_ = std::string(name);
+    applySceneLoad();
+    return true;
+}
+
+void Runtime::shutdown() {
+    if (!config_.profile.empty()) {
+        prefs_.save();
+    }
+}
+
+void Runtime::schedule(Component& owner, double delaySeconds, std::function<void()> fn) {
+    calls_.push_back({time_.time() + std::max(0.0, delaySeconds), callOrder_++, Ref<Component>(&owner), std::move(fn)});
+}
+
+void Runtime::programmerError(std::string_view message) {
+    ++programmerErrors_;
+    log_.error(message);
+#ifndef NDEBUG
+    if (config_.abortOnProgrammerError) {
+        assert(false && "programmer error: see the log line above");
+        std::abort();
+    }
+#endif
+}
+
+void Runtime::runDueCalls() {
+    double now = time_.time();
+    std::vector<Call> due;
+    auto split = std::stable_partition(calls_.begin(), calls_.end(), [now](const Call& c) { return c.due > now; });
+    due.assign(std::make_move_iterator(split), std::make_move_iterator(calls_.end()));
+    calls_.erase(split, calls_.end());
+    std::sort(due.begin(), due.end(),
+              [](const Call& a, const Call& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
+    for (Call& c : due) {
+        // A call dies with its object; ones scheduled from here wait for a later frame.
+        if (c.owner) {
+            c.fn();
+        }
+    }
+}
+
+void Runtime::dropDeadCalls() {
+    std::erase_if(calls_, [](const Call& c) { return !c.owner; });
+}
+
+void Runtime::applySceneLoad() {
+    if (scenes_.pending_.empty()) {
+        return;
+    }
+    std::string name = std::move(scenes_.pending_);
+    scenes_.pending_.clear();
+    scenes_.active_.reset();
+    physics_->clear();
+    navigation_->clear();
+    dropDeadCalls();
+    buildScene(name);
+}
+
+void Runtime::buildScene(const std::string& name) {
+    scenes_.active_ = std::make_unique<Scene>(*this, name);
+    Scene& s = *scenes_.active_;
+    {
+        Scene::BuildScope scope(s);
+        scenes_.builders_.at(name)(s);
+    }
+    s.createPending();
+    // The navigation mesh sees where the creation hooks placed things, before any onStart().
+    navigation_->bake(s);
+}
+
+} // namespace sw

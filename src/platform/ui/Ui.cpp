@@ -1,0 +1,260 @@
+#include "platform/Ui.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Runtime.h"
+
+namespace sw {
+
+// Canvas ---------------------------------------------------------------------------------------------
+
+void Canvas::onAttach() { runtime().ui().canvases_.push_back(this); }
+
+void Canvas::onDetach() {
+    auto& list = runtime().ui().canvases_;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+// RectTransform --------------------------------------------------------------------------------------
+
+void RectTransform::layout(const Rect& parent) {
+    float ax0 = parent.x + parent.w * desc.anchorMin.x;
+    float ay0 = parent.y + parent.h * desc.anchorMin.y;
+    float ax1 = parent.x + parent.w * desc.anchorMax.x;
+    float ay1 = parent.y + parent.h * desc.anchorMax.y;
+    float w = (ax1 - ax0) + desc.size.x;
+    float h = (ay1 - ay0) + desc.size.y;
+    // The pivot sits at the anchors' pivot point plus the anchored position.
+    float px = ax0 + (ax1 - ax0) * desc.pivot.x + desc.position.x;
+    float py = ay0 + (ay1 - ay0) * desc.pivot.y + desc.position.y;
+    w *= desc.scale.x;
+    h *= desc.scale.y;
+    rect_ = {px - w * desc.pivot.x, py - h * desc.pivot.y, w, h};
+}
+
+// Button ---------------------------------------------------------------------------------------------
+
+bool Button::bind(Component& target, std::string method) {
+    method_ = std::move(method);
+    thunk_ = target.methods().find(method_);
+    if (!thunk_) {
+        target.runtime().programmerError(std::string("button: ") + target.methods().className() +
+                                         " has no method \"" + method_ + "\"");
+        target_ = nullptr;
+        return false;
+    }
+    target_ = Ref<Component>(&target);
+    return true;
+}
+
+void Button::click() {
+    Component* target = target_.get();
+    if (!target || !thunk_) {
+        return;
+    }
+    ++clicks_;
+    thunk_(*target);
+}
+
+void Joystick::setValue(Vec2 v) {
+    float len = v.length();
+    value_ = len > 1 ? v * (1 / len) : v;
+}
+
+// Ui -------------------------------------------------------------------------------------------------
+
+float Ui::scale() const { return runtime_.input().screenSize().y / Canvas::kReferenceHeight; }
+
+Vec2 Ui::canvasSize() const {
+    Vec2 screen = runtime_.input().screenSize();
+    return {screen.x / scale(), Canvas::kReferenceHeight};
+}
+
+Vec2 Ui::toCanvas(Vec2 screen) const { return screen * (1 / scale()); }
+
+Vec2 Ui::toScreen(Vec2 canvas) const { return canvas * scale(); }
+
+namespace {
+
+void layoutTree(GameObject& o, const Rect& parentRect, float parentRotation) {
+    Rect own = parentRect;
+    float rotation = parentRotation;
+    if (auto* rt = o.getComponent<RectTransform>()) {
+        rt->layout(parentRect);
+        own = rt->rect();
+        rotation += rt->desc.rotation;
+        rt->setWorldRotation(rotation);
+    }
+    if (auto* grid = o.getComponent<GridLayout>()) {
+        int columns = grid->columns;
+        if (columns <= 0) {
+            float usable = own.w - 2 * grid->padding.x + grid->spacing.x;
+            columns = std::max(1, static_cast<int>(usable / (grid->cellSize.x + grid->spacing.x)));
+        }
+        int i = 0;
+        for (GameObject* c : o.transform().children()) {
+            auto* crt = c->getComponent<RectTransform>();
+            if (!crt || !c->activeSelf() || c->destroyPending()) {
+                continue;
+            }
+            int col = i % columns;
+            int row = i / columns;
+            crt->desc.anchorMin = crt->desc.anchorMax = {0, 0};
+            crt->desc.pivot = {0, 0};
+            crt->desc.size = grid->cellSize;
+            crt->desc.position = {grid->padding.x + col * (grid->cellSize.x + grid->spacing.x),
+                                  grid->padding.y + row * (grid->cellSize.y + grid->spacing.y)};
+            ++i;
+        }
+    }
+    for (GameObject* c : o.transform().children()) {
+        if (c->activeSelf()) {
+            layoutTree(*c, own, rotation);
+        }
+    }
+}
+
+void visitTree(GameObject& o, const std::function<void(GameObject&, RectTransform&)>& fn) {
+    if (!o.activeInHierarchy()) {
+        return;
+    }
+    if (auto* rt = o.getComponent<RectTransform>()) {
+        fn(o, *rt);
+    }
+    // Copy: a visitor may not change the hierarchy, but be safe against re-entrancy.
+    for (GameObject* c : o.transform().children()) {
+        visitTree(*c, fn);
+    }
+}
+
+} // namespace
+
+void Ui::layout() {
+    Vec2 size = canvasSize();
+    Rect root{0, 0, size.x, size.y};
+    for (Canvas* c : canvases_) {
+        if (c->gameObject().activeInHierarchy()) {
+            layoutTree(c->gameObject(), root, 0);
+        }
+    }
+}
+
+void Ui::visit(const std::function<void(GameObject&, RectTransform&)>& fn) {
+    std::vector<Canvas*> sorted = canvases_;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder() < b->sortOrder(); });
+    for (Canvas* c : sorted) {
+        visitTree(c->gameObject(), fn);
+    }
+}
+
+Component* Ui::hitTest(Vec2 p) {
+    Component* hit = nullptr;
+    visit([&](GameObject& o, RectTransform& rt) {
+        if (!rt.rect().contains(p)) {
+            return;
+        }
+        if (auto* b = o.getComponent<Button>()) {
+            hit = b;
+        } else if (auto* j = o.getComponent<Joystick>()) {
+            hit = j;
+        } else if (auto* img = o.getComponent<Image>(); img && img->raycastTarget) {
+            hit = img;
+        }
+    });
+    return hit;
+}
+
+void Ui::handle(const std::vector<PointerEvent>& events) {
+    for (const PointerEvent& e : events) {
+        Vec2 p = toCanvas(e.position);
+        switch (e.kind) {
+        case PointerEvent::Kind::Down:
+            press(e.id, p);
+            break;
+        case PointerEvent::Kind::Move:
+            move(e.id, p);
+            break;
+        case PointerEvent::Kind::Up:
+            release(e.id, p);
+            break;
+        }
+    }
+}
+
+void Ui::press(std::int64_t pointer, Vec2 p) {
+    // A pointer that went down twice without an up (lost event) lets go of its old target first.
+    release(pointer, {-1e9f, -1e9f});
+    Component* hit = hitTest(p);
+    if (!hit) {
+        return;
+    }
+    int token = nextToken_++;
+    if (auto* b = dynamic_cast<Button*>(hit)) {
+        if (!b->interactable) {
+            return;
+        }
+        b->pressedBy_ = token;
+    } else if (auto* j = dynamic_cast<Joystick*>(hit)) {
+        if (j->pointer_ != 0) {
+            return;
+        }
+        j->pointer_ = token;
+        updateJoystick(*j, *j->gameObject().getComponent<RectTransform>(), p);
+    }
+    captures_.push_back({pointer, Ref<Component>(hit), token});
+}
+
+void Ui::move(std::int64_t pointer, Vec2 p) {
+    for (Capture& c : captures_) {
+        if (c.pointer != pointer) {
+            continue;
+        }
+        if (auto* j = dynamic_cast<Joystick*>(c.target.get())) {
+            updateJoystick(*j, *j->gameObject().getComponent<RectTransform>(), p);
+        }
+    }
+}
+
+void Ui::release(std::int64_t pointer, Vec2 p) {
+    for (std::size_t i = 0; i < captures_.size();) {
+        Capture c = captures_[i];
+        if (c.pointer != pointer) {
+            ++i;
+            continue;
+        }
+        captures_.erase(captures_.begin() + static_cast<std::ptrdiff_t>(i));
+        Component* target = c.target.get();
+        if (auto* b = dynamic_cast<Button*>(target)) {
+            if (b->pressedBy_ == c.token) {
+                b->pressedBy_ = 0;
+                auto* rt = b->gameObject().getComponent<RectTransform>();
+                // A click is a release over the button that took the press, while it is still shown.
+                if (rt && rt->rect().contains(p) && b->gameObject().activeInHierarchy() && b->interactable) {
+                    b->click();
+                }
+            }
+        } else if (auto* j = dynamic_cast<Joystick*>(target)) {
+            if (j->pointer_ == c.token) {
+                j->pointer_ = 0;
+                j->value_ = {};
+            }
+        }
+    }
+}
+
+void Ui::updateJoystick(Joystick& j, RectTransform& r, Vec2 p) {
+    Vec2 centre = r.rect().centre();
+    float radius = std::max(1.0f, std::min(r.rect().w, r.rect().h) * 0.5f);
+    // Screen y grows downwards; the stick's vertical reading is positive upwards.
+    Vec2 v{(p.x - centre.x) / radius, (centre.y - p.y) / radius};
+    float len = v.length();
+    if (len > 1) {
+        v = v * (1 / len);
+        len = 1;
+    }
+    j.value_ = len < j.deadZone ? Vec2{} : v;
+}
+
+} // namespace sw
