@@ -419,9 +419,10 @@ TEST_F(PrefsTest, CorruptProfileThatCannotBeMovedIsNeverSavedOver) {
     fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
     Prefs prefs;
     const ProfileOpen opened = prefs.open(file, &log_);
+    // Even once the directory could take a save again, the corrupt file stays as it was.
+    fs::permissions(dir_, fs::perms::owner_all);
     prefs.setInt("Coin", 1);
     const bool saved = prefs.save();
-    fs::permissions(dir_, fs::perms::owner_all);
 
     EXPECT_EQ(opened, ProfileOpen::MovedAside);
     EXPECT_TRUE(prefs.movedAsideTo().empty());
