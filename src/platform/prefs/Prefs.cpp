@@ -273,8 +273,8 @@ bool Prefs::save() {
     std::string text;
     try {
         nlohmann::ordered_json values = nlohmann::ordered_json::object();
-        for (const auto& [key, value] : values_) {
-            std::visit([&values, &key](const auto& v) { values[key] = v; }, value);
+        for (const auto& entry : values_) {
+            std::visit([&values, &entry](const auto& v) { values[entry.first] = v; }, entry.second);
         }
         nlohmann::ordered_json doc = {{"version", kVersion}, {"values", std::move(values)}};
         text = doc.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
