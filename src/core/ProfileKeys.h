@@ -1,0 +1,41 @@
+#pragma once
+// Every key of the saved profile, written once. Values and defaults live with their readers.
+
+namespace sw::keys {
+
+inline constexpr const char* kCoin = "Coin";
+inline constexpr const char* kKillStats = "KillStats";
+inline constexpr const char* kChestStats = "ChestStats";
+inline constexpr const char* kVoyageStats = "VoyageStats";
+inline constexpr const char* kSail = "Sail";
+inline constexpr const char* kCannon = "Cannon";
+inline constexpr const char* kHull = "Hull";
+
+// Owned shipwright items: 1 when bought.
+inline constexpr const char* kWhitesails = "Whitesails";
+inline constexpr const char* kTurquoisesails = "Turquoisesails";
+inline constexpr const char* kBluesails = "Bluesails";
+inline constexpr const char* kRedsails = "Redsails";
+inline constexpr const char* kPurplesails = "Purplesails";
+inline constexpr const char* kDarkbluesails = "Darkbluesails";
+inline constexpr const char* kGreycannon = "Greycannon";
+inline constexpr const char* kDarkbluecannon = "Darkbluecannon";
+inline constexpr const char* kGoldcannon = "Goldcannon";
+inline constexpr const char* kBrownhull = "Brownhull";
+inline constexpr const char* kLightbrownhull = "Lightbrownhull";
+inline constexpr const char* kDarkbrownhull = "Darkbrownhull";
+inline constexpr const char* kDarkbluehull = "Darkbluehull";
+
+// Every reader of the balance uses this default: a fresh profile holds 200 coins everywhere.
+inline constexpr int kStartingCoins = 200;
+
+} // namespace sw::keys
+
+namespace sw {
+
+class Prefs;
+
+// Raises a statistics counter ("KillStats", "ChestStats", "VoyageStats") by one; no save follows.
+void raiseStat(Prefs& prefs, const char* key);
+
+} // namespace sw

@@ -1,0 +1,67 @@
+#include "enemies/EnemyCombat.h"
+
+#include "core/Names.h"
+#include "core/ProfileKeys.h"
+#include "enemies/EnemyBoatMovement.h"
+#include "enemies/EnemySpawner.h"
+#include "platform/Runtime.h"
+#include "ship/Player.h"
+
+namespace sw {
+
+namespace {
+constexpr float kRange = 20;
+constexpr float kReload = 2;
+constexpr int kMinDamage = 25;
+constexpr int kMaxDamageExcluded = 50;
+} // namespace
+
+void EnemyCombat::onStart() { audio = gameObject().getComponent<AudioSource>(); }
+
+void EnemyCombat::onFrame() {
+    if (!aimingAtPlayer || shotCannonBall || lSunk) {
+        if (ParticleSystem* p = cannonBall.get()) {
+            p->stop();
+        }
+        return;
+    }
+    shotCannonBall = true;
+    if (ParticleSystem* p = cannonBall.get()) {
+        p->play();
+    }
+    if (ParticleSystem* p = cannonSmoke.get()) {
+        p->play();
+    }
+    if (AudioSource* source = audio.get(); source && !cannonAudio.empty()) {
+        source->setClip(cannonAudio[static_cast<std::size_t>(random().range(0, static_cast<int>(cannonAudio.size())))]);
+        source->play();
+    }
+    if (GameObject* sight = raycastObject.get()) {
+        RaycastHit hit;
+        if (physics().raycast(sight->transform().position(), sight->transform().forward(), kRange, hit) &&
+            hit.object->name() == names::kPlayer) {
+            if (auto* player = hit.object->getComponent<Player>()) {
+                player->TakeDamage(static_cast<float>(random().range(kMinDamage, kMaxDamageExcluded)));
+            }
+        }
+    }
+    invoke("Reload", kReload);
+}
+
+void EnemyCombat::Reload() { shotCannonBall = false; }
+
+void EnemyCombat::TakeDamage(float amount) {
+    bool wasAfloat = health > 0;
+    health -= amount;
+    if (health > 0 || !wasAfloat) {
+        return;
+    }
+    raiseStat(prefs(), keys::kKillStats);
+    --EnemySpawner::amountOfEnemies;
+    if (auto* helm = gameObject().getComponentInParent<EnemyBoatMovement>()) {
+        helm->sunk = true;
+    }
+    lSunk = true;
+}
+
+} // namespace sw

@@ -1,0 +1,99 @@
+#include "scenes/UiKit.h"
+
+#include "platform/Scene.h"
+
+namespace sw::kit {
+
+RectDesc at(Vec2 anchor, Vec2 offset, Vec2 size) {
+    return RectDesc{.anchorMin = anchor, .anchorMax = anchor, .pivot = anchor, .position = offset, .size = size};
+}
+
+RectDesc fill(float margin) {
+    return RectDesc{.anchorMin = {0, 0}, .anchorMax = {1, 1}, .pivot = {0.5f, 0.5f}, .position = {0, 0},
+                    .size = {-2 * margin, -2 * margin}};
+}
+
+GameObject& canvas(Scene& scene, std::string name, int sortOrder) {
+    GameObject& root = scene.createObject(std::move(name));
+    root.addComponent<Canvas>(sortOrder);
+    root.addComponent<RectTransform>(fill());
+    return root;
+}
+
+GameObject& group(GameObject& parent, std::string name, RectDesc rect) {
+    GameObject& o = parent.createChild(std::move(name));
+    o.addComponent<RectTransform>(rect);
+    return o;
+}
+
+GameObject& image(GameObject& parent, std::string name, RectDesc rect, Sprite sprite, Color color) {
+    GameObject& o = group(parent, std::move(name), rect);
+    auto& img = o.addComponent<Image>(color, sprite);
+    img.raycastTarget = false;
+    return o;
+}
+
+GameObject& label(GameObject& parent, std::string name, RectDesc rect, std::string text, float size, Align align,
+                  Color color) {
+    GameObject& o = group(parent, std::move(name), rect);
+    o.addComponent<Text>(std::move(text), size, color, align);
+    return o;
+}
+
+GameObject& panel(GameObject& parent, std::string name, RectDesc rect, std::string title, bool hidden) {
+    GameObject& o = group(parent, std::move(name), rect);
+    auto& bg = o.addComponent<Image>(kPanel, Sprite::Rounded, 22);
+    bg.outline = 2;
+    bg.outlineColor = kPanelEdge;
+    if (!title.empty()) {
+        auto& t = label(o, "Title", topCentre({0, 14}, {rect.size.x - 120, 52}), std::move(title), 38);
+        t.getComponent<Text>()->bold = true;
+    }
+    if (hidden) {
+        o.setActive(false);
+    }
+    return o;
+}
+
+GameObject& button(GameObject& parent, std::string name, RectDesc rect, Component& target, std::string method,
+                   std::string caption, Color color, float textSize) {
+    GameObject& o = group(parent, std::move(name), rect);
+    auto& bg = o.addComponent<Image>(color, Sprite::Rounded, 16);
+    bg.outline = 2;
+    bg.outlineColor = Color{0, 0, 0, 0.25f};
+    o.addComponent<Button>(target, std::move(method));
+    if (!caption.empty()) {
+        bool light = color.r + color.g + color.b > 1.9f;
+        auto& t = label(o, "Caption", fill(6), std::move(caption), textSize, Align::Centre, light ? kTextDark : kText);
+        t.getComponent<Text>()->bold = true;
+        t.getComponent<Text>()->shadow = !light;
+    }
+    return o;
+}
+
+GameObject& iconButton(GameObject& parent, std::string name, RectDesc rect, Component& target, std::string method,
+                       Sprite icon, Color color, std::string caption) {
+    GameObject& o = group(parent, std::move(name), rect);
+    auto& bg = o.addComponent<Image>(color, Sprite::Circle);
+    bg.outline = 3;
+    bg.outlineColor = Color{1, 1, 1, 0.55f};
+    o.addComponent<Button>(target, std::move(method));
+    float s = std::min(rect.size.x, rect.size.y);
+    image(o, "Icon", centre({0, caption.empty() ? 0.0f : -s * 0.08f}, {s * 0.55f, s * 0.55f}), icon, kText);
+    if (!caption.empty()) {
+        label(o, "Caption", bottomCentre({0, s * 0.22f}, {s * 1.6f, 26}), std::move(caption), 20);
+    }
+    return o;
+}
+
+GameObject& closeButton(GameObject& panelObject, Component& target, std::string method) {
+    GameObject& o = group(panelObject, "Close", topRight({-14, 14}, {64, 64}));
+    auto& bg = o.addComponent<Image>(kDanger, Sprite::Circle);
+    bg.outline = 3;
+    bg.outlineColor = Color{1, 1, 1, 0.8f};
+    o.addComponent<Button>(target, std::move(method));
+    image(o, "Icon", centre({0, 0}, {30, 30}), Sprite::Cross, kText);
+    return o;
+}
+
+} // namespace sw::kit

@@ -1,0 +1,41 @@
+#pragma once
+// The play scene "Game" is built in pieces, one per subsystem; GameScene.cpp builds the world, the
+// ship and the heads-up display and hands them to the other pieces through this.
+
+#include <vector>
+
+#include "platform/Scene.h"
+#include "platform/Ui.h"
+
+namespace sw {
+
+class Player;
+class Camera;
+
+struct GameSceneParts {
+    Scene& scene;
+    // The player's ship (named and tagged "Player") and its component.
+    GameObject& ship;
+    Player& player;
+    // The full-screen canvas of the play scene and the heads-up display group inside it (Player::HUD).
+    GameObject& canvas;
+    GameObject& hud;
+    // The panel shown when the ship has sunk; its buttons are added by the pause piece.
+    GameObject& sunkPanel;
+    // The outpost's root object.
+    GameObject& outpost;
+    // The livery: the ship's sail objects, its cannon and its hull, each with a white MeshRenderer.
+    std::vector<GameObject*> sails;
+    GameObject& cannon;
+    GameObject& hull;
+    // Where the minimap corner sits on the canvas (top right), for the chart piece to fill.
+    Rect minimapArea;
+};
+
+// Chart, cargo, market, voyages, banners and the minimap camera. Sets Player::MapUI, inventoyUI,
+// voyageUI and storePanel.
+void buildTradeAndChart(GameSceneParts& parts);
+// Pause and help panels, the pause button, the sunk panel's buttons and the ship's livery.
+void buildPauseAndLivery(GameSceneParts& parts);
+
+} // namespace sw

@@ -1,0 +1,70 @@
+#include "world/IslandSpawner.h"
+
+#include "chart/Map.h"
+#include "platform/Runtime.h"
+#include "ship/Player.h"
+
+namespace sw {
+
+namespace {
+constexpr int kIslandAttempts = 15;
+constexpr int kWreckAttempts = 5;
+constexpr std::size_t kIslandSlots = 20;
+constexpr std::size_t kWreckSlots = 5;
+// The raw collider count at which a point counts as crowded.
+constexpr std::size_t kCrowded = 2;
+} // namespace
+
+void IslandSpawner::onCreate() {
+    mapMin = Player::MapMinimum;
+    mapMax = Player::MapMaximum;
+    Map::islands.assign(kIslandSlots, Ref<GameObject>{});
+    shipwrecks.assign(kWreckSlots, Ref<GameObject>{});
+    for (i = 0; i < kIslandAttempts; ++i) {
+        SpawnIsland();
+    }
+    for (j = 0; j < kWreckAttempts; ++j) {
+        SpawnShipwreck();
+    }
+}
+
+bool IslandSpawner::drawFreePoint(Vec3& location, Vec3& check) {
+    float x = random().range(mapMin, mapMax);
+    float z = random().range(mapMin, mapMax);
+    location = {x, 0, z};
+    check = {x, 2, z};
+    return physics().overlapSphere(check, checkRadius).size() <= kCrowded;
+}
+
+void IslandSpawner::SpawnIsland() {
+    if (!drawFreePoint(islandLocation, islandLocationCheck)) {
+        return;
+    }
+    GameObject& copy = gameObject().scene().instantiate(islandTemplate, islandLocation, Quat::identity());
+    island = Ref<GameObject>(copy);
+    if (copy.transform().childCount() > 0) {
+        float a = random().range(3.0f, 4.0f);
+        float b = random().range(3.0f, 4.0f);
+        copy.transform().child(0).transform().setLocalScale({a, b, 3});
+    }
+    copy.transform().setParent(&gameObject(), true);
+    Map::islands[static_cast<std::size_t>(i)] = island;
+    ++islandsAmount;
+}
+
+void IslandSpawner::SpawnShipwreck() {
+    if (!drawFreePoint(shipwreckLocation, shipwreckLocationCheck)) {
+        return;
+    }
+    GameObject& copy = gameObject().scene().instantiate(shipwreckTemplate, shipwreckLocation, Quat::identity());
+    shipwreck = Ref<GameObject>(copy);
+    float p = static_cast<float>(random().range(0, 10));
+    float y = static_cast<float>(random().range(0, 360));
+    float r = static_cast<float>(random().range(0, 10));
+    copy.transform().setEulerAngles({p, y, r});
+    copy.transform().setParent(&gameObject(), true);
+    shipwrecks[static_cast<std::size_t>(shipwreckAmount)] = shipwreck;
+    ++shipwreckAmount;
+}
+
+} // namespace sw
