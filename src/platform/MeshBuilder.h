@@ -2,6 +2,11 @@
 // Builds low-poly, flat-shaded meshes in code, so the game needs no asset files. Every shape is added
 // with a colour and a placement (position, rotation, scale) inside the mesh being built; faces get
 // their own normals.
+//
+// Winding: the world is left-handed (x right, y up, z forward), so a front face lists its corners
+// clockwise as seen from outside, and its normal is cross(b - a, c - a). The renderer culls back faces
+// (glFrontFace(GL_CW) after Mat4::view's z flip). Every shape here comes out with outward faces; a
+// placement with a negative scale mirrors the shape and the builder keeps the faces outward.
 
 #include <vector>
 
@@ -33,7 +38,8 @@ public:
     // A flat polygon outline in the local x-y plane (counter-clockwise), extruded `depth` along z,
     // centred on z = 0. The outline may be concave if it is simple (ear clipping).
     MeshBuilder& extrude(const std::vector<Vec2>& outline, float depth, Color color, Place at = {});
-    // One triangle or a quad (a, b, c, d in order), both faces when twoSided.
+    // One triangle or a quad (a, b, c, d in order), clockwise seen from its front; both faces when
+    // twoSided.
     MeshBuilder& triangle(Vec3 a, Vec3 b, Vec3 c, Color color, bool twoSided = false);
     MeshBuilder& quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color color, bool twoSided = false);
     // Appends another mesh under a placement.
