@@ -8,6 +8,7 @@
 #include "app/Options.h"
 #include "core/GameState.h"
 #include "platform/Runtime.h"
+#include "scenes/SceneBuilders.h"
 #include "scenes/Scenes.h"
 
 namespace {
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
     config.abortOnProgrammerError = false;
     Runtime runtime(config);
     registerScenes(runtime.scenes());
+    registerGameScenes(runtime.scenes());
 
     std::string scene = opt.scene.empty() ? kFirstScene : opt.scene;
     if (!runtime.scenes().has(scene)) {

@@ -46,7 +46,9 @@ struct Particle {
 class ParticleSystem : public Component {
 public:
     explicit ParticleSystem(ParticleDesc desc = {}) : desc_(desc) {}
+    // Starts emitting (with a burst), and so do the particle systems on child objects.
     void play();
+    // Stops emitting, here and on child objects; particles already out live their time.
     void stop();
     bool isEmitting() const { return emitting_; }
     int playCount() const { return plays_; }

@@ -15,9 +15,21 @@ void ParticleSystem::play() {
     playTime_ = 0;
     ++plays_;
     spawn(desc_.burst);
+    for (GameObject* child : gameObject().transform().children()) {
+        if (auto* p = child->getComponent<ParticleSystem>()) {
+            p->play();
+        }
+    }
 }
 
-void ParticleSystem::stop() { emitting_ = false; }
+void ParticleSystem::stop() {
+    emitting_ = false;
+    for (GameObject* child : gameObject().transform().children()) {
+        if (auto* p = child->getComponent<ParticleSystem>()) {
+            p->stop();
+        }
+    }
+}
 
 void ParticleSystem::onStart() {
     if (desc_.playOnStart) {

@@ -28,7 +28,8 @@ struct GameSceneParts {
     std::vector<GameObject*> sails;
     GameObject& cannon;
     GameObject& hull;
-    // Where the minimap corner sits on the canvas (top right), for the chart piece to fill.
+    // Where the minimap corner sits on the canvas, for the chart piece to fill: x is measured from the
+    // canvas's right edge (negative), y from its top, in canvas units.
     Rect minimapArea;
 };
 
