@@ -15,6 +15,7 @@
 #include "scenes/art/Palette.h"
 #include "scenes/game/FollowCamera.h"
 #include "scenes/game/GameParts.h"
+#include "scenes/game/Templates.h"
 #include "ship/HealthBar.h"
 #include "ship/Player.h"
 #include "trade/Outpost.h"
@@ -32,111 +33,8 @@ constexpr float kPierYaw = 45;
 // The harbour: two overlapping trigger zones, so that with the sea every test sphere touching them
 // counts three colliders and nothing is placed or launched in the harbour.
 constexpr float kHarbourRadius = 9;
-constexpr float kAgentRadius = 1.2f;
 
 Vec3 shipStart() { return kOutpostAt + Quat::euler(0, kPierYaw, 0) * Vec3{1.8f, 0, 6.2f}; }
-
-GameObject& meshObject(GameObject& parent, std::string name, MeshRef mesh, Color color = Color::white()) {
-    GameObject& o = parent.createChild(std::move(name));
-    o.addComponent<MeshRenderer>(std::move(mesh), Material{.color = color});
-    return o;
-}
-
-// A cannon's effects: the ball that flies (with the muzzle flash under it) and the smoke that drifts.
-struct GunEffects {
-    ParticleSystem* ball;
-    ParticleSystem* smoke;
-};
-
-GunEffects gunEffects(GameObject& parent, Vec3 muzzle) {
-    GameObject& ballObject = parent.createChild("CannonBall");
-    ballObject.transform().setLocalPosition(muzzle);
-    auto& ball = ballObject.addComponent<ParticleSystem>(ParticleDesc{
-        .burst = 1, .lifetime = 0.75f, .speed = 30, .spread = 0.5f, .startSize = 0.22f, .endSize = 0.2f,
-        .startColor = Color::rgb8(30, 30, 34), .endColor = Color::rgb8(30, 30, 34, 200), .gravity = {0, -6, 0}});
-    GameObject& flashObject = ballObject.createChild("Flash");
-    flashObject.addComponent<ParticleSystem>(ParticleDesc{
-        .burst = 10, .lifetime = 0.16f, .speed = 3.5f, .spread = 30, .startSize = 0.55f, .endSize = 0.15f,
-        .startColor = Color::rgb8(255, 214, 120), .endColor = Color::rgb8(255, 110, 40, 0), .additive = true});
-    GameObject& smokeObject = parent.createChild("CannonSmoke");
-    smokeObject.transform().setLocalPosition(muzzle);
-    auto& smoke = smokeObject.addComponent<ParticleSystem>(ParticleDesc{
-        .burst = 16, .lifetime = 1.8f, .speed = 1.6f, .spread = 55, .startSize = 0.35f, .endSize = 1.6f,
-        .startColor = Color::rgb8(236, 236, 232, 220), .endColor = Color::rgb8(200, 200, 200, 0),
-        .gravity = {0, 0.5f, 0}});
-    return {&ball, &smoke};
-}
-
-// Templates -----------------------------------------------------------------------------------------
-
-TemplateRef islandTemplate() {
-    auto rock = makeTemplate("Rock", [](GameObject& root) { root.addComponent<MeshRenderer>(art::rock()); });
-    auto palm = makeTemplate("Palm", [](GameObject& root) { root.addComponent<MeshRenderer>(art::palm()); });
-    return makeTemplate("Island", [rock, palm](GameObject& root) {
-        root.setTag(names::kLand);
-        // The body is the first child; its z is the height axis, so the spawner's scale (a, b, 3)
-        // widens it and keeps its height.
-        GameObject& body = root.createChild("Body");
-        body.setTag(names::kLand);
-        body.transform().setLocalRotation(Quat::euler(-90, 0, 0));
-        body.addComponent<MeshRenderer>(art::islandBody());
-        body.addComponent<Collider>(ColliderDesc{.shape = Shape::Cylinder, .radius = 0.8f, .height = 1.0f,
-                                                 .axis = 2, .navObstacle = true});
-        auto& dressing = root.addComponent<IslandRendered>();
-        dressing.stoneTemplate = rock;
-        dressing.palmTemplate = palm;
-    });
-}
-
-TemplateRef wreckTemplate() {
-    return makeTemplate("Shipwreck", [](GameObject& root) {
-        root.addComponent<Collider>(ColliderDesc{.shape = Shape::Sphere, .radius = 1.2f, .isTrigger = true,
-                                                 .layer = Layer::Pickup});
-        GameObject& model = meshObject(root, "Model", art::wreck());
-        model.addComponent<Animator>(art::wreckMotion());
-    });
-}
-
-TemplateRef cratesTemplate() {
-    return makeTemplate("Crates", [](GameObject& root) {
-        root.setTag(names::kCrates);
-        root.addComponent<Collider>(ColliderDesc{.shape = Shape::Box, .center = {0, 0.2f, 0}, .size = {1.7f, 1.4f, 1.7f},
-                                                 .isTrigger = true, .layer = Layer::Pickup});
-        GameObject& model = meshObject(root, "Model", art::crates());
-        auto& anim = model.addComponent<Animator>(art::crateMotion());
-        root.addComponent<CrateScript>().anim = &anim;
-    });
-}
-
-TemplateRef enemyTemplate(TemplateRef crates) {
-    return makeTemplate("Enemy", [crates](GameObject& root) {
-        root.setTag(names::kEnemyBoat);
-        // The hull collider sits on a direct child, owned by that child's own kinematic body, so a hit
-        // reports the child and the cannon finds the ship one level up.
-        GameObject& hull = root.createChild("Hull");
-        hull.addComponent<Rigidbody>(RigidbodyDesc{.mass = 4, .isKinematic = true});
-        hull.addComponent<Collider>(ColliderDesc{.shape = Shape::Box, .center = {0, 0.15f, 0}, .size = {1.3f, 0.9f, 2.8f},
-                                                 .layer = Layer::Enemy});
-        GameObject& model = meshObject(root, "Model", art::enemyShip());
-        auto& anim = model.addComponent<Animator>(art::shipMotion("sinking", -1));
-        // The gun sight looks along the line of fire at deck height, just ahead of the bow.
-        GameObject& sight = root.createChild("GunSight");
-        sight.transform().setLocalPosition({0, 0.5f, 1.6f});
-        GunEffects fx = gunEffects(root, {0, 0.5f, 1.55f});
-
-        root.addComponent<NavMeshAgent>(NavMeshAgentDesc{.speed = 3.2f, .angularSpeed = 110, .acceleration = 6,
-                                                         .radius = kAgentRadius});
-        root.addComponent<AudioSource>().setSpatialBlend(1);
-        auto& helm = root.addComponent<EnemyBoatMovement>();
-        helm.boatAnimator = &anim;
-        helm.crates = crates;
-        helm.raycastObject = &sight;
-        auto& gun = root.addComponent<EnemyCombat>();
-        gun.cannonBall = fx.ball;
-        gun.cannonSmoke = fx.smoke;
-        gun.raycastObject = &sight;
-    });
-}
 
 // The world -----------------------------------------------------------------------------------------
 
@@ -146,7 +44,7 @@ void buildSeaAndWalls(Scene& scene) {
     // Its top is the plane y = 0; it collides with nothing, but overlap tests count it.
     sea.addComponent<Collider>(ColliderDesc{.shape = Shape::Box, .center = {0, -1, 0},
                                             .size = {2 * kSeaHalf + 4, 2, 2 * kSeaHalf + 4}, .layer = Layer::Sea});
-    sea.addComponent<NavMeshSurface>(-kSeaHalf, kSeaHalf, kAgentRadius);
+    sea.addComponent<NavMeshSurface>(-kSeaHalf, kSeaHalf, kEnemyAgentRadius);
     GameObject& walls = scene.createObject("Walls");
     const float t = 2;
     const float span = 2 * kSeaHalf + 2 * t;

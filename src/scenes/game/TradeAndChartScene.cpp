@@ -1,8 +1,408 @@
-// The chart, cargo, market, voyage and banner pieces of the play scene.
+// The chart, cargo, market, voyage and banner pieces of the play scene, and the minimap camera.
+//
+// The components that must keep running during play (inventory, market, voyage, banners, chart) sit on
+// objects of their own that stay active; the panels they fill start hidden and are shown by the ship's
+// deck operations.
+#include <array>
+#include <string>
+
+#include "chart/Map.h"
+#include "chart/Minimap.h"
+#include "platform/Render.h"
+#include "platform/Runtime.h"
+#include "scenes/UiKit.h"
 #include "scenes/game/GameParts.h"
+#include "ship/Player.h"
+#include "trade/Inventory.h"
+#include "trade/Item.h"
+#include "trade/Notifications.h"
+#include "trade/OutpostStore.h"
+#include "trade/Voyage.h"
 
 namespace sw {
 
-void buildTradeAndChart(GameSceneParts& parts) { (void)parts; }
+namespace {
+
+using namespace kit;
+
+// The chart's picture: the sea square of -200 to 200 chart units drawn kChartSize canvas units wide.
+constexpr float kChartSize = 540;
+constexpr float kChartUnitsAcross = 400;
+constexpr float kCanvasPerChartUnit = kChartSize / kChartUnitsAcross;
+
+constexpr Color kSea = Color::rgb8(26, 118, 158);
+constexpr Color kSeaLine{1, 1, 1, 0.12f};
+constexpr Color kSand = Color::rgb8(238, 214, 152);
+constexpr Color kLeaf = Color::rgb8(46, 150, 72);
+constexpr Color kEnemyRed = Color::rgb8(214, 52, 44);
+constexpr Color kPlankWood = Color::rgb8(182, 124, 70);
+
+// How a chart marker shows the roll the chart gives it.
+enum class Turn { Whole, FirstChild };
+
+// Places a chart marker's rectangle where the chart put its transform: chart x to the right, chart y up
+// the picture, and the transform's roll as a clockwise turn, so a ship's arrow points along its heading.
+class ChartPin : public Component {
+public:
+    ChartPin(float canvasPerChartUnit, Turn turn) : scale_(canvasPerChartUnit), turn_(turn) {}
+    void onStart() override { place(); }
+    void onFrame() override { place(); }
+
+private:
+    void place() {
+        auto* rect = gameObject().getComponent<RectTransform>();
+        if (!rect) {
+            return;
+        }
+        Vec3 p = transform().localPosition();
+        rect->desc.position = {p.x * scale_, -p.y * scale_};
+        float clockwise = -transform().localEulerAngles().z;
+        RectTransform* turned = rect;
+        if (turn_ == Turn::FirstChild && transform().childCount() > 0) {
+            turned = transform().child(0).getComponent<RectTransform>();
+        }
+        if (turned) {
+            turned->desc.rotation = clockwise;
+        }
+    }
+    float scale_;
+    Turn turn_;
+};
+
+// Keeps a corner camera's viewport on the canvas rectangle it was given, whatever the window's aspect:
+// the rectangle is measured from the top-right corner of the 1280x720 reference canvas.
+class CornerView : public Component {
+public:
+    explicit CornerView(Rect area) : area_(area) {}
+    void onStart() override { fit(); }
+    void onFrame() override { fit(); }
+
+private:
+    void fit() {
+        auto* camera = gameObject().getComponent<Camera>();
+        if (!camera) {
+            return;
+        }
+        Vec2 canvasSize = runtime().ui().canvasSize();
+        // A negative x is already an offset from the right edge; otherwise it is a place on the reference.
+        float fromRight = area_.x < 0 ? -area_.x : Canvas::kReferenceWidth - area_.x;
+        float left = canvasSize.x - fromRight;
+        camera->desc().viewport = {left / canvasSize.x, area_.y / canvasSize.y, area_.w / canvasSize.x,
+                                   area_.h / canvasSize.y};
+    }
+    Rect area_;
+};
+
+// A square marker of `size` centred on its chart position, drawn as `sprite` in `color`.
+GameObject& markerRoot(GameObject& root, float size, Sprite sprite, Color color, Turn turn) {
+    root.addComponent<RectTransform>(centre({0, 0}, {size, size}));
+    auto& img = root.addComponent<Image>(color, sprite);
+    img.raycastTarget = false;
+    root.addComponent<ChartPin>(kCanvasPerChartUnit, turn);
+    return root;
+}
+
+// Chart markers ------------------------------------------------------------------------------------
+
+TemplateRef shipMarker() {
+    return makeTemplate("MapPlayer", [](GameObject& root) {
+        auto* img = markerRoot(root, 36, Sprite::Arrow, kText, Turn::Whole).getComponent<Image>();
+        img->outline = 3;
+        img->outlineColor = kGold;
+    });
+}
+
+TemplateRef outpostMarker() {
+    return makeTemplate("MapOutpost", [](GameObject& root) {
+        auto* img = markerRoot(root, 40, Sprite::Circle, kButton, Turn::Whole).getComponent<Image>();
+        img->outline = 2;
+        img->outlineColor = kTextDark;
+        image(root, "Anchor", centre({0, 0}, {26, 26}), Sprite::Anchor, kTextDark);
+    });
+}
+
+TemplateRef islandMarker() {
+    return makeTemplate("MapIsland", [](GameObject& root) {
+        // The sand takes the island's random turn, so no two islands look alike; the palm stays upright.
+        root.addComponent<RectTransform>(centre({0, 0}, {34, 34}));
+        root.addComponent<ChartPin>(kCanvasPerChartUnit, Turn::FirstChild);
+        GameObject& sand = group(root, "Sand", centre({0, 0}, {36, 24}));
+        auto& img = sand.addComponent<Image>(kSand, Sprite::Rounded, 11);
+        img.raycastTarget = false;
+        image(root, "Palm", centre({0, -2}, {22, 22}), Sprite::Palm, kLeaf);
+    });
+}
+
+TemplateRef enemyMarker() {
+    return makeTemplate("MapEnemy", [](GameObject& root) {
+        root.addComponent<RectTransform>(centre({0, 0}, {36, 36}));
+        root.addComponent<ChartPin>(kCanvasPerChartUnit, Turn::FirstChild);
+        GameObject& arrow = image(root, "Arrow", fill(), Sprite::Arrow, kEnemyRed);
+        arrow.getComponent<Image>()->outline = 2;
+        arrow.getComponent<Image>()->outlineColor = kTextDark;
+        image(root, "Skull", centre({0, 3}, {15, 15}), Sprite::Skull, kText);
+    });
+}
+
+TemplateRef waypointMarker() {
+    return makeTemplate("MapWaypoint", [](GameObject& root) {
+        auto* ring = markerRoot(root, 54, Sprite::Ring, kGold, Turn::Whole).getComponent<Image>();
+        ring->outline = 2;
+        ring->outlineColor = kTextDark;
+        GameObject& star = image(root, "Star", centre({0, -36}, {30, 30}), Sprite::Star, kGold);
+        star.getComponent<Image>()->outline = 2;
+        star.getComponent<Image>()->outlineColor = kTextDark;
+    });
+}
+
+// Map panel ----------------------------------------------------------------------------------------
+
+void legendEntry(GameObject& legend, const char* name, Sprite sprite, Color color, const char* words) {
+    GameObject& entry = group(legend, name, topLeft({0, 0}, {104, 40}));
+    image(entry, "Icon", at({0, 0.5f}, {0, 0}, {28, 28}), sprite, color);
+    label(entry, "Words", at({0, 0.5f}, {32, 0}, {72, 30}), words, 19, Align::Left, kTextDim);
+}
+
+GameObject& buildMapPanel(GameObject& canvas, Player& player, Map& map) {
+    GameObject& panel = kit::panel(canvas, "MapPanel", centre({0, 0}, {620, 700}), "Chart");
+    GameObject& chart = group(panel, "MapBackground", topCentre({0, 76}, {kChartSize, kChartSize}));
+    auto& sea = chart.addComponent<Image>(kSea, Sprite::Rounded, 10);
+    sea.raycastTarget = false;
+    sea.outline = 4;
+    sea.outlineColor = kSand;
+    // Grid lines every 20 world units (100 chart units), as on a sea chart.
+    for (int k = 1; k < 4; ++k) {
+        float offset = kChartSize * static_cast<float>(k) / 4 - kChartSize / 2;
+        image(chart, "GridX" + std::to_string(k), centre({offset, 0}, {2, kChartSize}), Sprite::Rect,
+              kSeaLine);
+        image(chart, "GridZ" + std::to_string(k), centre({0, offset}, {kChartSize, 2}), Sprite::Rect,
+              kSeaLine);
+    }
+    image(chart, "Compass", topRight({-10, 10}, {56, 56}), Sprite::Compass, Color{1, 1, 1, 0.7f});
+
+    GameObject& legend = group(panel, "Legend", bottomCentre({0, -14}, {560, 44}));
+    auto& grid = legend.addComponent<GridLayout>();
+    grid.columns = 5;
+    grid.cellSize = {104, 40};
+    grid.spacing = {8, 0};
+    grid.padding = {8, 2};
+    legendEntry(legend, "Ship", Sprite::Arrow, kText, "You");
+    legendEntry(legend, "Outpost", Sprite::Anchor, kButton, "Outpost");
+    legendEntry(legend, "Island", Sprite::Palm, kLeaf, "Island");
+    legendEntry(legend, "Enemy", Sprite::Arrow, kEnemyRed, "Enemy");
+    legendEntry(legend, "Waypoint", Sprite::Star, kGold, "Voyage");
+
+    closeButton(panel, player, "XButton");
+
+    map.mapBackground = &chart;
+    map.mapPlayerTemplate = shipMarker();
+    map.mapOutpost = outpostMarker();
+    map.mapIsland = islandMarker();
+    map.mapEnemy = enemyMarker();
+    map.mapWaypoint = waypointMarker();
+    return panel;
+}
+
+// Inventory panel and items --------------------------------------------------------------------------
+
+struct ChestLook {
+    const char* words;
+    Color body;
+    Color bands;
+};
+
+// In the chest kinds' order, iron to legendary.
+constexpr std::array<ChestLook, OutpostStore::ChestKinds> kChestLooks{{
+    {"Iron", Color::rgb8(128, 132, 142), Color::rgb8(62, 64, 72)},
+    {"Bronze", Color::rgb8(205, 127, 50), Color::rgb8(118, 66, 26)},
+    {"Silver", Color::rgb8(214, 220, 230), Color::rgb8(120, 128, 146)},
+    {"Gold", Color::rgb8(255, 204, 46), Color::rgb8(176, 118, 14)},
+    {"Platinum", Color::rgb8(156, 226, 236), Color::rgb8(70, 136, 158)},
+    {"Legendary", Color::rgb8(168, 78, 232), Color::rgb8(255, 212, 64)},
+}};
+
+void itemTile(GameObject& root, Sprite sprite, Color body, Color accent, const char* words) {
+    root.addComponent<RectTransform>(topLeft({0, 0}, {96, 96}));
+    auto& tile = root.addComponent<Image>(kButtonDark, Sprite::Rounded, 14);
+    tile.outline = 2;
+    tile.outlineColor = Color{1, 1, 1, 0.35f};
+    auto& item = root.addComponent<Item>();
+    root.addComponent<Button>(item, "buttonClick");
+    GameObject& icon = image(root, "Icon", centre({0, -10}, {62, 54}), sprite, body);
+    icon.getComponent<Image>()->accent = accent;
+    label(root, "Caption", bottomCentre({0, -4}, {92, 24}), words, 17);
+}
+
+TemplateRef chestItem(int kind) {
+    const ChestLook& look = kChestLooks[static_cast<std::size_t>(kind)];
+    return makeTemplate(kChestItemNames[static_cast<std::size_t>(kind)], [look](GameObject& root) {
+        itemTile(root, Sprite::Chest, look.body, look.bands, look.words);
+    });
+}
+
+TemplateRef plankItem() {
+    return makeTemplate(kPlankItemName, [](GameObject& root) {
+        itemTile(root, Sprite::Plank, kPlankWood, Color::rgb8(110, 70, 36), "Plank");
+    });
+}
+
+GameObject& buildInventoryPanel(GameObject& canvas, Player& player, Inventory& inventory) {
+    GameObject& panel = kit::panel(canvas, "InventoryPanel", centre({-315, 0}, {610, 640}), "Cargo");
+    GameObject& hold = group(panel, "ItemGrid", topCentre({0, 80}, {570, 468}));
+    auto& back = hold.addComponent<Image>(kCard, Sprite::Rounded, 14);
+    back.raycastTarget = false;
+    auto& grid = hold.addComponent<GridLayout>();
+    grid.cellSize = {96, 96}; // five to a row, four rows in view
+    grid.spacing = {14, 14};
+    grid.padding = {13, 13};
+    label(panel, "Hint", bottomCentre({0, -22}, {570, 60}),
+          "Tap a plank to mend the hull. Tap chests at the outpost to sell them.", 20, Align::Centre,
+          kTextDim);
+    closeButton(panel, player, "XButton");
+
+    inventory.inventoryBackground = &hold;
+    for (int kind = 0; kind < OutpostStore::ChestKinds; ++kind) {
+        inventory.chestItemTemplates.push_back(chestItem(kind));
+    }
+    inventory.plankItemTemplate = plankItem();
+    return panel;
+}
+
+// Market panel -------------------------------------------------------------------------------------
+
+GameObject& saleLine(GameObject& lines, int kind) {
+    const ChestLook& look = kChestLooks[static_cast<std::size_t>(kind)];
+    GameObject& line = group(lines, std::string(look.words) + "Line", topLeft({0, 0}, {550, 52}));
+    line.addComponent<Image>(kCard, Sprite::Rounded, 12).raycastTarget = false;
+    GameObject& icon = image(line, "Icon", at({0, 0.5f}, {10, 0}, {42, 36}), Sprite::Chest, look.body);
+    icon.getComponent<Image>()->accent = look.bands;
+    label(line, "Text", at({0, 0.5f}, {62, 0}, {480, 44}), "", 21, Align::Left);
+    return line;
+}
+
+GameObject& buildMarketPanel(GameObject& canvas, Player& player, OutpostStore& store) {
+    GameObject& panel = kit::panel(canvas, "MarketPanel", centre({315, 0}, {590, 640}), "Outpost market");
+    GameObject& lines = group(panel, "SaleLines", topCentre({0, 80}, {550, 6 * 58}));
+    auto& grid = lines.addComponent<GridLayout>();
+    grid.columns = 1;
+    grid.cellSize = {550, 52};
+    grid.spacing = {0, 6};
+    grid.padding = {0, 0};
+    store.ironChestUItext = &saleLine(lines, OutpostStore::IronChest);
+    store.bronzeChestUItext = &saleLine(lines, OutpostStore::BronzeChest);
+    store.silverChestUItext = &saleLine(lines, OutpostStore::SilverChest);
+    store.goldChestUItext = &saleLine(lines, OutpostStore::GoldChest);
+    store.platinumChestUItext = &saleLine(lines, OutpostStore::PlatinumChest);
+    store.legendaryChestUItext = &saleLine(lines, OutpostStore::LegendaryChest);
+
+    GameObject& total = group(panel, "Total", topCentre({0, 444}, {550, 56}));
+    image(total, "Coin", at({0, 0.5f}, {150, 0}, {44, 44}), Sprite::Coin, kGold);
+    GameObject& sum = label(total, "Text", at({0, 0.5f}, {204, 0}, {300, 52}), "= 0", 36, Align::Left, kGold);
+    sum.getComponent<Text>()->bold = true;
+    store.sellText = sum.getComponent<Text>();
+
+    button(panel, "SellButton", bottomCentre({0, -26}, {260, 84}), store, "SellButton", "Sell", kGood, 34);
+    closeButton(panel, player, "XButton");
+    return panel;
+}
+
+// Voyage panel -------------------------------------------------------------------------------------
+
+GameObject& buildVoyagePanel(GameObject& canvas, Player& player, Voyage& voyage) {
+    GameObject& panel = kit::panel(canvas, "VoyagePanel", centre({0, 0}, {660, 450}), "Voyage");
+    image(panel, "Compass", topCentre({0, 84}, {64, 64}), Sprite::Compass, kGold);
+    voyage.voyageText =
+        label(panel, "VoyageText", topCentre({0, 156}, {600, 50}), "", 30).getComponent<Text>();
+    label(panel, "Found", topCentre({0, 214}, {300, 30}), "Chests found", 22, Align::Centre, kTextDim);
+    GameObject& progress = group(panel, "Progress", topCentre({0, 246}, {240, 60}));
+    image(progress, "Chest", at({0, 0.5f}, {20, 0}, {56, 48}), Sprite::Chest, kChestLooks[3].body)
+        .getComponent<Image>()
+        ->accent = kChestLooks[3].bands;
+    GameObject& count =
+        label(progress, "ChestAmountText", at({0, 0.5f}, {90, 0}, {150, 56}), "", 40, Align::Left);
+    count.getComponent<Text>()->bold = true;
+    voyage.chestAmountText = count.getComponent<Text>();
+    voyage.acceptButton = &button(panel, "AcceptButton", bottomCentre({0, -28}, {280, 84}), voyage,
+                                  "acceptButtonDown", "Accept");
+    closeButton(panel, player, "XButton");
+    return panel;
+}
+
+// Banners --------------------------------------------------------------------------------------------
+
+GameObject& banner(GameObject& banners, const char* name, Sprite sprite, Color tone, const char* words) {
+    GameObject& b = group(banners, name, topLeft({0, 0}, {520, 64}));
+    auto& back = b.addComponent<Image>(kPanel, Sprite::Rounded, 32);
+    back.raycastTarget = false;
+    back.outline = 3;
+    back.outlineColor = tone;
+    GameObject& badge = image(b, "Badge", at({0, 0.5f}, {8, 0}, {50, 50}), Sprite::Circle, tone);
+    image(badge, "Icon", centre({0, 0}, {32, 32}), sprite, kText);
+    GameObject& text = label(b, "Words", at({0, 0.5f}, {70, 0}, {440, 50}), words, 30, Align::Left);
+    text.getComponent<Text>()->bold = true;
+    b.setActive(false);
+    return b;
+}
+
+void buildBanners(GameObject& canvas, Notifications& notifications) {
+    // Shown banners stack from the top centre down, in the order they are listed.
+    GameObject& banners = group(canvas, "Banners", topCentre({0, 16}, {520, 4 * 72}));
+    auto& grid = banners.addComponent<GridLayout>();
+    grid.columns = 1;
+    grid.cellSize = {520, 64};
+    grid.spacing = {0, 8};
+    grid.padding = {0, 0};
+    notifications.voyageAcceptedN =
+        &banner(banners, "VoyageAccepted", Sprite::Compass, Color::rgb8(64, 150, 230), "Voyage accepted!");
+    notifications.chestFoundN = &banner(banners, "ChestFound", Sprite::Chest, kGold, "You found a chest!");
+    notifications.voyageCompletedN =
+        &banner(banners, "VoyageCompleted", Sprite::Coin, kGood, "Voyage complete!");
+    notifications.shipwreckLootedN =
+        &banner(banners, "ShipwreckLooted", Sprite::Hull, kPlankWood, "Shipwreck looted!");
+}
+
+// Minimap --------------------------------------------------------------------------------------------
+
+void buildMinimap(GameSceneParts& parts) {
+    Rect area = parts.minimapArea;
+    if (area.w <= 0 || area.h <= 0) {
+        area = {-250, 18, 230, 230};
+    }
+    GameObject& eye = parts.scene.createObject("MinimapCamera");
+    Vec3 ship = parts.ship.transform().position();
+    eye.transform().setPosition({ship.x, 60, ship.z});
+    // Straight down, with world +z at the top of the view, as on the chart.
+    eye.transform().setRotation(Quat::euler(90, 0, 0));
+    eye.addComponent<Camera>(CameraDesc{.projection = Projection::Orthographic,
+                                        .orthographicSize = 16,
+                                        .nearPlane = 1,
+                                        .farPlane = 200,
+                                        .depth = 10,
+                                        .clear = Clear::Color,
+                                        .clearColor = kSea,
+                                        .fog = false,
+                                        .frameColor = kPanelEdge});
+    eye.addComponent<CornerView>(area);
+    eye.addComponent<Minimap>().player = &parts.ship;
+}
+
+} // namespace
+
+void buildTradeAndChart(GameSceneParts& parts) {
+    Scene& scene = parts.scene;
+    auto& inventory = scene.createObject("Inventory").addComponent<Inventory>();
+    auto& store = scene.createObject("Market").addComponent<OutpostStore>();
+    auto& voyage = scene.createObject("Voyage").addComponent<Voyage>();
+    auto& notifications = scene.createObject("Notifications").addComponent<Notifications>();
+    auto& map = scene.createObject("Chart").addComponent<Map>();
+
+    // Banners first, so that an open panel covers them; they show again when it closes.
+    buildBanners(parts.canvas, notifications);
+    parts.player.MapUI = &buildMapPanel(parts.canvas, parts.player, map);
+    parts.player.inventoyUI = &buildInventoryPanel(parts.canvas, parts.player, inventory);
+    parts.player.storePanel = &buildMarketPanel(parts.canvas, parts.player, store);
+    parts.player.voyageUI = &buildVoyagePanel(parts.canvas, parts.player, voyage);
+    buildMinimap(parts);
+}
 
 } // namespace sw
