@@ -8,30 +8,24 @@
 #include "core/Names.h"
 #include "ship/Player.h"
 #include "support/Harness.h"
+#include "support/Sailing.h"
 
 namespace sw {
 namespace {
 
-// Holds W and steers with A and D towards `target` for up to `seconds`; returns the closest the ship's
-// centre came to it (horizontally).
+// Sails at `target` for `seconds`, returning the closest the ship's centre came to it (horizontally).
 float sailAt(test::Harness& h, Vec3 target, double seconds) {
-    Transform& ship = h.object(names::kPlayer).transform();
+    GameObject& ship = h.object(names::kPlayer);
     float closest = 1e9f;
-    h.holdKey(Key::W);
-    for (double t = 0; t < seconds; t += test::Harness::kFrame) {
-        Vec3 to = target - ship.position();
-        to.y = 0;
-        closest = std::min(closest, to.length());
-        Vec3 f = ship.forward();
-        float error = std::atan2(cross(f, to).y, dot(f, to)) * kRadToDeg;
-        // A positive error puts the target clockwise of the bow (towards +x from +z): D turns that way.
-        h.holdKey(Key::D, error > 2);
-        h.holdKey(Key::A, error < -2);
-        h.step();
-    }
-    h.holdKey(Key::W, false);
-    h.holdKey(Key::A, false);
-    h.holdKey(Key::D, false);
+    test::sailUntil(
+        h, ship, [&] { return target; },
+        [&] {
+            Vec3 to = target - ship.transform().position();
+            to.y = 0;
+            closest = std::min(closest, to.length());
+            return false;
+        },
+        seconds);
     return closest;
 }
 

@@ -1,0 +1,43 @@
+#include "support/Sailing.h"
+
+namespace sw::test {
+
+float bearingTo(GameObject& ship, Vec3 target) {
+    Vec3 to = target - ship.transform().position();
+    to.y = 0;
+    Vec3 f = ship.transform().forward();
+    f.y = 0;
+    return std::atan2(cross(f, to).y, dot(f, to)) * kRadToDeg;
+}
+
+void steerOneFrame(Harness& h, GameObject& ship, Vec3 target, bool thrust, float tolerance) {
+    float error = bearingTo(ship, target);
+    h.holdKey(Key::D, error > tolerance);
+    h.holdKey(Key::A, error < -tolerance);
+    h.holdKey(Key::W, thrust);
+    h.step();
+}
+
+bool sailUntil(Harness& h, GameObject& ship, const std::function<Vec3()>& target, const std::function<bool()>& done,
+               double seconds, bool thrust) {
+    double end = h.runtime().time().time() + seconds;
+    bool reached = false;
+    while (h.runtime().time().time() < end) {
+        if (done()) {
+            reached = true;
+            break;
+        }
+        steerOneFrame(h, ship, target(), thrust);
+    }
+    releaseHelm(h);
+    return reached || done();
+}
+
+void releaseHelm(Harness& h) {
+    h.holdKey(Key::W, false);
+    h.holdKey(Key::A, false);
+    h.holdKey(Key::D, false);
+    h.step();
+}
+
+} // namespace sw::test
