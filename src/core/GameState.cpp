@@ -50,6 +50,7 @@ void resetClassWideState() {
     OutpostStore::sellPlatinumChest = false;
     OutpostStore::sellLegendaryChest = false;
     OutpostStore::itemSold = nullptr;
+    OutpostStore::markedItems = {};
     OutpostStore::nearStore = false;
 
     Inventory::addingChestItem = false;

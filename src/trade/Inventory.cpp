@@ -1,5 +1,8 @@
 #include "trade/Inventory.h"
 
+#include "core/ProfileKeys.h"
+#include "platform/Runtime.h"
+
 namespace sw {
 
 void Inventory::addItems(std::string_view item) {
@@ -8,6 +11,31 @@ void Inventory::addItems(std::string_view item) {
     } else if (item == "plank") {
         addingPlankItem = true;
     }
+}
+
+void Inventory::onFrame() {
+    if (addingChestItem) {
+        addingChestItem = false;
+        if (chestItemTemplates.empty()) {
+            runtime().programmerError("Inventory: no chest item templates to draw from");
+        } else {
+            int kind = random().range(0, static_cast<int>(chestItemTemplates.size()));
+            makeItem(chestItemTemplates[static_cast<std::size_t>(kind)]);
+            raiseStat(prefs(), keys::kChestStats);
+        }
+    }
+    if (addingPlankItem) {
+        addingPlankItem = false;
+        makeItem(plankItemTemplate);
+    }
+}
+
+void Inventory::makeItem(const TemplateRef& item) {
+    if (!item) {
+        runtime().programmerError("Inventory: missing item template");
+        return;
+    }
+    gameObject().scene().instantiate(item, Vec3::zero(), Quat::identity(), inventoryBackground.get());
 }
 
 } // namespace sw

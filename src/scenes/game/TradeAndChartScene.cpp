@@ -256,8 +256,7 @@ GameObject& buildInventoryPanel(GameObject& canvas, Player& player, Inventory& i
     grid.spacing = {14, 14};
     grid.padding = {13, 13};
     label(panel, "Hint", bottomCentre({0, -22}, {570, 60}),
-          "Tap a plank to mend the hull. Tap chests at the outpost to sell them.", 20, Align::Centre,
-          kTextDim);
+          "Planks mend the hull. Chests sell at the outpost.", 20, Align::Centre, kTextDim);
     closeButton(panel, player, "XButton");
 
     inventory.inventoryBackground = &hold;

@@ -1,0 +1,67 @@
+#include "trade/Voyage.h"
+
+#include <string>
+
+#include "platform/Runtime.h"
+#include "trade/Notifications.h"
+
+namespace sw {
+
+namespace {
+
+constexpr int kFewestChests = 2;
+constexpr int kMostChests = 4;
+constexpr const char* kCompletionText = "Go to the outpost and sell you chests";
+
+void setText(const Ref<Text>& label, std::string text) {
+    if (Text* t = label.get()) {
+        t->text = std::move(text);
+    }
+}
+
+void show(const Ref<GameObject>& o, bool visible) {
+    if (GameObject* g = o.get()) {
+        g->setActive(visible);
+    }
+}
+
+} // namespace
+
+void Voyage::onStart() {
+    SetUpVoyage();
+}
+
+void Voyage::onFrame() {
+    setText(chestAmountText, std::to_string(chestsCollected) + " / " + std::to_string(voyageChestAmount));
+    if (chestsCollected >= voyageChestAmount) {
+        voyageComplete = true;
+        setText(voyageText, kCompletionText);
+    }
+    if (chestsSold) {
+        SetUpVoyage();
+    }
+}
+
+void Voyage::SetUpVoyage() {
+    voyageChestAmount = random().range(kFewestChests, kMostChests + 1);
+    std::string n = std::to_string(voyageChestAmount);
+    setText(voyageText, "Go to " + n + " islands and find " + n + " chests");
+    voyageAccepted = false;
+    voyageActive = false;
+    voyageComplete = false;
+    chestsSold = false;
+    show(acceptButton, true);
+    chestsCollected = 0;
+}
+
+void Voyage::acceptButtonDown() {
+    if (voyageActive) {
+        return;
+    }
+    voyageAccepted = true;
+    show(acceptButton, false);
+    voyageActive = true;
+    Notifications::displayVAN = true;
+}
+
+} // namespace sw
