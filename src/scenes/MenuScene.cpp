@@ -1,9 +1,160 @@
-// The main menu scene "Menu".
-#include "platform/Scene.h"
+// The main menu scene "Menu": the title over a ship riding at anchor, the play, shipwright and
+// statistics buttons, and the statistics panel.
+#include <cmath>
+#include <string>
+
+#include "core/Menu.h"
+#include "core/Statistics.h"
+#include "platform/Render.h"
+#include "platform/Runtime.h"
 #include "scenes/SceneBuilders.h"
+#include "scenes/UiKit.h"
+#include "scenes/art/Models.h"
+#include "scenes/art/Palette.h"
 
 namespace sw {
 
-void buildMenuScene(Scene& scene) { (void)scene; }
+namespace {
+
+constexpr const char* kTitle = "Saltwind";
+constexpr const char* kTagline = "Salvage, trade and fight on the open sea";
+
+// Circles the camera slowly around a point, so the menu's sea feels alive. Presentation only.
+class Orbit : public Component {
+public:
+    Vec3 centre{};
+    Vec3 focus{};
+    float radius = 9;
+    float height = 3;
+    float degreesPerSecond = 3;
+    float angle = 0;
+
+    void onStart() override { place(); }
+    void onFrame() override {
+        angle += degreesPerSecond * time().unscaledDeltaTime();
+        place();
+    }
+
+private:
+    void place() {
+        float a = angle * 3.14159265f / 180;
+        Vec3 eye = centre + Vec3{std::sin(a) * radius, height, std::cos(a) * radius};
+        transform().setPosition(eye);
+        transform().setRotation(lookRotation(focus - eye));
+    }
+};
+
+GameObject& model(GameObject& parent, std::string name, MeshRef mesh, Color color = Color::white()) {
+    GameObject& o = parent.createChild(std::move(name));
+    o.addComponent<MeshRenderer>(std::move(mesh), Material{.color = color});
+    return o;
+}
+
+void buildBackdrop(Scene& scene) {
+    scene.createObject("Sky").addComponent<Environment>();
+
+    GameObject& ship = scene.createObject("Ship");
+    ship.transform().setRotation(Quat::euler(0, 70, 0));
+    model(ship, "Hull", art::shipHull(), art::kWood);
+    model(ship, "Trim", art::shipTrim());
+    model(ship, "MainSail", art::shipMainSail(), art::kSailWhite);
+    model(ship, "Jib", art::shipJib(), art::kSailWhite);
+    model(ship, "Cannon", art::shipCannon(), art::kIron);
+    model(ship, "Flag", art::shipFlag());
+
+    // Two islands on the horizon behind the ship.
+    struct Isle {
+        Vec3 at;
+        Vec3 scale;
+    };
+    for (const Isle& isle : {Isle{{-14, 0, 26}, {4, 3, 3}}, Isle{{16, 0, 34}, {5.5f, 4, 3}}}) {
+        GameObject& root = scene.createObject("Island");
+        root.transform().setPosition(isle.at);
+        GameObject& body = model(root, "Body", art::islandBody());
+        body.transform().setLocalRotation(Quat::euler(-90, 0, 0));
+        body.transform().setLocalScale(isle.scale);
+        model(root, "Palm", art::palm()).transform().setLocalPosition({0.6f, 0, 0.4f});
+        model(root, "Rock", art::rock()).transform().setLocalPosition({-1.4f, 0, -0.8f});
+    }
+
+    GameObject& eye = scene.createObject("MainCamera");
+    eye.addComponent<Camera>(CameraDesc{.fieldOfView = 50, .nearPlane = 0.2f, .farPlane = 300});
+    auto& orbit = eye.addComponent<Orbit>();
+    // The ship sits right of centre, clear of the buttons on the left.
+    orbit.centre = {0, 0, 0};
+    orbit.focus = {-2.6f, 1.1f, 0};
+    orbit.radius = 8.5f;
+    orbit.height = 2.6f;
+    orbit.angle = 200;
+}
+
+GameObject& menuButton(GameObject& parent, std::string name, float y, Vec2 size, Menu& menu,
+                       const char* method, const char* caption, Sprite icon, Color color, float textSize) {
+    using namespace kit;
+    GameObject& b =
+        button(parent, std::move(name), topLeft({0, y}, size), menu, method, caption, color, textSize);
+    bool light = color.r + color.g + color.b > 1.9f;
+    float s = size.y * 0.5f;
+    image(b, "Icon", at({0, 0.5f}, {size.y * 0.3f, 0}, {s, s}), icon, light ? kTextDark : kText);
+    return b;
+}
+
+// The statistics panel covers the menu until closed; its own object carries the counters.
+void buildStatistics(GameObject& canvas, Menu& menu) {
+    using namespace kit;
+    GameObject& stats = group(canvas, "Statistics", fill());
+    stats.addComponent<Image>(Color{0.02f, 0.05f, 0.12f, 0.55f});
+    auto& counters = stats.addComponent<Statistics>();
+    menu.stats = &stats;
+
+    GameObject& card = panel(stats, "Panel", centre({0, 0}, {640, 430}), "Statistics", false);
+    closeButton(card, counters, "XButton");
+    struct Row {
+        const char* name;
+        Sprite icon;
+        Color tone;
+        Ref<Text> Statistics::*label;
+    };
+    const Row rows[] = {
+        {"KillStats", Sprite::Skull, kDanger, &Statistics::killStats},
+        {"ChestStats", Sprite::Chest, kGold, &Statistics::chestStats},
+        {"VoyageStats", Sprite::Compass, Color::rgb8(64, 150, 230), &Statistics::voyageStats},
+    };
+    float y = 100;
+    for (const Row& r : rows) {
+        GameObject& line = group(card, r.name, topCentre({0, y}, {540, 84}));
+        line.addComponent<Image>(kCard, Sprite::Rounded, 16).raycastTarget = false;
+        GameObject& badge = image(line, "Badge", at({0, 0.5f}, {14, 0}, {60, 60}), Sprite::Circle, r.tone);
+        image(badge, "Icon", centre({0, 0}, {38, 38}), r.icon, kText);
+        // The counters fill the text when the panel first shows.
+        counters.*r.label =
+            label(line, "Text", at({0, 0.5f}, {94, 0}, {430, 50}), "", 32, Align::Left).getComponent<Text>();
+        y += 100;
+    }
+    stats.setActive(false);
+}
+
+} // namespace
+
+void buildMenuScene(Scene& scene) {
+    using namespace kit;
+    buildBackdrop(scene);
+
+    GameObject& root = canvas(scene, "Canvas");
+    auto& menu = root.addComponent<Menu>();
+
+    GameObject& column = group(root, "Main", at({0, 0}, {72, 0}, {460, 720}));
+    GameObject& title = label(column, "Title", topLeft({-8, 56}, {640, 140}), kTitle, 124, Align::Left);
+    title.getComponent<Text>()->bold = true;
+    label(column, "Tagline", topLeft({0, 196}, {640, 40}), kTagline, 28, Align::Left, kTextDim);
+
+    menuButton(column, "PlayButton", 280, {420, 112}, menu, "PlayButton", "PLAY", Sprite::Flag, kButton, 48);
+    menuButton(column, "StoreButton", 418, {420, 92}, menu, "StoreButton", "SHIPWRIGHT", Sprite::Sail,
+               kButtonDark, 34);
+    menuButton(column, "StatsButton", 536, {420, 92}, menu, "StatsButton", "STATISTICS", Sprite::Star,
+               kButtonDark, 34);
+
+    buildStatistics(root, menu);
+}
 
 } // namespace sw

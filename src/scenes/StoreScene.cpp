@@ -1,9 +1,184 @@
-// The shipwright scene "Store".
-#include "platform/Scene.h"
+// The shipwright scene "Store": three tabs of colours for the sails, the cannon and the hull, the coin
+// balance and the way back to the main menu, over the outpost's slipway.
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "platform/Render.h"
+#include "platform/Runtime.h"
 #include "scenes/SceneBuilders.h"
+#include "scenes/UiKit.h"
+#include "scenes/art/Models.h"
+#include "shipwright/Store.h"
 
 namespace sw {
 
-void buildStoreScene(Scene& scene) { (void)scene; }
+namespace {
+
+constexpr const char* kTitle = "Shipwright";
+constexpr const char* kHint = "Buy a colour, then press SELECT to fit it to your ship.";
+
+constexpr Vec2 kCardSize{260, 222};
+constexpr float kCardGap = 22;
+constexpr Vec2 kTabPanelSize{1180, 548};
+// The round badge behind each colour swatch: light enough for the dark colours, deep enough for white.
+constexpr Color kSwatchBadge = Color::rgb8(150, 188, 218);
+
+struct TabSpec {
+    const char* name;
+    const char* caption;
+    Sprite sprite;
+    ShipPart part;
+    Ref<GameObject> Store::*panel;
+    Ref<GameObject> Store::*background;
+    const char* method;
+};
+
+const TabSpec kTabs[] = {
+    {"Sails", "SAILS", Sprite::Sail, ShipPart::Sail, &Store::sails, &Store::sailsButtonBackground,
+     "SailsButton"},
+    {"Cannons", "CANNONS", Sprite::Cannon, ShipPart::Cannon, &Store::cannons, &Store::cannonsButtonBackground,
+     "CannonsButton"},
+    {"Hulls", "HULLS", Sprite::Hull, ShipPart::Hull, &Store::hulls, &Store::hullsButtonBackground,
+     "HullsButton"},
+};
+
+// How a colour name reads on its card.
+std::string displayName(std::string_view colour) {
+    if (colour == "Darkblue") {
+        return "Dark Blue";
+    }
+    if (colour == "Lightbrown") {
+        return "Light Brown";
+    }
+    if (colour == "Darkbrown") {
+        return "Dark Brown";
+    }
+    return std::string(colour);
+}
+
+Color swatchColour(ShipPart part, std::string_view colour) {
+    for (const Store::Livery& l : Store::livery()) {
+        if (l.part == part && colour == l.colour) {
+            return l.color;
+        }
+    }
+    return Color::white();
+}
+
+// One catalogue item: its tinted card, the price tag (child 0, whose first child hides once owned), the
+// item button (child 1), then the colour swatch and the colour's name.
+void buildItem(GameObject& list, Store& store, const Store::Item& item) {
+    using namespace kit;
+    GameObject& card = group(list, item.colour, topLeft({0, 0}, kCardSize));
+    card.addComponent<Image>(Store::kNormalTint, Sprite::Rounded, 18).raycastTarget = false;
+
+    GameObject& tag = group(card, "PriceTag", topCentre({0, 122}, {196, 36}));
+    GameObject& price = image(tag, "Price", fill(), Sprite::Rounded, kPanel);
+    price.getComponent<Image>()->cornerRadius = 18;
+    image(price, "Coin", at({0, 0.5f}, {10, 0}, {26, 26}), Sprite::Coin, kGold);
+    label(price, "Amount", at({0, 0.5f}, {42, 0}, {146, 32}), "", 24, Align::Left, kGold);
+
+    button(card, "Button", bottomCentre({0, -12}, {212, 50}), store, item.handler, std::string(Store::kBuy),
+           kButton, 26);
+
+    GameObject& badge = image(card, "Swatch", topCentre({0, 12}, {76, 76}), Sprite::Circle, kSwatchBadge);
+    auto& ring = *badge.getComponent<Image>();
+    ring.outline = 3;
+    ring.outlineColor = Color{1, 1, 1, 0.7f};
+    Sprite sprite = item.part == ShipPart::Sail     ? Sprite::Sail
+                    : item.part == ShipPart::Cannon ? Sprite::Cannon
+                                                    : Sprite::Hull;
+    image(badge, "Colour", centre({0, 0}, {54, 54}), sprite, swatchColour(item.part, item.colour));
+
+    GameObject& name = label(card, "Name", topCentre({0, 90}, {240, 30}), displayName(item.colour), 26);
+    name.getComponent<Text>()->bold = true;
+}
+
+// A tab panel: its first child is the item list, laid out as a centred grid of cards.
+GameObject& buildTab(GameObject& canvas, Store& store, const TabSpec& spec) {
+    using namespace kit;
+    GameObject& tab = panel(canvas, spec.name, topCentre({0, 160}, kTabPanelSize), "", false);
+    int count = 0;
+    for (const Store::Item& item : Store::catalogue()) {
+        count += item.part == spec.part ? 1 : 0;
+    }
+    int columns = count <= 4 ? count : 3;
+    int rows = (count + columns - 1) / columns;
+    Vec2 gridSize{columns * kCardSize.x + (columns - 1) * kCardGap,
+                  rows * kCardSize.y + (rows - 1) * kCardGap};
+    GameObject& list = group(tab, "Items", topCentre({0, 18}, gridSize));
+    auto& grid = list.addComponent<GridLayout>();
+    grid.columns = columns;
+    grid.cellSize = kCardSize;
+    grid.spacing = {kCardGap, kCardGap};
+    grid.padding = {0, 0};
+    for (const Store::Item& item : Store::catalogue()) {
+        if (item.part == spec.part) {
+            buildItem(list, store, item);
+        }
+    }
+    label(tab, "Hint", bottomCentre({0, -12}, {900, 32}), kHint, 24, Align::Centre, kTextDim);
+    return tab;
+}
+
+void buildBackdrop(Scene& scene) {
+    auto& sky = scene.createObject("Sky").addComponent<Environment>();
+    sky.fogStart = 30;
+    sky.fogEnd = 110;
+    GameObject& yard = scene.createObject("Outpost");
+    yard.transform().setPosition({5, 0, 14});
+    yard.transform().setRotation(Quat::euler(0, -35, 0));
+    yard.addComponent<MeshRenderer>(art::outpost());
+    GameObject& eye = scene.createObject("MainCamera");
+    eye.transform().setPosition({0, 4, -4});
+    eye.transform().setRotation(lookRotation(Vec3{3, 0.8f, 14} - Vec3{0, 4, -4}));
+    eye.addComponent<Camera>(CameraDesc{.fieldOfView = 55, .nearPlane = 0.2f, .farPlane = 300});
+}
+
+} // namespace
+
+void buildStoreScene(Scene& scene) {
+    using namespace kit;
+    buildBackdrop(scene);
+
+    GameObject& shipwright = scene.createObject("Shipwright");
+    auto& store = shipwright.addComponent<Store>();
+
+    GameObject& root = canvas(scene, "Canvas");
+    button(root, "BackButton", topLeft({24, 18}, {180, 68}), store, "BackButton", "BACK", kButtonDark, 30);
+    label(root, "Title", topCentre({0, 14}, {600, 80}), kTitle, 64).getComponent<Text>()->bold = true;
+
+    GameObject& purse = group(root, "Purse", topRight({-24, 18}, {210, 68}));
+    purse.addComponent<Image>(kPanel, Sprite::Rounded, 34).raycastTarget = false;
+    image(purse, "Coin", at({0, 0.5f}, {12, 0}, {46, 46}), Sprite::Coin, kGold);
+    store.coinText = label(purse, "CoinText", at({0, 0.5f}, {66, 0}, {130, 52}), "", 36, Align::Left, kGold)
+                         .getComponent<Text>();
+    store.coinText->bold = true;
+
+    // The tab buttons, each over the background that marks the open tab.
+    GameObject& bar = group(root, "Tabs", topCentre({0, 96}, {3 * 240 + 2 * 18, 56}));
+    float x = 0;
+    for (const TabSpec& spec : kTabs) {
+        GameObject& back = image(bar, std::string(spec.name) + "ButtonBackground",
+                                 topLeft({x - 6, -6}, {252, 68}), Sprite::Rounded, kButton);
+        back.getComponent<Image>()->cornerRadius = 20;
+        store.*spec.background = &back;
+        GameObject& b = button(bar, std::string(spec.name) + "Button", topLeft({x, 0}, {240, 56}), store,
+                               spec.method, spec.caption, kButtonDark, 28);
+        image(b, "Icon", at({0, 0.5f}, {16, 0}, {34, 34}), spec.sprite, kText);
+        x += 240 + 18;
+    }
+
+    for (const TabSpec& spec : kTabs) {
+        store.*spec.panel = &buildTab(root, store, spec);
+    }
+    // The shipwright opens on the sails.
+    for (const TabSpec& spec : kTabs) {
+        bool open = spec.part == ShipPart::Sail;
+        (store.*spec.panel)->setActive(open);
+        (store.*spec.background)->setActive(open);
+    }
+}
 
 } // namespace sw

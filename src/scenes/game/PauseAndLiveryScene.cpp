@@ -1,8 +1,111 @@
-// The pause, help and livery pieces of the play scene.
+// The pause, help and livery pieces of the play scene: the pause button on the heads-up display, the
+// pause panel with its help panel, the sunk panel's way out, and the shipwright's colours on the ship.
+#include <string>
+
+#include "core/PauseMenu.h"
+#include "platform/Runtime.h"
+#include "scenes/UiKit.h"
 #include "scenes/game/GameParts.h"
+#include "shipwright/Store.h"
 
 namespace sw {
 
-void buildPauseAndLivery(GameSceneParts& parts) { (void)parts; }
+namespace {
+
+struct HelpLine {
+    Sprite icon;
+    const char* words;
+};
+
+// How to play, one short line per skill.
+const HelpLine kHelpLines[] = {
+    {Sprite::Compass, "Steer: drag the stick, or use W, A, S and D."},
+    {Sprite::Crosshair, "Aim: press AIM to look along the cannon."},
+    {Sprite::Cannon, "Fire: press FIRE. Five shots; each reload takes two seconds."},
+    {Sprite::Chest, "Loot: sail over wrecks for chests; touch crates for coins, shot and planks."},
+    {Sprite::Plank, "Repair: open CARGO and tap a plank to mend the hull."},
+    {Sprite::Map, "Voyage: accept one under VOYAGE; the chart marks each island in turn."},
+    {Sprite::Coin, "Sell: at the outpost open CARGO, tap your chests, then press SELL."},
+};
+
+void buildHelp(GameObject& overlay, PauseMenu& pause) {
+    using namespace kit;
+    GameObject& help = panel(overlay, "Help", centre({0, 0}, {900, 600}), "How to play");
+    closeButton(help, pause, "Help");
+    float y = 88;
+    for (const HelpLine& line : kHelpLines) {
+        GameObject& row = group(help, "Line", topCentre({0, y}, {820, 62}));
+        row.addComponent<Image>(kCard, Sprite::Rounded, 14).raycastTarget = false;
+        GameObject& badge =
+            image(row, "Badge", at({0, 0.5f}, {10, 0}, {46, 46}), Sprite::Circle, kButtonDark);
+        image(badge, "Icon", centre({0, 0}, {30, 30}), line.icon, kText);
+        label(row, "Words", at({0, 0.5f}, {70, 0}, {740, 50}), line.words, 25, Align::Left);
+        y += 70;
+    }
+    pause.help = &help;
+}
+
+void buildPausePanel(GameSceneParts& parts, PauseMenu& pause) {
+    using namespace kit;
+    // A dimmed full-screen layer, so nothing under the panel takes a touch while play is frozen.
+    GameObject& overlay = group(parts.canvas, "PausePanel", fill());
+    overlay.addComponent<Image>(Color{0.02f, 0.05f, 0.12f, 0.5f});
+    GameObject& card = panel(overlay, "Panel", centre({0, 0}, {460, 520}), "Paused", false);
+    struct Entry {
+        const char* name;
+        const char* method;
+        const char* caption;
+        Color color;
+    };
+    const Entry entries[] = {
+        {"ResumeButton", "Resume", "RESUME", kButton},
+        {"RestartButton", "Restart", "RESTART", kButtonDark},
+        {"MenuButton", "MenuButton", "MAIN MENU", kButtonDark},
+        {"HelpButton", "Help", "HOW TO PLAY", kButtonDark},
+    };
+    float y = 96;
+    for (const Entry& e : entries) {
+        button(card, e.name, topCentre({0, y}, {360, 84}), pause, e.method, e.caption, e.color, 32);
+        y += 100;
+    }
+    buildHelp(overlay, pause);
+    overlay.setActive(false);
+    pause.pauseMenuUI = &overlay;
+}
+
+void buildSunkButtons(GameSceneParts& parts, PauseMenu& pause) {
+    using namespace kit;
+    button(parts.sunkPanel, "RestartButton", bottomCentre({-132, -34}, {240, 84}), pause, "Restart",
+           "SAIL AGAIN", kButton, 30);
+    button(parts.sunkPanel, "MenuButton", bottomCentre({132, -34}, {240, 84}), pause, "MenuButton",
+           "MAIN MENU", kButtonDark, 30);
+}
+
+void buildLivery(GameSceneParts& parts) {
+    auto& livery = parts.scene.createObject("Livery").addComponent<Store>();
+    if (!parts.sails.empty()) {
+        livery.sailObject = parts.sails.front();
+        for (std::size_t i = 1; i < parts.sails.size(); ++i) {
+            livery.otherSailObjects.emplace_back(parts.sails[i]);
+        }
+    }
+    livery.cannonObject = &parts.cannon;
+    livery.hullObject = &parts.hull;
+}
+
+} // namespace
+
+void buildPauseAndLivery(GameSceneParts& parts) {
+    using namespace kit;
+    // The pause menu's own object stays active all through play, so Escape works while the panel is hidden.
+    auto& pause = parts.scene.createObject("PauseMenu").addComponent<PauseMenu>();
+    pause.HUD = &parts.hud;
+    // Under the coins and the health bar, in the corner where the Escape key sits on a keyboard.
+    iconButton(parts.hud, "PauseButton", topLeft({20, 166}, {80, 80}), pause, "Pause", Sprite::Pause,
+               kButtonDark);
+    buildPausePanel(parts, pause);
+    buildSunkButtons(parts, pause);
+    buildLivery(parts);
+}
 
 } // namespace sw
