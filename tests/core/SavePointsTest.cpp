@@ -96,5 +96,18 @@ TEST(SavePointsTest, NothingElseInTheMenuShipwrightOrPlayCommits) {
     EXPECT_EQ(onDisk(h, keys::kCoin), 350);
 }
 
+TEST(SavePointsTest, ClosingTheProgramInAnySceneKeepsTheProfile) {
+    for (const char* scene : {"Menu", "Game", "Store"}) {
+        SCOPED_TRACE(scene);
+        test::Harness h;
+        test::usePlayFixture(h);
+        h.load(scene);
+        h.step();
+        h.runtime().prefs().setInt(keys::kVoyageStats, 2);
+        h.runtime().shutdown();
+        EXPECT_EQ(onDisk(h, keys::kVoyageStats), 2);
+    }
+}
+
 } // namespace
 } // namespace sw
