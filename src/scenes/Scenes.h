@@ -6,7 +6,7 @@ namespace sw {
 class Scenes;
 
 // The scene the program opens when none is asked for.
-inline constexpr const char* kFirstScene = "Demo";
+inline constexpr const char* kFirstScene = "Menu";
 
 void registerScenes(Scenes& scenes);
 

@@ -1,0 +1,67 @@
+// The play scene's costs: loading "Game" (creation hooks, placement, dressing, navigation bake) and a
+// headless frame with two enemy ships chasing and firing at the player.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "chart/Map.h"
+#include "platform/Runtime.h"
+#include "support/Harness.h"
+#include "world/IslandSpawner.h"
+
+namespace sw {
+namespace {
+
+void BM_GameLoad(benchmark::State& state) {
+    test::Harness h({.seed = 3});
+    for (auto _ : state) {
+        IslandSpawner::shipwreckAmount = 0;
+        h.load("Game");
+    }
+}
+BENCHMARK(BM_GameLoad)->Unit(benchmark::kMillisecond);
+
+// Brings both enemy ships into the chase band of the player's ship, so that they chase, face it and fire.
+void gatherEnemies(test::Harness& h) {
+    Vec3 ship = h.object("Player").transform().position();
+    float side = 1;
+    for (const auto& slot : Map::enemies) {
+        if (GameObject* e = slot.get()) {
+            e->transform().setPosition(ship + Vec3{12 * side, 0, 6});
+            side = -side;
+        }
+    }
+}
+
+void BM_GameFrameTwoEnemies(benchmark::State& state) {
+    test::Harness h({.seed = 3});
+    h.load("Game");
+    h.advance(10.5);
+    gatherEnemies(h);
+    h.step(30);
+    std::vector<double> frames;
+    frames.reserve(1 << 16);
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        h.runtime().frame(1.0 / 60.0);
+        frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        if (frames.size() % 600 == 0) {
+            // Keep the fight going: the player's hull would sink, and the enemies drift away.
+            gatherEnemies(h);
+        }
+    }
+    std::sort(frames.begin(), frames.end());
+    state.counters["median_ms"] = frames[frames.size() / 2];
+    state.counters["worst_ms"] = frames.back();
+    int ships = 0;
+    for (const auto& slot : Map::enemies) {
+        ships += static_cast<bool>(slot);
+    }
+    state.counters["enemies"] = ships;
+}
+BENCHMARK(BM_GameFrameTwoEnemies)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace sw
