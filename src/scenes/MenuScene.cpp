@@ -5,11 +5,13 @@
 
 #include "core/Menu.h"
 #include "core/Statistics.h"
+#include "platform/Effects.h"
 #include "platform/Render.h"
 #include "platform/Runtime.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/UiKit.h"
 #include "scenes/art/Models.h"
+#include "scenes/art/Motions.h"
 #include "scenes/art/Palette.h"
 
 namespace sw {
@@ -19,29 +21,37 @@ namespace {
 constexpr const char* kTitle = "Saltwind";
 constexpr const char* kTagline = "Salvage, trade and fight on the open sea";
 
-// Circles the camera slowly around a point, so the menu's sea feels alive. Presentation only.
-class Orbit : public Component {
+// Swings the camera slowly to and fro around a point, so the menu's sea feels alive. Presentation only.
+class Swing : public Component {
 public:
     Vec3 centre{};
-    Vec3 focus{};
+    float lift = 1;
     float radius = 9;
     float height = 3;
-    float degreesPerSecond = 3;
+    // Where the camera looks from, in degrees about the vertical (0: from +z), and how far it swings.
     float angle = 0;
+    float sweep = 12;
+    float secondsPerSwing = 40;
+    // Moves the point looked at sideways, so the centre sits right of the middle of the view.
+    float sideways = 0;
 
     void onStart() override { place(); }
     void onFrame() override {
-        angle += degreesPerSecond * time().unscaledDeltaTime();
+        clock_ += time().unscaledDeltaTime();
         place();
     }
 
 private:
     void place() {
-        float a = angle * 3.14159265f / 180;
+        constexpr float kPi = 3.14159265f;
+        float a = (angle + sweep * std::sin(2 * kPi * clock_ / secondsPerSwing)) * kPi / 180;
         Vec3 eye = centre + Vec3{std::sin(a) * radius, height, std::cos(a) * radius};
+        Vec3 look = centre + Vec3{0, lift, 0} - eye;
+        Vec3 right = Vec3{look.z, 0, -look.x}.normalized();
         transform().setPosition(eye);
-        transform().setRotation(lookRotation(focus - eye));
+        transform().setRotation(lookRotation(look - right * sideways));
     }
+    float clock_ = 0;
 };
 
 GameObject& model(GameObject& parent, std::string name, MeshRef mesh, Color color = Color::white()) {
@@ -55,6 +65,7 @@ void buildBackdrop(Scene& scene) {
 
     GameObject& ship = scene.createObject("Ship");
     ship.transform().setRotation(Quat::euler(0, 70, 0));
+    ship.addComponent<Animator>(art::shipMotion("sinking"));
     model(ship, "Hull", art::shipHull(), art::kWood);
     model(ship, "Trim", art::shipTrim());
     model(ship, "MainSail", art::shipMainSail(), art::kSailWhite);
@@ -62,12 +73,12 @@ void buildBackdrop(Scene& scene) {
     model(ship, "Cannon", art::shipCannon(), art::kIron);
     model(ship, "Flag", art::shipFlag());
 
-    // Two islands on the horizon behind the ship.
+    // Islands on the horizon beyond the ship, clear of the title and the buttons on the left.
     struct Isle {
         Vec3 at;
         Vec3 scale;
     };
-    for (const Isle& isle : {Isle{{-14, 0, 26}, {4, 3, 3}}, Isle{{16, 0, 34}, {5.5f, 4, 3}}}) {
+    for (const Isle& isle : {Isle{{-20, 0, 30}, {5, 4, 3}}, Isle{{-12, 0, 40}, {7, 5, 3}}}) {
         GameObject& root = scene.createObject("Island");
         root.transform().setPosition(isle.at);
         GameObject& body = model(root, "Body", art::islandBody());
@@ -77,15 +88,15 @@ void buildBackdrop(Scene& scene) {
         model(root, "Rock", art::rock()).transform().setLocalPosition({-1.4f, 0, -0.8f});
     }
 
+    // From off the starboard bow, with the ship right of the buttons.
     GameObject& eye = scene.createObject("MainCamera");
     eye.addComponent<Camera>(CameraDesc{.fieldOfView = 50, .nearPlane = 0.2f, .farPlane = 300});
-    auto& orbit = eye.addComponent<Orbit>();
-    // The ship sits right of centre, clear of the buttons on the left.
-    orbit.centre = {0, 0, 0};
-    orbit.focus = {-2.6f, 1.1f, 0};
-    orbit.radius = 8.5f;
-    orbit.height = 2.6f;
-    orbit.angle = 200;
+    auto& swing = eye.addComponent<Swing>();
+    swing.lift = 1.0f;
+    swing.radius = 6.5f;
+    swing.height = 1.8f;
+    swing.angle = 125;
+    swing.sideways = 2.2f;
 }
 
 GameObject& menuButton(GameObject& parent, std::string name, float y, Vec2 size, Menu& menu,
@@ -107,7 +118,7 @@ void buildStatistics(GameObject& canvas, Menu& menu) {
     auto& counters = stats.addComponent<Statistics>();
     menu.stats = &stats;
 
-    GameObject& card = panel(stats, "Panel", centre({0, 0}, {640, 430}), "Statistics", false);
+    GameObject& card = panel(stats, "Panel", centre({0, 0}, {640, 400}), "Statistics", false);
     closeButton(card, counters, "XButton");
     struct Row {
         const char* name;
@@ -146,7 +157,9 @@ void buildMenuScene(Scene& scene) {
     GameObject& column = group(root, "Main", at({0, 0}, {72, 0}, {460, 720}));
     GameObject& title = label(column, "Title", topLeft({-8, 56}, {640, 140}), kTitle, 124, Align::Left);
     title.getComponent<Text>()->bold = true;
-    label(column, "Tagline", topLeft({0, 196}, {640, 40}), kTagline, 28, Align::Left, kTextDim);
+    label(column, "Tagline", topLeft({0, 192}, {640, 40}), kTagline, 30, Align::Left)
+        .getComponent<Text>()
+        ->bold = true;
 
     menuButton(column, "PlayButton", 280, {420, 112}, menu, "PlayButton", "PLAY", Sprite::Flag, kButton, 48);
     menuButton(column, "StoreButton", 418, {420, 92}, menu, "StoreButton", "SHIPWRIGHT", Sprite::Sail,

@@ -21,6 +21,8 @@ constexpr const char* kHint = "Buy a colour, then press SELECT to fit it to your
 constexpr Vec2 kCardSize{260, 222};
 constexpr float kCardGap = 22;
 constexpr Vec2 kTabPanelSize{1180, 548};
+// The foot of a tab panel that the hint line keeps for itself.
+constexpr float kHintSpace = 56;
 // The round badge behind each colour swatch: light enough for the dark colours, deep enough for white.
 constexpr Color kSwatchBadge = Color::rgb8(150, 188, 218);
 
@@ -107,7 +109,9 @@ GameObject& buildTab(GameObject& canvas, Store& store, const TabSpec& spec) {
     int rows = (count + columns - 1) / columns;
     Vec2 gridSize{columns * kCardSize.x + (columns - 1) * kCardGap,
                   rows * kCardSize.y + (rows - 1) * kCardGap};
-    GameObject& list = group(tab, "Items", topCentre({0, 18}, gridSize));
+    // A single row sits in the middle of the panel, above the hint.
+    float top = std::max(18.0f, (kTabPanelSize.y - kHintSpace - gridSize.y) * 0.5f);
+    GameObject& list = group(tab, "Items", topCentre({0, top}, gridSize));
     auto& grid = list.addComponent<GridLayout>();
     grid.columns = columns;
     grid.cellSize = kCardSize;
@@ -167,6 +171,10 @@ void buildStoreScene(Scene& scene) {
         GameObject& b = button(bar, std::string(spec.name) + "Button", topLeft({x, 0}, {240, 56}), store,
                                spec.method, spec.caption, kButtonDark, 28);
         image(b, "Icon", at({0, 0.5f}, {16, 0}, {34, 34}), spec.sprite, kText);
+        // The caption moves right, clear of the icon.
+        RectDesc& caption = b.find("Caption")->getComponent<RectTransform>()->desc;
+        caption.position.x = 22;
+        caption.size.x -= 44;
         x += 240 + 18;
     }
 
