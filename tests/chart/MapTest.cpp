@@ -306,6 +306,13 @@ TEST_F(MapTest, TheMinimapCameraStandsOverTheShipInTheTopRightCorner) {
         EXPECT_NEAR(v.y, 18.0f / 720, 1e-4);
         EXPECT_NEAR(v.h, 230.0f / 720, 1e-4);
     }
+
+    // The corner view goes with the heads-up display while a deck panel is open.
+    EXPECT_TRUE(camera->enabled());
+    h.press("Canvas/HUD/MapButton");
+    EXPECT_FALSE(camera->enabled());
+    h.press("Canvas/MapPanel/Close");
+    EXPECT_TRUE(camera->enabled());
 }
 
 } // namespace

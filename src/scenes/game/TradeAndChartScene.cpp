@@ -69,11 +69,17 @@ private:
     Turn turn_;
 };
 
-// Keeps a corner camera's viewport on the canvas rectangle it was given, whatever the window's aspect:
-// the rectangle is measured from the top-right corner of the 1280x720 reference canvas.
+// Where a corner rectangle given against the top-right of the 1280x720 reference canvas sits from the
+// right edge: a negative x is already an offset from that edge, otherwise it is a place on the reference.
+float fromRightEdge(const Rect& area) {
+    return area.x < 0 ? -area.x : Canvas::kReferenceWidth - area.x;
+}
+
+// Keeps a corner camera's viewport on its canvas rectangle whatever the window's aspect, and draws it
+// only while the heads-up display is shown (a deck panel or the sunk panel hides both).
 class CornerView : public Component {
 public:
-    explicit CornerView(Rect area) : area_(area) {}
+    CornerView(Rect area, GameObject& hud) : area_(area), hud_(&hud) {}
     void onStart() override { fit(); }
     void onFrame() override { fit(); }
 
@@ -84,13 +90,30 @@ private:
             return;
         }
         Vec2 canvasSize = runtime().ui().canvasSize();
-        // A negative x is already an offset from the right edge; otherwise it is a place on the reference.
-        float fromRight = area_.x < 0 ? -area_.x : Canvas::kReferenceWidth - area_.x;
-        float left = canvasSize.x - fromRight;
+        float left = canvasSize.x - fromRightEdge(area_);
         camera->desc().viewport = {left / canvasSize.x, area_.y / canvasSize.y, area_.w / canvasSize.x,
                                    area_.h / canvasSize.y};
+        GameObject* hud = hud_.get();
+        camera->setEnabled(!hud || hud->activeInHierarchy());
     }
     Rect area_;
+    Ref<GameObject> hud_;
+};
+
+// The ship's arrow at the centre of the minimap, turned to its heading: from high above the hull is
+// small, and the camera keeps the ship in the middle.
+class HeadingMark : public Component {
+public:
+    explicit HeadingMark(GameObject& ship) : ship_(&ship) {}
+    void onFrame() override {
+        auto* rect = gameObject().getComponent<RectTransform>();
+        if (GameObject* ship = ship_.get(); rect && ship) {
+            rect->desc.rotation = ship->transform().eulerAngles().y;
+        }
+    }
+
+private:
+    Ref<GameObject> ship_;
 };
 
 // A square marker of `size` centred on its chart position, drawn as `sprite` in `color`.
@@ -373,7 +396,7 @@ void buildMinimap(GameSceneParts& parts) {
     // Straight down, with world +z at the top of the view, as on the chart.
     eye.transform().setRotation(Quat::euler(90, 0, 0));
     eye.addComponent<Camera>(CameraDesc{.projection = Projection::Orthographic,
-                                        .orthographicSize = 16,
+                                        .orthographicSize = 13,
                                         .nearPlane = 1,
                                         .farPlane = 200,
                                         .depth = 10,
@@ -381,8 +404,18 @@ void buildMinimap(GameSceneParts& parts) {
                                         .clearColor = kSea,
                                         .fog = false,
                                         .frameColor = kPanelEdge});
-    eye.addComponent<CornerView>(area);
+    eye.addComponent<CornerView>(area, parts.hud);
     eye.addComponent<Minimap>().player = &parts.ship;
+
+    RectDesc middle{.anchorMin = {1, 0},
+                    .anchorMax = {1, 0},
+                    .pivot = {0.5f, 0.5f},
+                    .position = {-fromRightEdge(area) + area.w / 2, area.y + area.h / 2},
+                    .size = {30, 30}};
+    GameObject& mark = image(parts.hud, "MinimapShip", middle, Sprite::Arrow, kText);
+    mark.getComponent<Image>()->outline = 2;
+    mark.getComponent<Image>()->outlineColor = kTextDark;
+    mark.addComponent<HeadingMark>(parts.ship);
 }
 
 } // namespace
