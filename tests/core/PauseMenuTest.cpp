@@ -139,7 +139,7 @@ TEST_F(PauseMenuTest, HelpPanelKeepsItsStateAcrossPausingAndStartsClosedInANewSc
     EXPECT_TRUE(pauseMenu().helpOpen);
 
     // Its close mark is the Help toggle.
-    h.press("Canvas/PausePanel/Help/Close");
+    h.press("Canvas/PausePanel/Help/Panel/Close");
     EXPECT_FALSE(shown(kHelp));
     EXPECT_FALSE(pauseMenu().helpOpen);
     h.press("Canvas/PausePanel/Panel/HelpButton");

@@ -89,7 +89,7 @@ TEST(SavePointsTest, NothingElseInTheMenuShipwrightOrPlayCommits) {
     h.press("Canvas/Main/PlayButton");
     h.tapKey(Key::Escape);
     h.press("Canvas/PausePanel/Panel/HelpButton");
-    h.press("Canvas/PausePanel/Help/Close");
+    h.press("Canvas/PausePanel/Help/Panel/Close");
     h.press("Canvas/PausePanel/Panel/ResumeButton");
     h.runtime().prefs().setInt(keys::kCoin, 360);
     h.step(10);

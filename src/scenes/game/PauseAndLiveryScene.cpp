@@ -22,19 +22,22 @@ const HelpLine kHelpLines[] = {
     {Sprite::Compass, "Steer: drag the stick, or use W, A, S and D."},
     {Sprite::Crosshair, "Aim: press AIM to look along the cannon."},
     {Sprite::Cannon, "Fire: press FIRE. Five shots; each reload takes two seconds."},
-    {Sprite::Chest, "Loot: sail over wrecks for chests; touch crates for coins, shot and planks."},
+    {Sprite::Chest, "Loot: sail over wrecks; touch crates for coins, shot and planks."},
     {Sprite::Plank, "Repair: open CARGO and tap a plank to mend the hull."},
-    {Sprite::Map, "Voyage: accept one under VOYAGE; the chart marks each island in turn."},
+    {Sprite::Map, "Voyage: accept one under VOYAGE, then follow the chart's marks."},
     {Sprite::Coin, "Sell: at the outpost open CARGO, tap your chests, then press SELL."},
 };
 
 void buildHelp(GameObject& overlay, PauseMenu& pause) {
     using namespace kit;
-    GameObject& help = panel(overlay, "Help", centre({0, 0}, {900, 600}), "How to play");
-    closeButton(help, pause, "Help");
+    // Over the pause panel, which it dims further while open.
+    GameObject& help = group(overlay, "Help", fill());
+    help.addComponent<Image>(Color{0.02f, 0.05f, 0.12f, 0.55f});
+    GameObject& card = panel(help, "Panel", centre({0, 0}, {900, 600}), "How to play", false);
+    closeButton(card, pause, "Help");
     float y = 88;
     for (const HelpLine& line : kHelpLines) {
-        GameObject& row = group(help, "Line", topCentre({0, y}, {820, 62}));
+        GameObject& row = group(card, "Line", topCentre({0, y}, {820, 62}));
         row.addComponent<Image>(kCard, Sprite::Rounded, 14).raycastTarget = false;
         GameObject& badge =
             image(row, "Badge", at({0, 0.5f}, {10, 0}, {46, 46}), Sprite::Circle, kButtonDark);
@@ -42,6 +45,7 @@ void buildHelp(GameObject& overlay, PauseMenu& pause) {
         label(row, "Words", at({0, 0.5f}, {70, 0}, {740, 50}), line.words, 25, Align::Left);
         y += 70;
     }
+    help.setActive(false);
     pause.help = &help;
 }
 
