@@ -1,5 +1,7 @@
 #include "world/IslandSpawner.h"
 
+#include <string>
+
 #include "chart/Map.h"
 #include "platform/Runtime.h"
 #include "ship/Player.h"
@@ -63,6 +65,13 @@ void IslandSpawner::SpawnShipwreck() {
     float r = static_cast<float>(random().range(0, 10));
     copy.transform().setEulerAngles({p, y, r});
     copy.transform().setParent(&gameObject(), true);
+    // The way out of every play scene resets the count, so it always has a slot; a count left over
+    // by a scene loaded some other way must still never write past the registry.
+    if (shipwreckAmount < 0 || shipwreckAmount >= static_cast<int>(shipwrecks.size())) {
+        runtime().programmerError("IslandSpawner: no wreck slot " + std::to_string(shipwreckAmount) +
+                                  " (the wreck count was not reset when the last play scene was left)");
+        return;
+    }
     shipwrecks[static_cast<std::size_t>(shipwreckAmount)] = shipwreck;
     ++shipwreckAmount;
 }

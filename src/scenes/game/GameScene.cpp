@@ -27,14 +27,15 @@ namespace sw {
 namespace {
 
 constexpr float kSeaHalf = 40;
-// The outpost lies in the south-west; the ship starts beside the end of its pier, bow to the open sea.
+// The outpost lies in the south-west; the ship starts moored alongside its pier, within trading reach
+// of the outpost (five units), bow to the open sea.
 constexpr Vec3 kOutpostAt{-27, 0, -27};
 constexpr float kPierYaw = 45;
 // The harbour: two overlapping trigger zones, so that with the sea every test sphere touching them
 // counts three colliders and nothing is placed or launched in the harbour.
 constexpr float kHarbourRadius = 9;
 
-Vec3 shipStart() { return kOutpostAt + Quat::euler(0, kPierYaw, 0) * Vec3{1.8f, 0, 6.2f}; }
+Vec3 shipStart() { return kOutpostAt + Quat::euler(0, kPierYaw, 0) * Vec3{1.7f, 0, 4.5f}; }
 
 // The world -----------------------------------------------------------------------------------------
 
