@@ -1,4 +1,4 @@
-// build/saltwind: reads the command line, picks the window or the headless backend, runs the loop.
+// build/saltwind: reads the command line, picks the window, screenshot or headless backend, runs the loop.
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -10,12 +10,17 @@
 #include "platform/Runtime.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/Scenes.h"
+#ifdef SALTWIND_WINDOW
+#include "platform/Window.h"
+#endif
 
 namespace {
 
 volatile std::sig_atomic_t gStop = 0;
 
-void onSignal(int) { gStop = 1; }
+void onSignal(int) {
+    gStop = 1;
+}
 
 std::string joinNames(const std::vector<std::string>& names) {
     std::string out;
@@ -24,6 +29,59 @@ std::string joinNames(const std::vector<std::string>& names) {
     }
     return out;
 }
+
+// Headless and screenshot frames are a fixed 1/60 s so that a seeded run replays exactly.
+constexpr double kFixedFrame = 1.0 / 60.0;
+
+int runHeadless(sw::Runtime& runtime, const sw::Options& opt, const std::string& scene) {
+    runtime.loadNow(scene);
+    for (long frame = 0; !gStop && (!opt.frames || frame < *opt.frames); ++frame) {
+        runtime.frame(kFixedFrame);
+    }
+    runtime.shutdown();
+    return 0;
+}
+
+#ifdef SALTWIND_WINDOW
+int runWindowed(sw::Runtime& runtime, const sw::Options& opt, const std::string& scene) {
+    using namespace sw;
+    const bool screenshot = !opt.screenshot.empty();
+    WindowOptions wo;
+    wo.width = opt.width;
+    wo.height = opt.height;
+    wo.offscreen = screenshot;
+    Window::Open opened = Window::open(wo);
+    if (!opened.window) {
+        std::cerr << "saltwind: " << opened.error << "\n";
+        return 1;
+    }
+    if (!screenshot) {
+        SoundOpen sound = openSound();
+        if (sound.audio) {
+            runtime.setAudio(std::move(sound.audio));
+        } else {
+            runtime.log().info(sound.error);
+        }
+    }
+    runtime.loadNow(scene);
+    LoopOptions loop;
+    loop.stop = &gStop;
+    if (screenshot) {
+        loop.frames = opt.frames ? std::max(*opt.frames, 1L) : 1;
+        loop.fixedStep = kFixedFrame;
+        loop.screenshot = opt.screenshot;
+    } else {
+        loop.frames = opt.frames;
+    }
+    std::string error = opened.window->run(runtime, loop);
+    runtime.shutdown();
+    if (!error.empty()) {
+        std::cerr << "saltwind: " << error << "\n";
+        return 1;
+    }
+    return 0;
+}
+#endif
 
 } // namespace
 
@@ -55,23 +113,26 @@ int main(int argc, char** argv) {
 
     std::string scene = opt.scene.empty() ? kFirstScene : opt.scene;
     if (!runtime.scenes().has(scene)) {
-        std::cerr << "saltwind: no scene named \"" << scene << "\"; the scenes are: "
-                  << joinNames(runtime.scenes().names()) << "\n";
+        std::cerr << "saltwind: no scene named \"" << scene
+                  << "\"; the scenes are: " << joinNames(runtime.scenes().names()) << "\n";
         return 2;
     }
 
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
 
-    if (!opt.headless) {
-        runtime.log().info("the window is not built yet: running the headless loop (Ctrl-C ends it)");
+    if (opt.headless) {
+        return runHeadless(runtime, opt, scene);
     }
-    runtime.loadNow(scene);
-    // Headless frames are a fixed 1/60 s so that a seeded run replays exactly.
-    constexpr double kFrame = 1.0 / 60.0;
-    for (long frame = 0; !gStop && (!opt.frames || frame < *opt.frames); ++frame) {
-        runtime.frame(kFrame);
+#ifdef SALTWIND_WINDOW
+    return runWindowed(runtime, opt, scene);
+#else
+    if (!opt.screenshot.empty()) {
+        std::cerr
+            << "saltwind: this build has no renderer (SALTWIND_WINDOW=OFF), so it cannot take screenshots\n";
+        return 1;
     }
-    runtime.shutdown();
-    return 0;
+    runtime.log().info("this build has no window: running the headless loop (Ctrl-C ends it)");
+    return runHeadless(runtime, opt, scene);
+#endif
 }

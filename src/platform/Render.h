@@ -35,6 +35,8 @@ struct CameraDesc {
     bool fog = true;
     // A border drawn around a corner view.
     Color frameColor = Color::clear();
+    // The MeshRenderer layers this camera sees (a renderer shows when layerMask & cullMask is not 0).
+    unsigned cullMask = ~0u;
 };
 
 class Camera : public Component {

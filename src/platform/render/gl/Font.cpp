@@ -1,0 +1,213 @@
+#include "platform/render/gl/Font.h"
+
+#include <stb_truetype.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <mutex>
+
+namespace sw {
+
+namespace {
+
+constexpr float kBakedHeight = 44;
+constexpr int kPadding = 6;
+constexpr int kAtlasWidth = 1024;
+
+std::vector<std::uint32_t> codepoints() {
+    std::vector<std::uint32_t> out;
+    for (std::uint32_t c = 32; c < 127; ++c) {
+        out.push_back(c);
+    }
+    for (std::uint32_t c = 160; c < 256; ++c) {
+        out.push_back(c);
+    }
+    // Punctuation, arrows and marks the game's texts use.
+    for (std::uint32_t c :
+         {0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Cu, 0x201Du, 0x2022u, 0x2026u, 0x20ACu, 0x2190u, 0x2191u,
+          0x2192u, 0x2193u, 0x2605u, 0x2665u, 0x2713u, 0x2715u, 0xFFFDu}) {
+        out.push_back(c);
+    }
+    return out;
+}
+
+struct Packer {
+    int x = 1, y = 1, rowHeight = 0;
+    // Shelf packing: left to right, a new row when the width runs out.
+    void place(int w, int h, int& outX, int& outY) {
+        if (x + w + 1 > kAtlasWidth) {
+            x = 1;
+            y += rowHeight + 1;
+            rowHeight = 0;
+        }
+        outX = x;
+        outY = y;
+        x += w + 1;
+        rowHeight = std::max(rowHeight, h);
+    }
+};
+
+struct Bitmap {
+    int x, y, w, h;
+    std::vector<std::uint8_t> pixels;
+};
+
+bool bakeFace(const std::vector<unsigned char>& ttf, FontFace& face, Packer& packer,
+              std::vector<Bitmap>& out) {
+    stbtt_fontinfo info;
+    if (!stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
+        return false;
+    }
+    float scale = stbtt_ScaleForPixelHeight(&info, kBakedHeight);
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+    face.bakedHeight = kBakedHeight;
+    face.ascent = static_cast<float>(ascent) * scale;
+    face.descent = static_cast<float>(descent) * scale;
+    face.lineGap = static_cast<float>(gap) * scale;
+    std::vector<int> indices;
+    for (std::uint32_t cp : codepoints()) {
+        int index = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
+        if (index == 0 && cp != 0xFFFDu) {
+            continue;
+        }
+        GlyphBox g;
+        g.index = index;
+        int advance = 0, bearing = 0;
+        stbtt_GetGlyphHMetrics(&info, index, &advance, &bearing);
+        g.advance = static_cast<float>(advance) * scale;
+        int w = 0, h = 0, xoff = 0, yoff = 0;
+        unsigned char* sdf =
+            stbtt_GetGlyphSDF(&info, scale, index, kPadding, 128, 128.0f / kPadding, &w, &h, &xoff, &yoff);
+        if (sdf && w > 0 && h > 0) {
+            int px = 0, py = 0;
+            packer.place(w, h, px, py);
+            out.push_back(
+                {px, py, w, h, std::vector<std::uint8_t>(sdf, sdf + static_cast<std::ptrdiff_t>(w) * h)});
+            g.u0 = static_cast<float>(px);
+            g.v0 = static_cast<float>(py);
+            g.u1 = static_cast<float>(px + w);
+            g.v1 = static_cast<float>(py + h);
+            g.x0 = static_cast<float>(xoff);
+            g.y0 = static_cast<float>(yoff);
+            g.x1 = static_cast<float>(xoff + w);
+            g.y1 = static_cast<float>(yoff + h);
+        }
+        if (sdf) {
+            stbtt_FreeSDF(sdf, nullptr);
+        }
+        face.glyphs[cp] = g;
+        indices.push_back(index);
+    }
+    // Kerning for the pairs of letters and digits that show up in the game's texts.
+    for (std::uint32_t a = 32; a < 127; ++a) {
+        for (std::uint32_t b = 32; b < 127; ++b) {
+            auto ia = face.glyphs.find(a), ib = face.glyphs.find(b);
+            if (ia == face.glyphs.end() || ib == face.glyphs.end()) {
+                continue;
+            }
+            int k = stbtt_GetGlyphKernAdvance(&info, ia->second.index, ib->second.index);
+            if (k != 0) {
+                face.kerning[(static_cast<std::uint64_t>(ia->second.index) << 32) |
+                             static_cast<std::uint32_t>(ib->second.index)] = static_cast<float>(k) * scale;
+            }
+        }
+    }
+    return true;
+}
+
+std::vector<unsigned char> readFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+} // namespace
+
+const GlyphBox& FontFace::glyph(std::uint32_t codepoint) const {
+    auto it = glyphs.find(codepoint);
+    if (it != glyphs.end()) {
+        return it->second;
+    }
+    auto fallback = glyphs.find(0xFFFDu);
+    if (fallback != glyphs.end()) {
+        return fallback->second;
+    }
+    static const GlyphBox kNone{};
+    auto question = glyphs.find('?');
+    return question != glyphs.end() ? question->second : kNone;
+}
+
+float FontFace::kern(const GlyphBox& a, const GlyphBox& b) const {
+    auto it = kerning.find((static_cast<std::uint64_t>(a.index) << 32) | static_cast<std::uint32_t>(b.index));
+    return it == kerning.end() ? 0 : it->second;
+}
+
+std::uint32_t nextCodepoint(std::string_view s, std::size_t& i) {
+    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    unsigned char c = byte(i++);
+    if (c < 0x80) {
+        return c;
+    }
+    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : -1;
+    if (extra < 0) {
+        return 0xFFFD;
+    }
+    std::uint32_t cp = c & (0x3F >> extra);
+    for (int k = 0; k < extra; ++k) {
+        if (i >= s.size() || (byte(i) & 0xC0) != 0x80) {
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (byte(i++) & 0x3F);
+    }
+    return cp;
+}
+
+FontLoad loadFont(const std::vector<std::filesystem::path>& dirs) {
+    static std::mutex mutex;
+    static std::map<std::filesystem::path, std::shared_ptr<const FontAtlas>> cache;
+    std::lock_guard lock(mutex);
+    std::string tried;
+    for (const auto& dir : dirs) {
+        std::filesystem::path regular = dir / "DejaVuSans.ttf";
+        std::filesystem::path bold = dir / "DejaVuSans-Bold.ttf";
+        if (auto hit = cache.find(regular); hit != cache.end()) {
+            return {hit->second, {}};
+        }
+        tried += (tried.empty() ? "" : ", ") + regular.string();
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(regular, ec)) {
+            continue;
+        }
+        std::vector<unsigned char> regularTtf = readFile(regular);
+        std::vector<unsigned char> boldTtf =
+            std::filesystem::is_regular_file(bold, ec) ? readFile(bold) : regularTtf;
+        auto atlas = std::make_shared<FontAtlas>();
+        Packer packer;
+        std::vector<Bitmap> bitmaps;
+        if (!bakeFace(regularTtf, atlas->regular, packer, bitmaps) ||
+            !bakeFace(boldTtf.empty() ? regularTtf : boldTtf, atlas->bold, packer, bitmaps)) {
+            return {nullptr, "the UI font " + regular.string() + " is not a TrueType font it can read"};
+        }
+        atlas->width = kAtlasWidth;
+        atlas->height = packer.y + packer.rowHeight + 1;
+        atlas->spread = kPadding;
+        atlas->pixels.assign(static_cast<std::size_t>(atlas->width) * static_cast<std::size_t>(atlas->height),
+                             0);
+        for (const Bitmap& b : bitmaps) {
+            for (int row = 0; row < b.h; ++row) {
+                std::copy_n(b.pixels.begin() + static_cast<std::ptrdiff_t>(row) * b.w, b.w,
+                            atlas->pixels.begin() + static_cast<std::ptrdiff_t>(b.y + row) * atlas->width +
+                                b.x);
+            }
+        }
+        cache.emplace(regular, atlas);
+        return {atlas, {}};
+    }
+    return {nullptr, "no UI font found (looked for " + (tried.empty() ? std::string("no folders") : tried) +
+                         "); install the fonts-dejavu-core package"};
+}
+
+} // namespace sw

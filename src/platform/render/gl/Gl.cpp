@@ -1,0 +1,59 @@
+#include "platform/render/gl/Gl.h"
+
+#include <vector>
+
+namespace sw::gl {
+
+namespace {
+
+GLuint compile(GLenum type, const char* source, const char* name, std::string& error) {
+    GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        GLint length = 0;
+        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+        std::vector<char> log(static_cast<size_t>(length > 1 ? length : 1));
+        glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
+        error = std::string(name) + (type == GL_VERTEX_SHADER ? " vertex" : " fragment") +
+                " shader does not compile: " + log.data();
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+} // namespace
+
+GLuint buildProgram(const char* vertexSource, const char* fragmentSource, const char* name,
+                    std::string& error) {
+    GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, name, error);
+    if (!vs) {
+        return 0;
+    }
+    GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource, name, error);
+    if (!fs) {
+        glDeleteShader(vs);
+        return 0;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        error = std::string(name) + " program does not link: " + log;
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+} // namespace sw::gl

@@ -1,0 +1,29 @@
+#pragma once
+// OpenGL ES 3.0 for the renderer: the API header, shader programs and small owning wrappers. Only the
+// window backend's .cpp files include this.
+
+#include <GLES3/gl3.h>
+
+#include <string>
+#include <utility>
+
+namespace sw::gl {
+
+// A linked program, or 0 with the compiler's log in `error`.
+GLuint buildProgram(const char* vertexSource, const char* fragmentSource, const char* name,
+                    std::string& error);
+
+// Counts what one frame draws.
+struct Counters {
+    int drawCalls = 0;
+    int triangles = 0;
+    void draw(GLenum mode, GLsizei count) {
+        ++drawCalls;
+        triangles += mode == GL_TRIANGLES ? count / 3 : 0;
+    }
+};
+
+// The GLSL ES 3.00 header every shader starts with.
+#define SW_GLSL_HEADER "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+
+} // namespace sw::gl

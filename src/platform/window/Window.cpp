@@ -1,0 +1,541 @@
+#include "platform/Window.h"
+
+#include <SDL.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cstdlib>
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+#include <map>
+#include <utility>
+
+#include "platform/Render.h"
+#include "platform/Runtime.h"
+#include "platform/render/gl/Font.h"
+#include "platform/render/gl/Gl.h"
+#include "platform/render/gl/SceneRenderer.h"
+#include "platform/render/gl/UiRenderer.h"
+
+namespace sw {
+
+namespace {
+
+// Small enough for a phone held sideways, big enough that the HUD still fits.
+constexpr int kMinWidth = 320;
+constexpr int kMinHeight = 180;
+
+std::optional<Key> keyOf(SDL_Scancode code) {
+    switch (code) {
+    case SDL_SCANCODE_W:
+        return Key::W;
+    case SDL_SCANCODE_A:
+        return Key::A;
+    case SDL_SCANCODE_S:
+        return Key::S;
+    case SDL_SCANCODE_D:
+        return Key::D;
+    case SDL_SCANCODE_ESCAPE:
+        return Key::Escape;
+    case SDL_SCANCODE_SPACE:
+        return Key::Space;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+        return Key::Enter;
+    case SDL_SCANCODE_TAB:
+        return Key::Tab;
+    case SDL_SCANCODE_M:
+        return Key::M;
+    case SDL_SCANCODE_I:
+        return Key::I;
+    case SDL_SCANCODE_V:
+        return Key::V;
+    case SDL_SCANCODE_F:
+        return Key::F;
+    case SDL_SCANCODE_E:
+        return Key::E;
+    case SDL_SCANCODE_Q:
+        return Key::Q;
+    case SDL_SCANCODE_UP:
+        return Key::Up;
+    case SDL_SCANCODE_DOWN:
+        return Key::Down;
+    case SDL_SCANCODE_LEFT:
+        return Key::Left;
+    case SDL_SCANCODE_RIGHT:
+        return Key::Right;
+    case SDL_SCANCODE_F11:
+        return Key::F11;
+    default:
+        return std::nullopt;
+    }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// Sanitizer builds only: keeps every library loaded so far (the GL driver among them) loaded until the
+// process ends. Mesa unloads its driver when SDL shuts down, and LeakSanitizer could then no longer
+// name the driver's own allocations at exit for scripts/lsan.supp to match.
+void pinLoadedLibraries() {
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* out) {
+            if (info->dlpi_name && info->dlpi_name[0]) {
+                static_cast<std::vector<std::string>*>(out)->emplace_back(info->dlpi_name);
+            }
+            return 0;
+        },
+        &names);
+    for (const std::string& name : names) {
+        dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    }
+}
+#endif
+
+} // namespace
+
+Color Pixels::at(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) {
+        return Color::clear();
+    }
+    const std::uint8_t* p =
+        &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) *
+              4];
+    return Color::rgb8(p[0], p[1], p[2], p[3]);
+}
+
+struct Window::Impl {
+    WindowOptions options;
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    std::unique_ptr<SceneRenderer> scene = std::make_unique<SceneRenderer>();
+    std::unique_ptr<UiRenderer> ui = std::make_unique<UiRenderer>();
+    FrameStats stats;
+    std::string rendererName;
+    // The multisampled target the frame is drawn into, and the plain one it resolves into before it
+    // goes to the window (GL ES blits out of multisampled buffers only into the same format).
+    GLuint fbo = 0, colour = 0, depth = 0;
+    GLuint resolveFbo = 0, resolveColour = 0;
+    int fboWidth = 0, fboHeight = 0, samples = 0;
+    // Fingers get small ids of their own; the mouse is Input::kMouse.
+    std::map<std::pair<SDL_TouchID, SDL_FingerID>, std::int64_t> fingers;
+    std::int64_t nextFinger = 1;
+    bool mouseDown = false;
+    std::vector<Key> held;
+
+    // Made after SDL_Init succeeded; takes the GL objects, the context, the window and SDL down in
+    // that order.
+    ~Impl() {
+        if (context) {
+            SDL_GL_MakeCurrent(window, context);
+            glDeleteFramebuffers(1, &fbo);
+            glDeleteRenderbuffers(1, &colour);
+            glDeleteRenderbuffers(1, &depth);
+            glDeleteFramebuffers(1, &resolveFbo);
+            glDeleteRenderbuffers(1, &resolveColour);
+            scene.reset();
+            ui.reset();
+            SDL_GL_DeleteContext(context);
+        }
+        if (window) {
+            SDL_DestroyWindow(window);
+        }
+        SDL_Quit();
+    }
+
+    Vec2 drawable() const {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(window, &w, &h);
+        return {static_cast<float>(std::max(w, 1)), static_cast<float>(std::max(h, 1))};
+    }
+    // Window points to drawable pixels (they differ on high-DPI screens).
+    Vec2 pixelRatio() const {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        Vec2 d = drawable();
+        return {d.x / static_cast<float>(std::max(w, 1)), d.y / static_cast<float>(std::max(h, 1))};
+    }
+
+    void ensureTarget(int w, int h) {
+        if (samples <= 1 || (fbo && fboWidth == w && fboHeight == h)) {
+            return;
+        }
+        if (!fbo) {
+            glGenFramebuffers(1, &fbo);
+            glGenRenderbuffers(1, &colour);
+            glGenRenderbuffers(1, &depth);
+            glGenFramebuffers(1, &resolveFbo);
+            glGenRenderbuffers(1, &resolveColour);
+        }
+        glBindRenderbuffer(GL_RENDERBUFFER, resolveColour);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColour);
+        bool resolveComplete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindRenderbuffer(GL_RENDERBUFFER, colour);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+        if (!resolveComplete || glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            // Draw straight into the window instead.
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glDeleteFramebuffers(1, &fbo);
+            fbo = 0;
+            samples = 0;
+            return;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        fboWidth = w;
+        fboHeight = h;
+    }
+
+    std::int64_t fingerId(const SDL_TouchFingerEvent& e, bool create) {
+        auto key = std::make_pair(e.touchId, e.fingerId);
+        auto it = fingers.find(key);
+        if (it != fingers.end()) {
+            return it->second;
+        }
+        if (!create) {
+            return 0;
+        }
+        std::int64_t id = nextFinger++;
+        fingers.emplace(key, id);
+        return id;
+    }
+};
+
+Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
+}
+
+Window::~Window() = default;
+
+Window::Open Window::open(const WindowOptions& options) {
+    if (options.offscreen) {
+        // No display needed: SDL draws into an EGL pbuffer.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    }
+    // A touch is a touch: it must not come again as a mouse click, nor the mouse as a touch.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        return {nullptr, std::string("could not start SDL video: ") + SDL_GetError()};
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::string driverName = driver ? driver : "?";
+
+    auto impl = std::make_unique<Impl>();
+    impl->options = options;
+    // A screenshot may be any size; a window on a desktop no smaller than the HUD needs.
+    int width = std::max(options.width, options.offscreen ? 1 : kMinWidth);
+    int height = std::max(options.height, options.offscreen ? 1 : kMinHeight);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.offscreen) {
+        flags = SDL_WINDOW_OPENGL;
+    }
+    std::string tried;
+    for (int depthBits : {24, 16}) {
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBits);
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        width, height, flags);
+        if (impl->window) {
+            impl->context = SDL_GL_CreateContext(impl->window);
+            if (impl->context) {
+                break;
+            }
+        }
+        tried += (tried.empty() ? "" : "; ") + std::string("ES 3.0 with a ") + std::to_string(depthBits) +
+                 "-bit depth buffer: " + SDL_GetError();
+        if (impl->window) {
+            SDL_DestroyWindow(impl->window);
+            impl->window = nullptr;
+        }
+    }
+    auto fail = [&](std::string message) {
+        impl.reset();
+        return Open{nullptr, std::move(message)};
+    };
+    if (!impl->context) {
+        return fail("could not create an OpenGL ES 3.0 context through SDL's " + driverName +
+                    " video driver (tried " + tried +
+                    "); the game needs OpenGL ES 3 (Mesa: libegl-mesa0 and libgl1-mesa-dri)");
+    }
+    GLint major = 0;
+    glGetIntegerv(GL_MAJOR_VERSION, &major);
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (major < 3) {
+        return fail(std::string("the OpenGL ES context is older than 3.0 (") + (version ? version : "?") +
+                    "); the game needs OpenGL ES 3");
+    }
+#if defined(__SANITIZE_ADDRESS__)
+    pinLoadedLibraries();
+#endif
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    impl->rendererName = renderer ? renderer : "?";
+    if (options.vsync && !options.offscreen && SDL_GL_SetSwapInterval(-1) != 0) {
+        SDL_GL_SetSwapInterval(1);
+    } else if (!options.vsync || options.offscreen) {
+        SDL_GL_SetSwapInterval(0);
+    }
+    if (!options.offscreen) {
+        SDL_SetWindowMinimumSize(impl->window, kMinWidth, kMinHeight);
+    }
+
+    FontLoad font = loadFont(options.fontDirs);
+    if (!font.atlas) {
+        return fail(font.error);
+    }
+    if (std::string e = impl->scene->init(); !e.empty()) {
+        return fail(e);
+    }
+    if (std::string e = impl->ui->init(font.atlas); !e.empty()) {
+        return fail(e);
+    }
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    impl->samples = std::min(options.samples, static_cast<int>(maxSamples));
+    return {std::unique_ptr<Window>(new Window(std::move(impl))), {}};
+}
+
+bool Window::pumpEvents(Runtime& runtime) {
+    Impl& w = *impl_;
+    Input& input = runtime.input();
+    bool open = true;
+    Vec2 ratio = w.pixelRatio();
+    Vec2 size = w.drawable();
+    auto mouse = [&](int x, int y) {
+        return Vec2{static_cast<float>(x) * ratio.x, static_cast<float>(y) * ratio.y};
+    };
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT:
+            open = false;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+                open = false;
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                // Keys let go while another window has the focus would stay held.
+                for (Key k : w.held) {
+                    input.setKey(k, false);
+                }
+                w.held.clear();
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            bool down = e.type == SDL_KEYDOWN;
+            if (down && e.key.repeat) {
+                break;
+            }
+            if (auto k = keyOf(e.key.keysym.scancode)) {
+                input.setKey(*k, down);
+                if (down) {
+                    w.held.push_back(*k);
+                } else {
+                    std::erase(w.held, *k);
+                }
+                if (*k == Key::F11 && down) {
+                    bool full = SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                    SDL_SetWindowFullscreen(w.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                }
+            }
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) {
+                break;
+            }
+            w.mouseDown = e.type == SDL_MOUSEBUTTONDOWN;
+            input.pointer({w.mouseDown ? PointerEvent::Kind::Down : PointerEvent::Kind::Up, Input::kMouse,
+                           mouse(e.button.x, e.button.y)});
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID && w.mouseDown) {
+                input.pointer({PointerEvent::Kind::Move, Input::kMouse, mouse(e.motion.x, e.motion.y)});
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // Touch positions come as fractions of the window.
+            Vec2 p{e.tfinger.x * size.x, e.tfinger.y * size.y};
+            if (e.type == SDL_FINGERDOWN) {
+                input.pointer({PointerEvent::Kind::Down, w.fingerId(e.tfinger, true), p});
+            } else if (std::int64_t id = w.fingerId(e.tfinger, false)) {
+                bool up = e.type == SDL_FINGERUP;
+                input.pointer({up ? PointerEvent::Kind::Up : PointerEvent::Kind::Move, id, p});
+                if (up) {
+                    w.fingers.erase({e.tfinger.touchId, e.tfinger.fingerId});
+                }
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    input.setScreenSize(w.drawable());
+    return open;
+}
+
+void Window::render(Runtime& runtime) {
+    Impl& w = *impl_;
+    Vec2 size = w.drawable();
+    int width = static_cast<int>(size.x), height = static_cast<int>(size.y);
+    runtime.input().setScreenSize(size);
+    w.ensureTarget(width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, w.samples > 1 ? w.fbo : 0);
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0.02f, 0.05f, 0.1f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gl::Counters counters;
+    w.stats.cameras = 0;
+    if (Scene* scene = runtime.scene()) {
+        w.scene->render(*scene, runtime.time().realTime(), width, height, runtime.ui().scale(), counters);
+        w.stats.cameras = w.scene->camerasDrawn();
+        w.ui->render(runtime, width, height, counters);
+    }
+    if (w.samples > 1 && w.fbo) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, w.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, w.resolveFbo);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, w.resolveFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    w.stats.drawCalls = counters.drawCalls;
+    w.stats.triangles = counters.triangles;
+    w.stats.uiQuads = w.ui->quads();
+}
+
+void Window::present() {
+    SDL_GL_SwapWindow(impl_->window);
+}
+
+void Window::finish() {
+    glFinish();
+}
+
+void Window::updateListener(Runtime& runtime) {
+    Scene* scene = runtime.scene();
+    if (!scene) {
+        return;
+    }
+    for (const auto& o : scene->objects()) {
+        if (!o->activeInHierarchy() || o->destroyPending()) {
+            continue;
+        }
+        if (auto* cam = o->getComponent<Camera>(); cam && cam->enabled()) {
+            runtime.audio().update(o->transform().position(), o->transform().rotation());
+            return;
+        }
+    }
+}
+
+std::string Window::run(Runtime& runtime, const LoopOptions& loop) {
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    std::string error;
+    for (long frame = 0;; ++frame) {
+        if (loop.stop && *loop.stop) {
+            break;
+        }
+        if (!pumpEvents(runtime)) {
+            break;
+        }
+        double dt = loop.fixedStep;
+        if (dt <= 0) {
+            Uint64 now = SDL_GetPerformanceCounter();
+            dt = static_cast<double>(now - last) / frequency;
+            last = now;
+        }
+        runtime.frame(dt);
+        bool lastFrame = loop.frames && frame + 1 >= *loop.frames;
+        if (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_MINIMIZED) {
+            // Nothing to see: do not spin.
+            SDL_Delay(16);
+        } else {
+            render(runtime);
+            if (lastFrame && !loop.screenshot.empty()) {
+                error = writePng(loop.screenshot);
+            }
+            present();
+        }
+        updateListener(runtime);
+        if (lastFrame) {
+            break;
+        }
+    }
+    return error;
+}
+
+Vec2 Window::drawableSize() const {
+    return impl_->drawable();
+}
+
+void Window::resize(int width, int height) {
+    SDL_SetWindowSize(impl_->window, std::max(width, 1), std::max(height, 1));
+}
+
+Pixels Window::readPixels() const {
+    Vec2 size = impl_->drawable();
+    Pixels p;
+    p.width = static_cast<int>(size.x);
+    p.height = static_cast<int>(size.y);
+    std::size_t row = static_cast<std::size_t>(p.width) * 4;
+    std::vector<std::uint8_t> raw(row * static_cast<std::size_t>(p.height));
+    // What render() drew, before the window's own format had a say.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->samples > 1 && impl_->fbo ? impl_->resolveFbo : 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, p.width, p.height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // GL rows run bottom-up.
+    p.rgba.resize(raw.size());
+    for (int y = 0; y < p.height; ++y) {
+        std::copy_n(raw.begin() + static_cast<std::ptrdiff_t>(row) * (p.height - 1 - y), row,
+                    p.rgba.begin() + static_cast<std::ptrdiff_t>(row) * y);
+    }
+    return p;
+}
+
+std::string Window::writePng(const std::filesystem::path& file) const {
+    Pixels p = readPixels();
+    std::vector<std::uint8_t> rgb;
+    rgb.reserve(p.rgba.size() / 4 * 3);
+    for (std::size_t i = 0; i < p.rgba.size(); i += 4) {
+        rgb.insert(rgb.end(), {p.rgba[i], p.rgba[i + 1], p.rgba[i + 2]});
+    }
+    if (!stbi_write_png(file.string().c_str(), p.width, p.height, 3, rgb.data(), p.width * 3)) {
+        return "could not write the screenshot " + file.string();
+    }
+    return {};
+}
+
+const FrameStats& Window::stats() const {
+    return impl_->stats;
+}
+
+std::string Window::rendererName() const {
+    return impl_->rendererName;
+}
+
+} // namespace sw

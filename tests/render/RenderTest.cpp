@@ -1,0 +1,327 @@
+// The window backend drawing through SDL's offscreen driver: pixels of the "RenderFixture" scene where
+// each thing must be, materials, corner views, UI, the sea, particles and the failures a player meets.
+#ifdef SALTWIND_WINDOW
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+
+#include "platform/Effects.h"
+#include "platform/Render.h"
+#include "platform/Window.h"
+#include "support/Harness.h"
+
+namespace sw {
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 360;
+
+// A test harness whose frames are also drawn offscreen.
+class Offscreen {
+public:
+    explicit Offscreen(int samples = 0, int width = kWidth, int height = kHeight) {
+        WindowOptions o;
+        o.offscreen = true;
+        o.width = width;
+        o.height = height;
+        o.samples = samples;
+        Window::Open opened = Window::open(o);
+        error = opened.error;
+        window = std::move(opened.window);
+    }
+    Runtime& runtime() { return harness.runtime(); }
+    // Steps `frames` frames, drawing each; the pixels of the last.
+    Pixels frames(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            window->pumpEvents(runtime());
+            harness.step();
+            window->render(runtime());
+        }
+        return window->readPixels();
+    }
+
+    test::Harness harness;
+    std::unique_ptr<Window> window;
+    std::string error;
+};
+
+std::string rgb(Color c) {
+    return "(" + std::to_string(std::lround(c.r * 255)) + ", " + std::to_string(std::lround(c.g * 255)) +
+           ", " + std::to_string(std::lround(c.b * 255)) + ")";
+}
+
+::testing::AssertionResult near(Color actual, Color expected, int tolerance) {
+    float t = static_cast<float>(tolerance) / 255.0f;
+    if (std::fabs(actual.r - expected.r) <= t && std::fabs(actual.g - expected.g) <= t &&
+        std::fabs(actual.b - expected.b) <= t) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << rgb(actual) << " is not within " << tolerance << " of " << rgb(expected);
+}
+
+// Where the fixture's parts land on a 640x360 screen (see buildRenderFixture).
+constexpr int kLeftBoxX = 184, kRightBoxX = 456, kBoxY = 180;
+const Color kClear = Color::rgb8(20, 30, 60);
+const Color kRed = Color::rgb8(230, 40, 30);
+const Color kCornerClear = Color::rgb8(250, 200, 40);
+
+TEST(Render, FixtureDrawsEveryPartWhereItBelongsWithAndWithoutMultisampling) {
+    for (int samples : {0, 4}) {
+        SCOPED_TRACE("samples " + std::to_string(samples));
+        Offscreen screen(samples);
+        ASSERT_TRUE(screen.window) << screen.error;
+        screen.harness.load("RenderFixture");
+        Pixels p = screen.frames(2);
+        ASSERT_EQ(p.width, kWidth);
+        ASSERT_EQ(p.height, kHeight);
+
+        EXPECT_TRUE(near(p.at(5, 5), kClear, 2)) << "main view's clear colour";
+        EXPECT_TRUE(near(p.at(kLeftBoxX, kBoxY), kRed, 2)) << "unlit red box in front of the camera";
+        Color lit = p.at(kRightBoxX, kBoxY);
+        EXPECT_GT(lit.g, 0.4f);
+        EXPECT_LT(lit.r, lit.g * 0.6f);
+        EXPECT_LT(lit.b, lit.g * 0.6f);
+        EXPECT_TRUE(near(p.at(320, kBoxY), kClear, 2)) << "between the boxes";
+
+        // The corner view (top right quarter) clears to its own colour and looks down on the boxes,
+        // the red one on its left.
+        EXPECT_TRUE(near(p.at(560, 45), kCornerClear, 2));
+        EXPECT_TRUE(near(p.at(496, 45), kRed, 2));
+        EXPECT_TRUE(near(p.at(470, 45), kClear, 2)) << "left of the corner view";
+        EXPECT_TRUE(near(p.at(560, 100), kClear, 2)) << "under the corner view";
+
+        // The rounded dark-blue panel, bottom left, blended over the clear colour.
+        Color panel = p.at(60, 290);
+        EXPECT_TRUE(near(panel, lerp(kClear, Color{0.06f, 0.13f, 0.27f, 1}, 0.86f), 8));
+        EXPECT_TRUE(near(p.at(11, 349), kClear, 6)) << "the panel's corner is rounded off";
+
+        // The panel's label: white glyphs centred in it, none outside it.
+        int inside = 0, outside = 0;
+        double sumX = 0;
+        for (int y = 0; y < p.height; ++y) {
+            for (int x = 0; x < p.width; ++x) {
+                Color c = p.at(x, y);
+                if (c.r > 0.85f && c.g > 0.85f && c.b > 0.85f) {
+                    bool inPanel = x >= 10 && x < 220 && y >= 270 && y < 350;
+                    (inPanel ? inside : outside)++;
+                    sumX += inPanel ? x : 0;
+                }
+            }
+        }
+        EXPECT_GT(inside, 400) << "the label's glyphs";
+        EXPECT_EQ(outside, 0);
+        EXPECT_NEAR(sumX / std::max(inside, 1), 115, 6) << "centred in the panel";
+    }
+}
+
+TEST(Render, TintingOneMaterialChangesOnlyItsOwnObject) {
+    Offscreen screen;
+    ASSERT_TRUE(screen.window) << screen.error;
+    screen.harness.load("RenderFixture");
+    Pixels before = screen.frames();
+    auto* left = screen.harness.object("LeftBox").getComponent<MeshRenderer>();
+    auto* right = screen.harness.object("RightBox").getComponent<MeshRenderer>();
+    ASSERT_EQ(left->mesh(), right->mesh()) << "the two boxes share one mesh";
+
+    right->material().color = Color::rgb8(40, 60, 240);
+    Pixels after = screen.frames();
+    Color tinted = after.at(kRightBoxX, kBoxY);
+    EXPECT_GT(tinted.b, 0.5f);
+    EXPECT_LT(tinted.g, tinted.b * 0.6f);
+    EXPECT_EQ(after.at(kLeftBoxX, kBoxY), before.at(kLeftBoxX, kBoxY));
+    EXPECT_EQ(after.at(5, 5), before.at(5, 5));
+}
+
+TEST(Render, CamerasDrawInDepthOrder) {
+    Offscreen screen;
+    ASSERT_TRUE(screen.window) << screen.error;
+    screen.harness.load("RenderFixture");
+    // With the corner view first, the full-screen view paints over it.
+    screen.harness.object("CornerCamera").getComponent<Camera>()->desc().depth = -1;
+    Pixels p = screen.frames();
+    EXPECT_TRUE(near(p.at(560, 45), kClear, 2));
+    EXPECT_EQ(screen.window->stats().cameras, 2);
+
+    screen.harness.object("Camera").getComponent<Camera>()->setEnabled(false);
+    p = screen.frames();
+    EXPECT_EQ(screen.window->stats().cameras, 1);
+    EXPECT_TRUE(near(p.at(560, 45), kCornerClear, 2));
+}
+
+// A scene of one sky camera over the sea, and a flash of particles right in front of it.
+void seaScene(Scene& scene) {
+    scene.createObject("Sky").addComponent<Environment>();
+    GameObject& cam = scene.createObject("Camera");
+    cam.transform().setPosition({0, 3, 0});
+    cam.transform().setRotation(Quat::euler(8, 0, 0));
+    cam.addComponent<Camera>(CameraDesc{.fieldOfView = 60});
+    GameObject& flash = scene.createObject("Flash");
+    flash.transform().setPosition({0, 3, 4});
+    flash.addComponent<ParticleSystem>(ParticleDesc{.burst = 40,
+                                                    .lifetime = 5,
+                                                    .speed = 0,
+                                                    .startSize = 1.2f,
+                                                    .endSize = 1.2f,
+                                                    .startColor = Color{1, 0.9f, 0.6f, 1},
+                                                    .endColor = Color{1, 0.9f, 0.6f, 1},
+                                                    .additive = true});
+}
+
+TEST(Render, SkyAboveTheHorizonAndMovingWavesBelowIt) {
+    Offscreen screen;
+    ASSERT_TRUE(screen.window) << screen.error;
+    screen.harness.loadFixture(seaScene);
+    Pixels first = screen.frames();
+    Color sky = first.at(320, 10);
+    EXPECT_GT(sky.b, sky.r + 0.2f) << "blue sky " << rgb(sky);
+    Color sea = first.at(100, 340);
+    EXPECT_GT(sea.g, sea.r + 0.2f) << "turquoise sea " << rgb(sea);
+    EXPECT_GT(sea.b, sea.r + 0.2f) << "turquoise sea " << rgb(sea);
+
+    Pixels later = screen.frames(30);
+    int changed = 0;
+    for (int y = 250; y < kHeight; y += 4) {
+        for (int x = 0; x < kWidth; x += 4) {
+            Color a = first.at(x, y), b = later.at(x, y);
+            changed += std::fabs(a.g - b.g) + std::fabs(a.b - b.b) > 2.0f / 255 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(changed, 200) << "the waves move";
+    EXPECT_EQ(later.at(320, 10), sky) << "the sky stays";
+}
+
+TEST(Render, ParticlesShowAsBillboardsInFrontOfTheCamera) {
+    Offscreen screen;
+    ASSERT_TRUE(screen.window) << screen.error;
+    screen.harness.loadFixture(seaScene);
+    Pixels off = screen.frames();
+    auto* flash = screen.harness.object("Flash").getComponent<ParticleSystem>();
+    flash->play();
+    Pixels on = screen.frames();
+    ASSERT_FALSE(flash->particles().empty());
+    // The billboards sit where the camera looks; additive light only brightens.
+    Color centre = on.at(320, 180), before = off.at(320, 180);
+    EXPECT_GT(centre.r, before.r + 0.3f) << rgb(before) << " -> " << rgb(centre);
+    EXPECT_TRUE(near(on.at(20, 20), off.at(20, 20), 1)) << "far from the flash";
+}
+
+TEST(Render, PressedButtonsLookPressedAndTheKnobFollowsTheStick) {
+    Offscreen screen;
+    ASSERT_TRUE(screen.window) << screen.error;
+    screen.harness.loadFixture([](Scene& scene) {
+        GameObject& canvas = scene.createObject("Canvas");
+        canvas.addComponent<Canvas>();
+        canvas.addComponent<RectTransform>(
+            RectDesc{.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+        GameObject& button = canvas.createChild("Button");
+        button.addComponent<RectTransform>(RectDesc{.anchorMin = {0, 0},
+                                                    .anchorMax = {0, 0},
+                                                    .pivot = {0, 0},
+                                                    .position = {100, 100},
+                                                    .size = {200, 200}});
+        button.addComponent<Image>(Color::rgb8(240, 180, 60), Sprite::Rounded, 20);
+        button.addComponent<Button>();
+        GameObject& stick = canvas.createChild("Stick");
+        stick.addComponent<RectTransform>(RectDesc{.anchorMin = {0, 0},
+                                                   .anchorMax = {0, 0},
+                                                   .pivot = {0, 0},
+                                                   .position = {700, 100},
+                                                   .size = {400, 400}});
+        stick.addComponent<Joystick>();
+    });
+    Pixels idle = screen.frames();
+    // Canvas point (200, 200) is pixel (100, 100) at half scale; the stick's centre is (450, 150).
+    screen.harness.fingerDown(1, {200, 200});
+    screen.harness.fingerDown(2, {900, 300});
+    screen.harness.fingerMove(2, {1080, 300});
+    Pixels held = screen.frames();
+    Color up = idle.at(100, 100), down = held.at(100, 100);
+    EXPECT_LT(down.r + down.g + down.b, up.r + up.g + up.b - 0.2f) << rgb(up) << " -> " << rgb(down);
+    // The knob has moved right, off the centre.
+    auto brightness = [](Color c) { return c.r + c.g + c.b; };
+    EXPECT_GT(brightness(held.at(530, 150)), brightness(idle.at(530, 150)) + 0.5f);
+    EXPECT_GT(brightness(idle.at(450, 150)), brightness(held.at(450, 150)) + 0.5f);
+}
+
+TEST(Render, TinyAndTallWindowsKeepDrawing) {
+    Offscreen screen(4, 1, 1);
+    ASSERT_TRUE(screen.window) << screen.error;
+    screen.harness.load("Demo");
+    Pixels p = screen.frames();
+    EXPECT_EQ(p.width, 1);
+    EXPECT_EQ(p.height, 1);
+    EXPECT_GT(screen.runtime().ui().scale(), 0.0f);
+
+    screen.window->resize(1080, 2400);
+    p = screen.frames();
+    EXPECT_EQ(p.width, 1080);
+    EXPECT_EQ(p.height, 2400);
+    EXPECT_NEAR(screen.runtime().ui().scale(), 2400.0f / 720, 1e-4f);
+    EXPECT_GT(screen.window->stats().drawCalls, 50);
+    EXPECT_GT(screen.window->stats().uiQuads, 40);
+}
+
+TEST(Render, ScreenshotRunWritesThePngOfTheLastFrame) {
+    Offscreen screen(0, 200, 100);
+    ASSERT_TRUE(screen.window) << screen.error;
+    screen.harness.load("RenderFixture");
+    auto file =
+        std::filesystem::temp_directory_path() / ("saltwind-shot-" + std::to_string(getpid()) + ".png");
+    LoopOptions loop;
+    loop.frames = 3;
+    loop.fixedStep = 1.0 / 60;
+    loop.screenshot = file;
+    EXPECT_EQ(screen.window->run(screen.runtime(), loop), "");
+    EXPECT_EQ(screen.runtime().time().frameCount(), 3u);
+    std::ifstream in(file, std::ios::binary);
+    std::string header(24, '\0');
+    in.read(header.data(), 24);
+    ASSERT_TRUE(in) << "no file at " << file;
+    EXPECT_EQ(header.substr(1, 3), "PNG");
+    auto be32 = [&](int at) {
+        return (static_cast<unsigned char>(header[at]) << 24) |
+               (static_cast<unsigned char>(header[at + 1]) << 16) |
+               (static_cast<unsigned char>(header[at + 2]) << 8) | static_cast<unsigned char>(header[at + 3]);
+    };
+    EXPECT_EQ(be32(16), 200);
+    EXPECT_EQ(be32(20), 100);
+    std::filesystem::remove(file);
+
+    loop.screenshot = "/nonexistent-dir/shot.png";
+    loop.frames = 1;
+    EXPECT_NE(screen.window->run(screen.runtime(), loop).find("could not write the screenshot"),
+              std::string::npos);
+}
+
+TEST(Render, FailuresAPlayerMeetsComeBackAsOneClearLine) {
+    WindowOptions noFont;
+    noFont.offscreen = true;
+    noFont.fontDirs = {"/nonexistent/fonts"};
+    Window::Open a = Window::open(noFont);
+    EXPECT_FALSE(a.window);
+    EXPECT_NE(a.error.find("no UI font found"), std::string::npos) << a.error;
+    EXPECT_NE(a.error.find("fonts-dejavu-core"), std::string::npos) << a.error;
+
+    // Without an EGL library there is no OpenGL ES context to be had.
+    setenv("SDL_VIDEO_EGL_DRIVER", "/nonexistent/libEGL.so.1", 1);
+    WindowOptions plain;
+    plain.offscreen = true;
+    Window::Open b = Window::open(plain);
+    unsetenv("SDL_VIDEO_EGL_DRIVER");
+    EXPECT_FALSE(b.window);
+    EXPECT_NE(b.error.find("could not create an OpenGL ES 3.0 context"), std::string::npos) << b.error;
+    EXPECT_NE(b.error.find("tried"), std::string::npos) << b.error;
+
+    // And the next try, with the library back, works.
+    Window::Open c = Window::open(plain);
+    EXPECT_TRUE(c.window) << c.error;
+}
+
+} // namespace
+} // namespace sw
+
+#endif
