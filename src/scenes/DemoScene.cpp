@@ -413,11 +413,40 @@ void buildRenderFixture(Scene& scene) {
         ->bold = true;
 }
 
+// Every pictogram the UI can draw, large and small, on dark and light cards: for looking at them.
+void buildSprites(Scene& scene) {
+    using namespace kit;
+    scene.createObject("Sky").addComponent<Environment>();
+    GameObject& camera = scene.createObject("Camera");
+    camera.transform().setPosition({0, 4, -10});
+    camera.transform().setRotation(Quat::euler(12, 0, 0));
+    camera.addComponent<Camera>();
+    GameObject& canvasObject = canvas(scene, "Canvas");
+    GameObject& sheet = group(canvasObject, "Sheet", fill(24));
+    sheet.addComponent<Image>(kPanel, Sprite::Rounded, 22);
+    label(sheet, "Title", topCentre({0, 14}, {600, 52}), "Pictograms", 38).getComponent<Text>()->bold = true;
+    GameObject& grid = group(sheet, "Grid", fill(0));
+    auto& layout = grid.addComponent<GridLayout>();
+    layout.cellSize = {128, 128};
+    layout.spacing = {12, 12};
+    layout.padding = {24, 76};
+    for (int i = 0; i <= static_cast<int>(Sprite::Lock); ++i) {
+        auto sprite = static_cast<Sprite>(i);
+        GameObject& tile = grid.createChild("Tile" + std::to_string(i));
+        tile.addComponent<RectTransform>();
+        tile.addComponent<Image>(i % 2 ? kCard : Color{0.92f, 0.95f, 0.98f, 1}, Sprite::Rounded, 14);
+        Color tint = i % 3 == 0 ? kGold : i % 3 == 1 ? Color::white() : kDanger;
+        image(tile, "Big", centre({-14, -8}, {84, 84}), sprite, tint);
+        image(tile, "Small", bottomRight({-8, -8}, {28, 28}), sprite, tint);
+    }
+}
+
 } // namespace
 
 void registerScenes(Scenes& scenes) {
     scenes.add("Demo", buildDemo);
     scenes.add("RenderFixture", buildRenderFixture);
+    scenes.add("Sprites", buildSprites);
 }
 
 } // namespace sw

@@ -152,6 +152,25 @@ TEST(Render, CamerasDrawInDepthOrder) {
     EXPECT_TRUE(near(p.at(560, 45), kCornerClear, 2));
 }
 
+TEST(Render, OnlyWhatAViewCanSeeCostsADrawCall) {
+    Offscreen screen;
+    ASSERT_TRUE(screen.window) << screen.error;
+    screen.harness.load("RenderFixture");
+    screen.frames();
+    // Both boxes in both views, and the UI's one batch.
+    EXPECT_EQ(screen.window->stats().drawCalls, 5);
+    // Behind the main camera and outside the corner view's square.
+    screen.harness.object("LeftBox").transform().setPosition({-2.2f, 0, -6});
+    Pixels p = screen.frames();
+    EXPECT_EQ(screen.window->stats().drawCalls, 3);
+    EXPECT_TRUE(near(p.at(kLeftBoxX, kBoxY), kClear, 2));
+    // Half out of the picture still draws.
+    screen.harness.object("LeftBox").transform().setPosition({-5.8f, 0, 6});
+    p = screen.frames();
+    EXPECT_EQ(screen.window->stats().drawCalls, 4);
+    EXPECT_TRUE(near(p.at(2, kBoxY), kRed, 2));
+}
+
 // A scene of one sky camera over the sea, and a flash of particles right in front of it.
 void seaScene(Scene& scene) {
     scene.createObject("Sky").addComponent<Environment>();

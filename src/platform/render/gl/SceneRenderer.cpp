@@ -103,6 +103,7 @@ uniform vec3 uDeep;
 uniform vec3 uShallow;
 uniform vec3 uHorizon;
 uniform float uAlpha;
+uniform int uGlints;
 out vec4 fragColor;
 void main() {
     // The facet's own normal: a low-poly sea.
@@ -115,10 +116,13 @@ void main() {
     vec3 facet = normalize(n * vec3(7.0, 1.0, 7.0));
     float sun = max(dot(facet, -uSunDir), 0.0);
     vec3 c = base * (uAmbient * 0.42 + uSunColor * sun * 0.5 + 0.16);
-    vec3 halfway = normalize(toCam - uSunDir);
-    c += uSunColor * pow(max(dot(n, halfway), 0.0), 90.0) * 0.45;
-    float fresnel = pow(1.0 - max(dot(n, toCam), 0.0), 5.0);
-    c = mix(c, uHorizon, fresnel * 0.45);
+    // Glints and the sky's reflection belong to a view across the water, not to a chart-like top view.
+    if (uGlints == 1) {
+        vec3 halfway = normalize(toCam - uSunDir);
+        c += uSunColor * pow(max(dot(n, halfway), 0.0), 90.0) * 0.45;
+        float fresnel = pow(1.0 - max(dot(n, toCam), 0.0), 5.0);
+        c = mix(c, uHorizon, fresnel * 0.45);
+    }
     c = mix(c, vec3(0.86, 0.96, 1.0), smoothstep(0.12, 0.18, vHeight) * 0.35);
     fragColor = vec4(fogged(c, vWorld), uAlpha);
 }
@@ -245,6 +249,34 @@ PixelRect viewportPixels(float x, float y, float w, float h, int width, int heig
     return r;
 }
 
+// The six planes of a view-projection, each (normal, distance) with the inside positive.
+struct Frustum {
+    float planes[6][4];
+    explicit Frustum(const Mat4& m) {
+        for (int i = 0; i < 6; ++i) {
+            int axis = i / 2;
+            float sign = i % 2 == 0 ? 1.0f : -1.0f;
+            float len = 0;
+            for (int c = 0; c < 4; ++c) {
+                planes[i][c] = m.at(3, c) + sign * m.at(axis, c);
+            }
+            len = std::sqrt(planes[i][0] * planes[i][0] + planes[i][1] * planes[i][1] +
+                            planes[i][2] * planes[i][2]);
+            for (float& v : planes[i]) {
+                v /= std::max(len, 1e-12f);
+            }
+        }
+    }
+    bool sees(Vec3 c, float radius) const {
+        for (const auto& p : planes) {
+            if (p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] < -radius) {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
 struct SceneRenderer::View {
     PixelRect rect;
     Vec3 position;
@@ -370,6 +402,13 @@ const SceneRenderer::GpuMesh& SceneRenderer::upload(const MeshRef& mesh) {
     }
     GpuMesh g;
     g.source = mesh;
+    Vec3 lo = mesh->vertices.front().position, hi = lo;
+    for (const Vertex& v : mesh->vertices) {
+        lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y), std::min(lo.z, v.position.z)};
+        hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y), std::max(hi.z, v.position.z)};
+    }
+    g.centre = (lo + hi) * 0.5f;
+    g.radius = (hi - lo).length() * 0.5f;
     glGenVertexArrays(1, &g.vao);
     glBindVertexArray(g.vao);
     glGenBuffers(1, &g.vbo);
@@ -542,9 +581,17 @@ void SceneRenderer::drawView(Scene& scene, const Camera& camera, const View& vie
         float distance;
     };
     std::vector<Translucent> translucent;
+    const Frustum frustum(view.viewProj);
     auto draw = [&](const MeshRenderer& r) {
         const GpuMesh& g = upload(r.mesh());
         Mat4 model = r.transform().localToWorld();
+        float scaleMax = 0;
+        for (int c = 0; c < 3; ++c) {
+            scaleMax = std::max(scaleMax, Vec3{model.at(0, c), model.at(1, c), model.at(2, c)}.length());
+        }
+        if (!frustum.sees(model.transformPoint(g.centre), g.radius * scaleMax)) {
+            return;
+        }
         float nm[9];
         bool mirrors = false;
         normalMatrix(model, nm, mirrors);
@@ -631,6 +678,7 @@ void SceneRenderer::drawSea(const View& view, const Environment& env, double sec
     uniform3(p.at("uShallow"), rgb(env.seaShallow));
     uniform3(p.at("uHorizon"), rgb(env.horizon));
     glUniform1f(p.at("uAlpha"), kSeaAlpha);
+    glUniform1i(p.at("uGlints"), view.ortho ? 0 : 1);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -47,6 +47,9 @@ private:
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei count = 0;
         bool indexed = false;
+        // A bounding sphere in the mesh's own frame, for skipping what a view cannot see.
+        Vec3 centre{};
+        float radius = 0;
     };
     struct Program {
         GLuint id = 0;

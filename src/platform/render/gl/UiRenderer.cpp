@@ -317,7 +317,13 @@ void UiRenderer::render(Runtime& runtime, int width, int height, gl::Counters& c
             fill.rect = {r.x + inset, r.y + inset, r.w - 2 * inset, r.h - 2 * inset};
             fill.color = slider->fill;
             fill.radius = fill.rect.h * 0.5f;
-            fill.clipRight = -fill.rect.w * 0.5f + fill.rect.w * slider->fraction();
+            float filled = fill.rect.w * slider->fraction();
+            if (filled >= fill.rect.h) {
+                // Long enough for a rounded end of its own.
+                fill.rect.w = filled;
+            } else {
+                fill.clipRight = -fill.rect.w * 0.5f + filled;
+            }
             if (slider->fraction() > 0 && fill.rect.w > 0 && fill.rect.h > 0) {
                 push(fill);
             }
