@@ -27,15 +27,15 @@ namespace sw {
 namespace {
 
 constexpr float kSeaHalf = 40;
-// The outpost lies in the south-west; the ship starts moored alongside its pier, within trading reach
-// of the outpost (five units), bow to the open sea.
+// The outpost lies in the south-west; the ship starts moored at the end of its long pier, bow to the
+// open sea, with the outpost behind the camera.
 constexpr Vec3 kOutpostAt{-27, 0, -27};
 constexpr float kPierYaw = 45;
 // The harbour: two overlapping trigger zones, so that with the sea every test sphere touching them
 // counts three colliders and nothing is placed or launched in the harbour.
 constexpr float kHarbourRadius = 9;
 
-Vec3 shipStart() { return kOutpostAt + Quat::euler(0, kPierYaw, 0) * Vec3{1.7f, 0, 4.5f}; }
+Vec3 shipStart() { return kOutpostAt + Quat::euler(0, kPierYaw, 0) * Vec3{1.7f, 0, 10.2f}; }
 
 // The world -----------------------------------------------------------------------------------------
 
@@ -72,7 +72,7 @@ GameObject& buildOutpost(Scene& scene) {
     outpost.addComponent<Collider>(ColliderDesc{.shape = Shape::Cylinder, .center = {0, 0.5f, 0}, .radius = 3.2f,
                                                 .height = 3, .navObstacle = true});
     outpost.addComponent<Outpost>();
-    Vec3 harbour = kOutpostAt + Quat::euler(0, kPierYaw, 0) * Vec3{0, 0, 4};
+    Vec3 harbour = kOutpostAt + Quat::euler(0, kPierYaw, 0) * Vec3{0, 0, 5.5f};
     for (const char* name : {"Harbour", "HarbourInner"}) {
         GameObject& zone = scene.createObject(name);
         zone.transform().setPosition(harbour);
