@@ -2,9 +2,11 @@
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/Autopilot.h"
 #include "app/Options.h"
 #include "core/GameState.h"
 #include "platform/Runtime.h"
@@ -33,12 +35,44 @@ std::string joinNames(const std::vector<std::string>& names) {
 // Headless and screenshot frames are a fixed 1/60 s so that a seeded run replays exactly.
 constexpr double kFixedFrame = 1.0 / 60.0;
 
+// With --autopilot, the bot plays until it has sailed --minutes of game time.
+class Pilot {
+public:
+    Pilot(sw::Runtime& runtime, const sw::Options& opt) : minutes_(opt.minutes) {
+        if (opt.autopilot) {
+            bot_ = std::make_unique<sw::Autopilot>(runtime);
+        }
+    }
+    // Before each frame: false once the bot's time is up.
+    bool beforeFrame() {
+        if (!bot_) {
+            return true;
+        }
+        if (bot_->summary().gameMinutes >= minutes_) {
+            return false;
+        }
+        bot_->beforeFrame();
+        return true;
+    }
+    void report() const {
+        if (bot_) {
+            std::cout << bot_->summaryText() << "\n";
+        }
+    }
+
+private:
+    double minutes_;
+    std::unique_ptr<sw::Autopilot> bot_;
+};
+
 int runHeadless(sw::Runtime& runtime, const sw::Options& opt, const std::string& scene) {
     runtime.loadNow(scene);
-    for (long frame = 0; !gStop && (!opt.frames || frame < *opt.frames); ++frame) {
+    Pilot pilot(runtime, opt);
+    for (long frame = 0; !gStop && (!opt.frames || frame < *opt.frames) && pilot.beforeFrame(); ++frame) {
         runtime.frame(kFixedFrame);
     }
     runtime.shutdown();
+    pilot.report();
     return 0;
 }
 
@@ -64,8 +98,10 @@ int runWindowed(sw::Runtime& runtime, const sw::Options& opt, const std::string&
         }
     }
     runtime.loadNow(scene);
+    Pilot pilot(runtime, opt);
     LoopOptions loop;
     loop.stop = &gStop;
+    loop.beforeFrame = [&pilot] { return pilot.beforeFrame(); };
     if (screenshot) {
         loop.frames = opt.frames ? std::max(*opt.frames, 1L) : 1;
         loop.fixedStep = kFixedFrame;
@@ -75,6 +111,7 @@ int runWindowed(sw::Runtime& runtime, const sw::Options& opt, const std::string&
     }
     std::string error = opened.window->run(runtime, loop);
     runtime.shutdown();
+    pilot.report();
     if (!error.empty()) {
         std::cerr << "saltwind: " << error << "\n";
         return 1;

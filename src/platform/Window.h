@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -62,6 +63,9 @@ struct LoopOptions {
     std::filesystem::path screenshot;
     // Set from a signal handler to end the loop in an orderly way.
     const volatile std::sig_atomic_t* stop = nullptr;
+    // Runs after the events of each frame and before Runtime::frame() (a bot's inputs); false ends
+    // the loop.
+    std::function<bool()> beforeFrame;
 };
 
 class Window {

@@ -228,6 +228,14 @@ Window::Open Window::open(const WindowOptions& options) {
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     std::string driverName = driver ? driver : "?";
+    // Without a display SDL falls back on drivers that show nothing; a window nobody sees would run on
+    // for ever. Asking for one by name (SDL_VIDEODRIVER) is another matter.
+    if (!options.offscreen && !std::getenv("SDL_VIDEODRIVER") &&
+        (driverName == "offscreen" || driverName == "dummy")) {
+        SDL_Quit();
+        return {nullptr, "no display to open the window on (SDL found only its " + driverName +
+                             " video driver); use --screenshot FILE or --headless"};
+    }
 
     auto impl = std::make_unique<Impl>();
     impl->options = options;
@@ -460,6 +468,9 @@ std::string Window::run(Runtime& runtime, const LoopOptions& loop) {
             break;
         }
         if (!pumpEvents(runtime)) {
+            break;
+        }
+        if (loop.beforeFrame && !loop.beforeFrame()) {
             break;
         }
         double dt = loop.fixedStep;
