@@ -266,6 +266,30 @@ TEST(Render, PressedButtonsLookPressedAndTheKnobFollowsTheStick) {
     EXPECT_GT(brightness(idle.at(450, 150)), brightness(held.at(450, 150)) + 0.5f);
 }
 
+TEST(Render, RotatedImagesTurnClockwiseAboutTheirPivot) {
+    Offscreen screen;
+    ASSERT_TRUE(screen.window) << screen.error;
+    screen.harness.loadFixture([](Scene& scene) {
+        GameObject& canvas = scene.createObject("Canvas");
+        canvas.addComponent<Canvas>();
+        canvas.addComponent<RectTransform>(
+            RectDesc{.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+        GameObject& arrow = canvas.createChild("Arrow");
+        arrow.addComponent<RectTransform>(RectDesc{.size = {400, 400}, .rotation = 90});
+        arrow.addComponent<Image>(Color::white(), Sprite::Arrow);
+    });
+    Pixels p = screen.frames();
+    auto brightness = [&](int x, int y) {
+        Color c = p.at(x, y);
+        return c.r + c.g + c.b;
+    };
+    // Pointing up unturned, the arrow now points right: its wide base lies to the left of centre.
+    EXPECT_GT(brightness(290, 210), 2.0f);
+    EXPECT_GT(brightness(290, 150), 2.0f);
+    EXPECT_LT(brightness(365, 135), 0.3f);
+    EXPECT_LT(brightness(365, 225), 0.3f);
+}
+
 TEST(Render, TinyAndTallWindowsKeepDrawing) {
     Offscreen screen(4, 1, 1);
     ASSERT_TRUE(screen.window) << screen.error;
