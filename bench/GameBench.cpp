@@ -10,6 +10,9 @@
 #include "platform/Runtime.h"
 #include "support/Harness.h"
 #include "world/IslandSpawner.h"
+#ifdef SALTWIND_WINDOW
+#include "platform/Window.h"
+#endif
 
 namespace sw {
 namespace {
@@ -62,6 +65,38 @@ void BM_GameFrameTwoEnemies(benchmark::State& state) {
     state.counters["enemies"] = ships;
 }
 BENCHMARK(BM_GameFrameTwoEnemies)->Unit(benchmark::kMicrosecond);
+
+#ifdef SALTWIND_WINDOW
+// One frame of "Game" drawn offscreen at the size given by the arguments (width, height), the GPU
+// waited for; the draw calls are those of that frame.
+void BM_GameRenderFrame(benchmark::State& state) {
+    test::Harness h({.seed = 3});
+    WindowOptions o;
+    o.offscreen = true;
+    o.width = static_cast<int>(state.range(0));
+    o.height = static_cast<int>(state.range(1));
+    Window::Open opened = Window::open(o);
+    if (!opened.window) {
+        state.SkipWithError(opened.error.c_str());
+        return;
+    }
+    Window& window = *opened.window;
+    h.load("Game");
+    h.advance(10.5);
+    gatherEnemies(h);
+    window.pumpEvents(h.runtime());
+    h.step(30);
+    window.render(h.runtime());
+    window.finish();
+    for (auto _ : state) {
+        window.render(h.runtime());
+        window.finish();
+    }
+    state.counters["draw_calls"] = window.stats().drawCalls;
+    state.counters["triangles"] = window.stats().triangles;
+}
+BENCHMARK(BM_GameRenderFrame)->Args({1280, 720})->Args({2400, 1080})->Unit(benchmark::kMillisecond);
+#endif
 
 } // namespace
 } // namespace sw

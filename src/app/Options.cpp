@@ -27,7 +27,8 @@ std::string usage() {
            "  --screenshot FILE   render offscreen and write the last frame to FILE (PNG)\n"
            "  --size WxH          window or screenshot size in pixels (default 1280x720)\n"
            "  --autopilot         let the autopilot play\n"
-           "  --minutes M         autopilot: game minutes to play (default 5)\n";
+           "  --minutes M         autopilot: game minutes to play (default 5)\n"
+           "  --timings           print start-up, scene-load and memory figures on exit\n";
 }
 
 ParseResult parseOptions(const std::vector<std::string>& args) {
@@ -52,6 +53,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--autopilot") {
             o.autopilot = true;
+        } else if (a == "--timings") {
+            o.timings = true;
         } else if (a == "--frames") {
             long n = 0;
             if (!value(v)) {

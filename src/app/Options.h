@@ -21,6 +21,8 @@ struct Options {
     int width = 1280;
     int height = 720;
     bool autopilot = false;
+    // Print the time from start to the first frame, the scene load time and the peak memory on exit.
+    bool timings = false;
     double minutes = 5;
 };
 

@@ -1,4 +1,7 @@
 // build/saltwind: reads the command line, picks the window, screenshot or headless backend, runs the loop.
+#include <sys/resource.h>
+
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -35,7 +38,31 @@ std::string joinNames(const std::vector<std::string>& names) {
 // Headless and screenshot frames are a fixed 1/60 s so that a seeded run replays exactly.
 constexpr double kFixedFrame = 1.0 / 60.0;
 
-// With --autopilot, the bot plays until it has sailed --minutes of game time.
+using Clock = std::chrono::steady_clock;
+const Clock::time_point gStart = Clock::now();
+
+double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+// --timings: the figures the benchmark table quotes for start-up.
+struct Timings {
+    double sceneLoadMs = 0;
+    double firstFrameMs = 0;
+    void loadScene(sw::Runtime& runtime, const std::string& scene) {
+        Clock::time_point t = Clock::now();
+        runtime.loadNow(scene);
+        sceneLoadMs = msSince(t);
+    }
+    void print() const {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        std::cout << "timings: start to first frame " << firstFrameMs << " ms, scene load " << sceneLoadMs
+                  << " ms, peak memory " << usage.ru_maxrss / 1024.0 << " MiB\n";
+    }
+};
+Timings gTimings;
+
+// Runs before each frame: notes when the first frame has been through, and with --autopilot lets the
+// bot play until it has sailed --minutes of game time.
 class Pilot {
 public:
     Pilot(sw::Runtime& runtime, const sw::Options& opt) : minutes_(opt.minutes) {
@@ -45,6 +72,9 @@ public:
     }
     // Before each frame: false once the bot's time is up.
     bool beforeFrame() {
+        if (++frames_ == 2) {
+            gTimings.firstFrameMs = msSince(gStart);
+        }
         if (!bot_) {
             return true;
         }
@@ -62,11 +92,12 @@ public:
 
 private:
     double minutes_;
+    long frames_ = 0;
     std::unique_ptr<sw::Autopilot> bot_;
 };
 
 int runHeadless(sw::Runtime& runtime, const sw::Options& opt, const std::string& scene) {
-    runtime.loadNow(scene);
+    gTimings.loadScene(runtime, scene);
     Pilot pilot(runtime, opt);
     for (long frame = 0; !gStop && (!opt.frames || frame < *opt.frames) && pilot.beforeFrame(); ++frame) {
         runtime.frame(kFixedFrame);
@@ -97,7 +128,7 @@ int runWindowed(sw::Runtime& runtime, const sw::Options& opt, const std::string&
             runtime.log().info(sound.error);
         }
     }
-    runtime.loadNow(scene);
+    gTimings.loadScene(runtime, scene);
     Pilot pilot(runtime, opt);
     LoopOptions loop;
     loop.stop = &gStop;
@@ -158,18 +189,24 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
 
+    int code = 0;
     if (opt.headless) {
-        return runHeadless(runtime, opt, scene);
-    }
+        code = runHeadless(runtime, opt, scene);
+    } else {
 #ifdef SALTWIND_WINDOW
-    return runWindowed(runtime, opt, scene);
+        code = runWindowed(runtime, opt, scene);
 #else
-    if (!opt.screenshot.empty()) {
-        std::cerr
-            << "saltwind: this build has no renderer (SALTWIND_WINDOW=OFF), so it cannot take screenshots\n";
-        return 1;
-    }
-    runtime.log().info("this build has no window: running the headless loop (Ctrl-C ends it)");
-    return runHeadless(runtime, opt, scene);
+        if (!opt.screenshot.empty()) {
+            std::cerr
+                << "saltwind: this build has no renderer (SALTWIND_WINDOW=OFF), so it cannot take screenshots\n";
+            return 1;
+        }
+        runtime.log().info("this build has no window: running the headless loop (Ctrl-C ends it)");
+        code = runHeadless(runtime, opt, scene);
 #endif
+    }
+    if (opt.timings) {
+        gTimings.print();
+    }
+    return code;
 }
