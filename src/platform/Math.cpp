@@ -79,7 +79,9 @@ Vec3 Quat::eulerAngles() const {
     return {wrapDegrees(pitch * kRadToDeg), wrapDegrees(yaw * kRadToDeg), wrapDegrees(roll * kRadToDeg)};
 }
 
-float Quat::yaw() const { return eulerAngles().y; }
+float Quat::yaw() const {
+    return eulerAngles().y;
+}
 
 Quat lookRotation(Vec3 direction, Vec3 up) {
     Vec3 f = direction.normalized();
@@ -104,29 +106,31 @@ Vec3 rotateTowards(Vec3 from, Vec3 to, float maxRadians, float maxLengthDelta) {
     float fromLen = from.length();
     float toLen = to.length();
     if (fromLen < 1e-6f || toLen < 1e-6f) {
+        // No direction to turn: move straight towards the target by at most the length step.
         Vec3 d = to - from;
         float len = d.length();
-        float step = std::max(maxRadians, maxLengthDelta);
-        return len <= step || len == 0 ? to : from + d * (step / len);
+        return len <= maxLengthDelta || len == 0 ? to : from + d * (maxLengthDelta / len);
     }
     Vec3 a = from / fromLen;
     Vec3 b = to / toLen;
-    float cosAngle = std::clamp(dot(a, b), -1.0f, 1.0f);
-    float angle = std::acos(cosAngle);
+    float angle = std::acos(std::clamp(dot(a, b), -1.0f, 1.0f));
     float newLen = fromLen + std::clamp(toLen - fromLen, -maxLengthDelta, maxLengthDelta);
-    if (angle <= maxRadians) {
+    // A negative step turns away, but never past the opposite direction.
+    float turn = std::clamp(maxRadians, angle - kPi, angle);
+    if (turn >= angle) {
         return b * newLen;
     }
     Vec3 axis = cross(a, b);
     if (axis.lengthSquared() < 1e-12f) {
-        // Opposite directions: turn about any axis perpendicular to `from`, preferring the vertical.
-        axis = cross(a, Vec3::up());
+        // Opposite (or equal, when turning away) directions: turn about the axis perpendicular to
+        // `from` that is nearest the vertical, so that a level heading stays level.
+        axis = Vec3::up() - a * dot(a, Vec3::up());
         if (axis.lengthSquared() < 1e-12f) {
             axis = cross(a, Vec3::right());
         }
     }
-    Quat turn = Quat::angleAxis(maxRadians * kRadToDeg, axis);
-    return (turn * a).normalized() * newLen;
+    Quat q = Quat::angleAxis(turn * kRadToDeg, axis);
+    return (q * a).normalized() * newLen;
 }
 
 float angleBetween(Quat a, Quat b) {
@@ -141,14 +145,16 @@ Quat slerp(Quat a, Quat b, float t) {
         d = -d;
     }
     if (d > 0.9995f) {
-        return Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}
+        return Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
+                    a.w + (b.w - a.w) * t}
             .normalized();
     }
     float theta = std::acos(d);
     float s = std::sin(theta);
     float wa = std::sin((1 - t) * theta) / s;
     float wb = std::sin(t * theta) / s;
-    return Quat{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}.normalized();
+    return Quat{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}
+        .normalized();
 }
 
 Quat rotateTowards(Quat from, Quat to, float maxDegrees) {
@@ -180,7 +186,8 @@ Vec3 Mat4::transformPoint(Vec3 p) const {
 }
 
 Vec3 Mat4::transformVector(Vec3 v) const {
-    return {at(0, 0) * v.x + at(0, 1) * v.y + at(0, 2) * v.z, at(1, 0) * v.x + at(1, 1) * v.y + at(1, 2) * v.z,
+    return {at(0, 0) * v.x + at(0, 1) * v.y + at(0, 2) * v.z,
+            at(1, 0) * v.x + at(1, 1) * v.y + at(1, 2) * v.z,
             at(2, 0) * v.x + at(2, 1) * v.y + at(2, 2) * v.z};
 }
 
@@ -229,7 +236,8 @@ Mat4 Mat4::view(Vec3 position, Quat rotation) {
         for (int col = 0; col < 3; ++col) {
             m.at(row, col) = sign * r.r[row][col];
         }
-        m.at(row, 3) = -sign * (r.r[row][0] * position.x + r.r[row][1] * position.y + r.r[row][2] * position.z);
+        m.at(row, 3) =
+            -sign * (r.r[row][0] * position.x + r.r[row][1] * position.y + r.r[row][2] * position.z);
     }
     return m;
 }

@@ -45,14 +45,24 @@ struct Vec3 {
     static constexpr Vec3 right() { return {1, 0, 0}; }
 };
 
-constexpr Vec3 operator*(float s, Vec3 v) { return v * s; }
-constexpr float dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+constexpr Vec3 operator*(float s, Vec3 v) {
+    return v * s;
+}
+constexpr float dot(Vec3 a, Vec3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 constexpr Vec3 cross(Vec3 a, Vec3 b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-constexpr Vec3 scale(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
-inline float distance(Vec3 a, Vec3 b) { return (a - b).length(); }
-constexpr Vec3 lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
+constexpr Vec3 scale(Vec3 a, Vec3 b) {
+    return {a.x * b.x, a.y * b.y, a.z * b.z};
+}
+inline float distance(Vec3 a, Vec3 b) {
+    return (a - b).length();
+}
+constexpr Vec3 lerp(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * t;
+}
 
 // Unit quaternion (x, y, z, w); identity by default.
 struct Quat {
@@ -91,9 +101,10 @@ struct Quat {
 // A zero direction gives the identity.
 Quat lookRotation(Vec3 direction, Vec3 up = Vec3::up());
 
-// Turns `from` towards `to` by at most `maxRadians`, interpolating the length too by at most
-// `maxLengthDelta`. Opposite vectors turn about an axis perpendicular to `from`; zero vectors move
-// straight towards the target.
+// Turns `from` towards `to` by at most `maxRadians` (a negative value turns away, up to the opposite
+// direction), changing the length by at most `maxLengthDelta`. Opposite vectors turn about the axis
+// perpendicular to `from` nearest the vertical (a level vector stays level); when either vector has
+// zero length, `from` moves straight towards `to` by at most `maxLengthDelta`.
 Vec3 rotateTowards(Vec3 from, Vec3 to, float maxRadians, float maxLengthDelta);
 
 // Angle between two rotations in degrees, [0, 180].

@@ -72,16 +72,21 @@ enum Constraint : std::uint32_t {
 
 struct RigidbodyDesc {
     float mass = 1;
+    // Per-second damping of the linear and angular velocity: each step scales them by 1 / (1 + drag * dt).
     float drag = 0;
     float angularDrag = 0.05f;
     std::uint32_t constraints = FreezeNone;
+    // Kinematic bodies go where code puts them; they push dynamic bodies and meet triggers.
     bool isKinematic = false;
+    bool useGravity = true;
 };
 
 class Rigidbody : public Component {
 public:
     explicit Rigidbody(RigidbodyDesc desc = {}) : desc_(desc) {}
 
+    // The velocity after the last step, or the one code set since (it acts at the next step, also after
+    // a pause at time scale 0). Frozen axes ignore their component.
     Vec3 velocity() const { return velocity_; }
     void setVelocity(Vec3 v);
     // Radians per second about each world axis.
@@ -116,27 +121,36 @@ struct RaycastHit {
 
 class Physics {
 public:
+    // The world steps at 120 Hz and runs up to one step ahead of game time; the Transforms of dynamic
+    // bodies show their placement at the frame's game time, interpolated between the last two steps. So
+    // 60 Hz frames land on steps exactly and 144 Hz frames glide between them. A step dividing both
+    // (1/720 s) would cost six times the work for the same look. Twelve steps cover the longest frame
+    // the clock lets through (0.1 s); time beyond that is dropped.
     static constexpr float kFixedStep = 1.0f / 120.0f;
     static constexpr int kMaxStepsPerFrame = 12;
 
     explicit Physics(Runtime& runtime);
     ~Physics();
 
-    // The nearest solid collider along the ray within maxDistance (no triggers, no Sea layer).
+    // The nearest solid collider along the ray within maxDistance (no triggers, no Sea layer, nothing
+    // inactive). Sees where code placed things this frame. False for a zero direction.
     bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit);
-    // Every collider the sphere touches, on every layer, triggers and the sea included.
+    // Every active collider the sphere touches (exact shapes), on every layer, triggers and the sea
+    // included; each collider once.
     std::vector<Collider*> overlapSphere(Vec3 centre, float radius);
 
     // Whether two layers collide; Sea collides with nothing.
     void setLayersCollide(Layer a, Layer b, bool collide);
     bool layersCollide(Layer a, Layer b) const;
 
-    // Runtime side: advance by the frame's game time, then deliver the contacts that began.
+    // Runtime side: advance by the frame's game time, then deliver the contacts that began. Contact
+    // hooks go to the components of the object carrying a rigid body, once per pair that starts to
+    // touch; a trigger is reported as its own object, anything else as reportedObject().
     void step(float gameSeconds);
     void deliverContacts();
     // The scene is going away: forget its bodies.
     void clear();
-    // Fraction of a fixed step left over after the last step, for smooth drawing.
+    // Where between the last two steps the dynamic bodies' Transforms were placed (1 = the last step).
     float interpolation() const;
 
     struct Impl;

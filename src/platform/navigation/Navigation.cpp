@@ -1,67 +1,556 @@
-// Placeholder navigation until the Recast/Detour mesh lands: agents head straight for their goal.
+// The navigation mesh on Recast/Detour, and the agents that follow it.
+//
+// The bake rasterises the surface's square as one walkable sheet at sea level, marks the footprint of
+// every obstacle collider unwalkable, and only then erodes the walkable area by the agent radius, so
+// that the erosion pads the obstacles as well as the edges of the square.
 #include "platform/Navigation.h"
 
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <Recast.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <string>
+
 #include "platform/Runtime.h"
+#include "platform/physics/ColliderGeometry.h"
 
 namespace sw {
 
-struct Navigation::Impl {
-    bool baked = false;
+namespace {
+
+// Cells of about 0.3 units: fine enough for ships a unit or so across, and the 80 x 80 sea stays near
+// 270 x 270 cells, which bakes in about ten milliseconds.
+constexpr float kCellTarget = 0.3f;
+constexpr float kCellHeight = 0.2f;
+constexpr float kAgentHeight = 2.0f;
+constexpr float kAgentClimb = 0.4f;
+// Simplified contours may stray this far from the eroded edge.
+constexpr float kContourError = 0.3f;
+constexpr float kMaxEdgeLength = 12.0f;
+// Walkable pockets smaller than this (cells) are dropped; regions up to the merge size join neighbours.
+// Regions are cut in monotone strips: a third of the cost of watershed regions, and on open water the
+// path's corners do not depend on the polygons' shapes.
+constexpr int kMinRegionCells = 8 * 8;
+constexpr int kMergeRegionCells = 20 * 20;
+constexpr int kMaxPathPolys = 1024;
+constexpr int kMaxCorners = 256;
+constexpr int kSearchNodes = 4096;
+// Near a point the first search box is this big; further out the search widens to the whole square.
+constexpr float kNearExtent = 2.0f;
+constexpr float kHeightExtent = 4.0f;
+
+// Recast objects are plain C-style allocations; these keep them from leaking on an early return.
+template <class T, void (*Free)(T*)> struct Owned {
+    T* p;
+    explicit Owned(T* ptr) : p(ptr) {}
+    ~Owned() { Free(p); }
+    Owned(const Owned&) = delete;
+    Owned& operator=(const Owned&) = delete;
+    T& operator*() const { return *p; }
+    T* operator->() const { return p; }
 };
 
-Navigation::Navigation(Runtime& runtime) : runtime_(runtime), impl_(std::make_unique<Impl>()) {}
+struct Point2 {
+    float x, z;
+};
+
+float cross2(Point2 o, Point2 a, Point2 b) {
+    return (a.x - o.x) * (b.z - o.z) - (a.z - o.z) * (b.x - o.x);
+}
+
+// The convex hull of the points seen from above (x, z), counter-clockwise.
+std::vector<Point2> hull2(std::vector<Point2> pts) {
+    std::sort(pts.begin(), pts.end(), [](Point2 a, Point2 b) { return a.x != b.x ? a.x < b.x : a.z < b.z; });
+    if (pts.size() < 3) {
+        return pts;
+    }
+    std::vector<Point2> h(2 * pts.size());
+    std::size_t k = 0;
+    for (Point2 p : pts) {
+        while (k >= 2 && cross2(h[k - 2], h[k - 1], p) <= 0) {
+            --k;
+        }
+        h[k++] = p;
+    }
+    for (std::size_t i = pts.size() - 1, lower = k + 1; i-- > 0;) {
+        while (k >= lower && cross2(h[k - 2], h[k - 1], pts[i]) <= 0) {
+            --k;
+        }
+        h[k++] = pts[i];
+    }
+    h.resize(k - 1);
+    return h;
+}
+
+Vec3 fromDt(const float* p) {
+    return {p[0], p[1], p[2]};
+}
+
+// The cell size near the target that makes the agent radius a whole number of cells, so that eroding
+// by whole cells pads the obstacles by the radius exactly.
+float cellSizeFor(float radius) {
+    long cells = std::max(1L, std::lround(radius / kCellTarget));
+    return std::clamp(radius / static_cast<float>(cells), 0.2f, 0.4f);
+}
+
+} // namespace
+
+struct Navigation::Impl {
+    dtNavMesh* mesh = nullptr;
+    dtNavMeshQuery* query = nullptr;
+    dtQueryFilter filter;
+    float halfSpan = 0;
+    // Polygons that reach one another share a group: water walled off by islands has its own.
+    std::vector<int> group;
+    bool failed = false;
+    bool reported = false;
+    std::uint64_t searches = 0;
+
+    ~Impl() { release(); }
+
+    void release() {
+        dtFreeNavMeshQuery(query);
+        dtFreeNavMesh(mesh);
+        query = nullptr;
+        mesh = nullptr;
+    }
+
+    // Builds the mesh; on failure says why.
+    bool build(const NavMeshSurface& surface, const std::vector<std::vector<float>>& obstacles,
+               std::string& why) {
+        float lo = surface.minimum();
+        float hi = surface.maximum();
+        if (!(hi > lo)) {
+            why = "the surface square is empty";
+            return false;
+        }
+        rcContext ctx(false);
+        const float radius = std::max(surface.agentRadius(), 0.0f);
+        const float cs = cellSizeFor(radius);
+        const float bmin[3] = {lo, -1.0f, lo};
+        const float bmax[3] = {hi, 1.0f, hi};
+        int width = 0;
+        int height = 0;
+        rcCalcGridSize(bmin, bmax, cs, &width, &height);
+        const int walkableHeight = static_cast<int>(std::ceil(kAgentHeight / kCellHeight));
+        const int walkableClimb = static_cast<int>(std::floor(kAgentClimb / kCellHeight));
+        const int walkableRadius = static_cast<int>(std::ceil(radius / cs - 1e-3f));
+
+        Owned<rcHeightfield, rcFreeHeightField> solid(rcAllocHeightfield());
+        if (!solid.p || !rcCreateHeightfield(&ctx, *solid, width, height, bmin, bmax, cs, kCellHeight)) {
+            why = "out of memory for the height field";
+            return false;
+        }
+        const float sheet[12] = {lo, 0, lo, lo, 0, hi, hi, 0, hi, hi, 0, lo};
+        const int tris[6] = {0, 1, 2, 0, 2, 3};
+        const unsigned char areas[2] = {RC_WALKABLE_AREA, RC_WALKABLE_AREA};
+        if (!rcRasterizeTriangles(&ctx, sheet, 4, tris, areas, 2, *solid, 1)) {
+            why = "could not rasterise the sea";
+            return false;
+        }
+        Owned<rcCompactHeightfield, rcFreeCompactHeightfield> chf(rcAllocCompactHeightfield());
+        if (!chf.p || !rcBuildCompactHeightfield(&ctx, walkableHeight, walkableClimb, *solid, *chf)) {
+            why = "could not build the compact height field";
+            return false;
+        }
+        for (const std::vector<float>& poly : obstacles) {
+            rcMarkConvexPolyArea(&ctx, poly.data(), static_cast<int>(poly.size() / 3), -1000.0f, 1000.0f,
+                                 RC_NULL_AREA, *chf);
+        }
+        if (!rcErodeWalkableArea(&ctx, walkableRadius, *chf) ||
+            !rcBuildRegionsMonotone(&ctx, *chf, 0, kMinRegionCells, kMergeRegionCells)) {
+            why = "could not build the walkable regions";
+            return false;
+        }
+        Owned<rcContourSet, rcFreeContourSet> contours(rcAllocContourSet());
+        if (!contours.p ||
+            !rcBuildContours(&ctx, *chf, kContourError, static_cast<int>(kMaxEdgeLength / cs), *contours)) {
+            why = "could not trace the contours";
+            return false;
+        }
+        Owned<rcPolyMesh, rcFreePolyMesh> polys(rcAllocPolyMesh());
+        if (!polys.p || !rcBuildPolyMesh(&ctx, *contours, DT_VERTS_PER_POLYGON, *polys)) {
+            why = "could not build the polygons";
+            return false;
+        }
+        if (polys->npolys == 0) {
+            why = "the obstacles and their padding cover the whole square";
+            return false;
+        }
+        for (int i = 0; i < polys->npolys; ++i) {
+            polys->flags[i] = polys->areas[i] == RC_WALKABLE_AREA ? 1 : 0;
+        }
+
+        dtNavMeshCreateParams params{};
+        params.verts = polys->verts;
+        params.vertCount = polys->nverts;
+        params.polys = polys->polys;
+        params.polyAreas = polys->areas;
+        params.polyFlags = polys->flags;
+        params.polyCount = polys->npolys;
+        params.nvp = polys->nvp;
+        // No detail mesh: the sea is flat, and Detour triangulates the polygons themselves. (The detail
+        // builder of the packaged Recast also reads past its buffers on a plain square.)
+        params.walkableHeight = kAgentHeight;
+        params.walkableRadius = surface.agentRadius();
+        params.walkableClimb = kAgentClimb;
+        rcVcopy(params.bmin, polys->bmin);
+        rcVcopy(params.bmax, polys->bmax);
+        params.cs = cs;
+        params.ch = kCellHeight;
+        params.buildBvTree = true;
+        unsigned char* data = nullptr;
+        int size = 0;
+        if (!dtCreateNavMeshData(&params, &data, &size)) {
+            why = "could not pack the mesh";
+            return false;
+        }
+        mesh = dtAllocNavMesh();
+        if (!mesh || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
+            // The mesh owns the data only once it has loaded it.
+            dtFree(data);
+            release();
+            why = "could not load the mesh";
+            return false;
+        }
+        query = dtAllocNavMeshQuery();
+        if (!query || dtStatusFailed(query->init(mesh, kSearchNodes))) {
+            release();
+            why = "could not start the path search";
+            return false;
+        }
+        halfSpan = (hi - lo) * 0.5f + 1.0f;
+        labelGroups();
+        return true;
+    }
+
+    int polyIndex(dtPolyRef ref) const {
+        unsigned int salt = 0;
+        unsigned int tile = 0;
+        unsigned int poly = 0;
+        mesh->decodePolyId(ref, salt, tile, poly);
+        return static_cast<int>(poly);
+    }
+
+    void labelGroups() {
+        const dtNavMesh& nav = *mesh;
+        const dtMeshTile* tile = nav.getTile(0);
+        int count = tile->header->polyCount;
+        group.assign(static_cast<std::size_t>(count), -1);
+        std::vector<int> stack;
+        int next = 0;
+        for (int seed = 0; seed < count; ++seed) {
+            if (group[static_cast<std::size_t>(seed)] >= 0) {
+                continue;
+            }
+            group[static_cast<std::size_t>(seed)] = next;
+            stack.push_back(seed);
+            while (!stack.empty()) {
+                const dtPoly& poly = tile->polys[stack.back()];
+                stack.pop_back();
+                for (unsigned int l = poly.firstLink; l != DT_NULL_LINK; l = tile->links[l].next) {
+                    int n = polyIndex(tile->links[l].ref);
+                    if (group[static_cast<std::size_t>(n)] < 0) {
+                        group[static_cast<std::size_t>(n)] = next;
+                        stack.push_back(n);
+                    }
+                }
+            }
+            ++next;
+        }
+    }
+
+    int groupOf(dtPolyRef ref) const { return group[static_cast<std::size_t>(polyIndex(ref))]; }
+
+    // The nearest point to p that can be reached from the polygon `from`.
+    bool nearestReachable(Vec3 p, dtPolyRef from, dtPolyRef& ref, float out[3]) const {
+        if (nearest(p, ref, out) && groupOf(ref) == groupOf(from)) {
+            return true;
+        }
+        // The nearest water is cut off: look through every polygon of the start's group.
+        const float centre[3] = {p.x, 0, p.z};
+        const float ext[3] = {halfSpan + std::fabs(p.x), kHeightExtent, halfSpan + std::fabs(p.z)};
+        std::vector<dtPolyRef> polys(group.size());
+        int count = 0;
+        query->queryPolygons(centre, ext, &filter, polys.data(), &count, static_cast<int>(polys.size()));
+        float best = FLT_MAX;
+        ref = 0;
+        for (int i = 0; i < count; ++i) {
+            if (groupOf(polys[static_cast<std::size_t>(i)]) != groupOf(from)) {
+                continue;
+            }
+            float pt[3];
+            query->closestPointOnPoly(polys[static_cast<std::size_t>(i)], centre, pt, nullptr);
+            float d = (pt[0] - p.x) * (pt[0] - p.x) + (pt[2] - p.z) * (pt[2] - p.z);
+            if (d < best) {
+                best = d;
+                ref = polys[static_cast<std::size_t>(i)];
+                rcVcopy(out, pt);
+            }
+        }
+        return ref != 0;
+    }
+
+    // The polygon nearest to p and the nearest point on it: first close by, then anywhere.
+    bool nearest(Vec3 p, dtPolyRef& ref, float out[3]) const {
+        const float centre[3] = {p.x, 0, p.z};
+        const float nearExt[3] = {kNearExtent, kHeightExtent, kNearExtent};
+        ref = 0;
+        query->findNearestPoly(centre, nearExt, &filter, &ref, out);
+        if (!ref) {
+            const float farExt[3] = {halfSpan + std::fabs(p.x), kHeightExtent, halfSpan + std::fabs(p.z)};
+            query->findNearestPoly(centre, farExt, &filter, &ref, out);
+        }
+        return ref != 0;
+    }
+};
+
+Navigation::Navigation(Runtime& runtime) : runtime_(runtime), impl_(std::make_unique<Impl>()) {
+}
 Navigation::~Navigation() = default;
 
 void Navigation::bake(Scene& scene) {
-    impl_->baked = false;
+    clear();
+    const NavMeshSurface* surface = nullptr;
+    std::vector<std::vector<float>> obstacles;
     for (const auto& o : scene.objects()) {
-        if (o->getComponent<NavMeshSurface>()) {
-            impl_->baked = true;
+        if (!o->activeInHierarchy() || o->destroyPending()) {
+            continue;
+        }
+        for (const auto& c : o->components()) {
+            if (!surface) {
+                surface = dynamic_cast<const NavMeshSurface*>(c.get());
+            }
+            auto* collider = dynamic_cast<const Collider*>(c.get());
+            if (!collider || !collider->desc().navObstacle) {
+                continue;
+            }
+            std::vector<Point2> flat;
+            for (Vec3 p : outlinePoints(colliderGeometry(*collider))) {
+                flat.push_back({p.x, p.z});
+            }
+            std::vector<Point2> outline = hull2(std::move(flat));
+            if (outline.size() < 3) {
+                continue;
+            }
+            std::vector<float>& poly = obstacles.emplace_back();
+            for (Point2 p : outline) {
+                poly.insert(poly.end(), {p.x, 0.0f, p.z});
+            }
         }
     }
+    if (!surface) {
+        return;
+    }
+    std::string why;
+    if (!impl_->build(*surface, obstacles, why)) {
+        impl_->release();
+        impl_->failed = true;
+        runtime_.log().error("navigation mesh of scene \"" + scene.name() + "\" failed to bake: " + why);
+    }
 }
 
-bool Navigation::hasMesh() const { return impl_->baked; }
+bool Navigation::hasMesh() const {
+    return impl_->query != nullptr;
+}
 
-std::vector<Vec3> Navigation::findPath(Vec3, Vec3 goal) {
-    if (!impl_->baked) {
+std::vector<Vec3> Navigation::findPath(Vec3 start, Vec3 goal) {
+    if (!hasMesh()) {
         return {};
     }
-    return {goal};
+    ++impl_->searches;
+    dtNavMeshQuery& q = *impl_->query;
+    dtPolyRef startRef = 0;
+    dtPolyRef endRef = 0;
+    float from[3];
+    float to[3];
+    if (!impl_->nearest(start, startRef, from) || !impl_->nearestReachable(goal, startRef, endRef, to)) {
+        return {};
+    }
+    dtPolyRef path[kMaxPathPolys];
+    int count = 0;
+    if (dtStatusFailed(q.findPath(startRef, endRef, from, to, &impl_->filter, path, &count, kMaxPathPolys)) ||
+        count == 0) {
+        return {};
+    }
+    float corners[kMaxCorners * 3];
+    int cornerCount = 0;
+    if (dtStatusFailed(q.findStraightPath(from, to, path, count, corners, nullptr, nullptr, &cornerCount,
+                                          kMaxCorners, 0))) {
+        return {};
+    }
+    std::vector<Vec3> out;
+    out.reserve(static_cast<std::size_t>(cornerCount));
+    for (int i = 0; i < cornerCount; ++i) {
+        out.push_back(fromDt(corners + 3 * i));
+    }
+    return out;
 }
 
-Vec3 Navigation::nearestPoint(Vec3 p) { return p; }
+Vec3 Navigation::nearestPoint(Vec3 p) {
+    dtPolyRef ref = 0;
+    float out[3];
+    if (!hasMesh() || !impl_->nearest(p, ref, out)) {
+        return p;
+    }
+    return fromDt(out);
+}
 
-void Navigation::clear() { impl_->baked = false; }
+bool Navigation::lineOfSight(Vec3 from, Vec3 to, Vec3& end) {
+    if (!hasMesh()) {
+        return false;
+    }
+    dtPolyRef fromRef = 0;
+    dtPolyRef toRef = 0;
+    float a[3];
+    float b[3];
+    if (!impl_->nearest(from, fromRef, a) || !impl_->nearestReachable(to, fromRef, toRef, b)) {
+        return false;
+    }
+    float t = 0;
+    float normal[3];
+    dtPolyRef visited[kMaxPathPolys];
+    int count = 0;
+    if (dtStatusFailed(impl_->query->raycast(fromRef, a, b, &impl_->filter, &t, normal, visited, &count,
+                                             kMaxPathPolys)) ||
+        t != FLT_MAX) {
+        return false;
+    }
+    end = fromDt(b);
+    return true;
+}
+
+std::uint64_t Navigation::pathSearches() const {
+    return impl_->searches;
+}
+
+void Navigation::reportMissingMesh(std::string_view agentName) {
+    if (impl_->reported || impl_->failed) {
+        return;
+    }
+    impl_->reported = true;
+    runtime_.log().error("NavMeshAgent on \"" + std::string(agentName) +
+                         "\": the scene has no navigation mesh; agents stand still");
+}
+
+void Navigation::clear() {
+    impl_->release();
+    impl_->failed = false;
+    impl_->reported = false;
+}
+
+// NavMeshAgent ---------------------------------------------------------------------------------------
+
+namespace {
+
+float flatDistance(Vec3 a, Vec3 b) {
+    return std::hypot(b.x - a.x, b.z - a.z);
+}
+
+} // namespace
 
 bool NavMeshAgent::setDestination(Vec3 point) {
+    Navigation& nav = runtime().navigation();
     destination_ = point;
-    corners_ = runtime().navigation().findPath(transform().position(), point);
-    if (corners_.empty() && !reportedNoMesh_) {
-        reportedNoMesh_ = true;
-        log().error("NavMeshAgent on \"" + gameObject().name() + "\": no navigation mesh");
+    if (!nav.hasMesh()) {
+        nav.reportMissingMesh(gameObject().name());
+        corners_.clear();
+        return false;
+    }
+    bool recent = lastPlan_ >= 0 && time().time() - lastPlan_ < kReplanInterval;
+    if (!recent || corners_.empty()) {
+        return plan();
+    }
+    // Renewed soon after a search, as a chase does every frame: bend the last leg to the new point when
+    // it runs straight on the mesh, keep following the old path otherwise; either way a full search
+    // follows when the interval is over.
+    replanWanted_ = true;
+    Vec3 from = corners_.size() >= 2 ? corners_[corners_.size() - 2] : transform().position();
+    Vec3 end;
+    if (nav.lineOfSight(from, point, end)) {
+        corners_.back() = end;
+    }
+    return true;
+}
+
+bool NavMeshAgent::plan() {
+    Navigation& nav = runtime().navigation();
+    lastPlan_ = time().time();
+    replanWanted_ = false;
+    corners_ = nav.findPath(transform().position(), destination_);
+    // The path starts where the agent stands, unless it stands off the mesh.
+    if (corners_.size() > 1 && flatDistance(corners_.front(), transform().position()) < 1e-4f) {
+        corners_.erase(corners_.begin());
     }
     return !corners_.empty();
 }
 
 void NavMeshAgent::onFrame() {
     float dt = time().deltaTime();
-    if (stopped_ || corners_.empty() || dt <= 0) {
+    if (dt <= 0) {
         velocity_ = {};
         return;
     }
-    Vec3 pos = transform().position();
-    Vec3 target = corners_.front();
-    Vec3 to = target - pos;
-    to.y = 0;
-    float step = desc_.speed * dt;
-    if (to.length() <= step) {
-        transform().setPosition({target.x, pos.y, target.z});
-        corners_.erase(corners_.begin());
-    } else {
-        transform().setPosition(pos + to.normalized() * step);
-        transform().setRotation(lookRotation(to));
+    if (replanWanted_ && time().time() - lastPlan_ >= kReplanInterval && runtime().navigation().hasMesh()) {
+        plan();
     }
+    if (stopped_ || corners_.empty()) {
+        velocity_ = {};
+        currentSpeed_ = 0;
+        return;
+    }
+    Transform& t = transform();
+    Vec3 start = t.position();
+    Vec3 pos = start;
+
+    float remaining = 0;
+    Vec3 at = pos;
+    for (Vec3 c : corners_) {
+        remaining += flatDistance(at, c);
+        at = c;
+    }
+    // Speed up at the acceleration and brake so as to come to rest on the end of the path.
+    float target = desc_.speed;
+    if (desc_.acceleration > 0) {
+        target = std::min(target, std::sqrt(2 * desc_.acceleration * remaining));
+        currentSpeed_ = std::min(currentSpeed_ + desc_.acceleration * dt, target);
+    } else {
+        currentSpeed_ = target;
+    }
+    float step = std::max(currentSpeed_, 0.0f) * dt;
+    while (!corners_.empty()) {
+        Vec3 c = corners_.front();
+        float d = flatDistance(pos, c);
+        bool last = corners_.size() == 1;
+        if (d <= step) {
+            // Exactly onto the corner, so that the end of the path is met to the last bit.
+            pos.x = c.x;
+            pos.z = c.z;
+            step -= d;
+            corners_.erase(corners_.begin());
+            continue;
+        }
+        if (!last && d <= desc_.stoppingDistance) {
+            corners_.erase(corners_.begin());
+            continue;
+        }
+        if (step > 0) {
+            pos.x += (c.x - pos.x) / d * step;
+            pos.z += (c.z - pos.z) / d * step;
+        }
+        break;
+    }
+    Vec3 moved = pos - start;
+    velocity_ = moved / dt;
+    if (moved.x * moved.x + moved.z * moved.z > 1e-12f) {
+        Quat heading = lookRotation({moved.x, 0, moved.z});
+        t.setRotation(rotateTowards(t.rotation(), heading, desc_.angularSpeed * dt));
+    }
+    t.setPosition(pos);
 }
 
 } // namespace sw
