@@ -1,5 +1,7 @@
 #include "support/Sailing.h"
 
+#include <vector>
+
 namespace sw::test {
 
 float bearingTo(GameObject& ship, Vec3 target) {
@@ -31,6 +33,30 @@ bool sailUntil(Harness& h, GameObject& ship, const std::function<Vec3()>& target
     }
     releaseHelm(h);
     return reached || done();
+}
+
+bool sailAlongPath(Harness& h, GameObject& ship, const std::function<Vec3()>& goal, const std::function<bool()>& done,
+                   double seconds) {
+    std::vector<Vec3> path;
+    double planned = -1e9;
+    auto flat = [](Vec3 a, Vec3 b) {
+        a.y = b.y = 0;
+        return distance(a, b);
+    };
+    return sailUntil(
+        h, ship,
+        [&] {
+            Vec3 here = ship.transform().position();
+            if (h.runtime().time().time() - planned > 1.0 || path.empty()) {
+                path = h.runtime().navigation().findPath(here, goal());
+                planned = h.runtime().time().time();
+            }
+            while (path.size() > 1 && flat(here, path.front()) < 1.5f) {
+                path.erase(path.begin());
+            }
+            return path.size() > 1 ? path.front() : goal();
+        },
+        done, seconds);
 }
 
 void releaseHelm(Harness& h) {

@@ -22,6 +22,11 @@ void steerOneFrame(Harness& h, GameObject& ship, Vec3 target, bool thrust, float
 bool sailUntil(Harness& h, GameObject& ship, const std::function<Vec3()>& target, const std::function<bool()>& done,
                double seconds, bool thrust = true);
 
+// As sailUntil, but follows a path planned on the navigation mesh round islands, replanned every game
+// second; the ship steers for each corner in turn and finally for `goal` itself.
+bool sailAlongPath(Harness& h, GameObject& ship, const std::function<Vec3()>& goal, const std::function<bool()>& done,
+                   double seconds);
+
 void releaseHelm(Harness& h);
 
 } // namespace sw::test

@@ -55,7 +55,7 @@ TEST(VoyageRoadTest, AcceptSailToEveryWaypointSellAtTheOutpostAndGetTheNextOffer
         ASSERT_TRUE(chart.iMapWaypoint) << "a waypoint is on the chart";
         Vec3 w = chart.iMapWaypoint->transform().localPosition();
         Vec3 island{w.x / 5, 0, w.y / 5};
-        ASSERT_TRUE(test::sailUntil(
+        ASSERT_TRUE(test::sailAlongPath(
             h, ship, [&] { return island; }, [&] { return Voyage::chestsCollected > found; }, 90))
             << "the ship reaches the island at " << island.x << ", " << island.z;
         EXPECT_TRUE(h.object("Canvas/Banners/ChestFound").activeSelf());
@@ -67,7 +67,7 @@ TEST(VoyageRoadTest, AcceptSailToEveryWaypointSellAtTheOutpostAndGetTheNextOffer
     EXPECT_FALSE(chart.iMapWaypoint) << "no waypoint once every chest is found";
 
     Vec3 outpost = h.object("Outpost").transform().position();
-    ASSERT_TRUE(test::sailUntil(
+    ASSERT_TRUE(test::sailAlongPath(
         h, ship, [&] { return outpost; }, [&] { return OutpostStore::nearStore; }, 120));
     h.step(2);
     h.press("Canvas/HUD/InventoryButton");

@@ -58,6 +58,8 @@ TEST(WorldContractTest, EveryIslandLetsTheShipBringItsCentreWithinReachBowFirst)
         SCOPED_TRACE(seed);
         test::Harness h({.seed = seed});
         h.load("Game");
+        // Enemy ships would turn this into a fight.
+        destroy(h.object("EnemySpawner"));
         h.step();
         Physics& physics = h.runtime().physics();
         GameObject& ship = h.object(names::kPlayer);
