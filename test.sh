@@ -8,5 +8,7 @@ preset=${SALTWIND_PRESET:-asan}
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$jobs"
-export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+# Render tests draw offscreen with no display and no sound device. Mesa's software rasteriser draws
+# on the test's own thread: LeakSanitizer's end-of-run scan cannot stop its worker threads reliably.
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LP_NUM_THREADS=0
 ctest --preset "$preset" -j "$jobs" --timeout 600
