@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 #include "chart/Map.h"
 #include "core/PauseMenu.h"
@@ -22,7 +23,7 @@ namespace {
 
 constexpr std::int64_t kTapFinger = 7001;
 constexpr std::int64_t kStickFinger = 7002;
-constexpr float kFightRange = 14;
+constexpr float kFightRange = 17;
 constexpr float kCratesRange = 30;
 constexpr const char* kHold = "Canvas/InventoryPanel/ItemGrid";
 constexpr const char* kTabNames[] = {"Sails", "Cannons", "Hulls"};
@@ -102,12 +103,17 @@ void Autopilot::stick(Vec2 reading) {
 
 void Autopilot::beforeFrame() {
     ++summary_.frames;
+    // A tap lifts in the frame after it went down; the bot then waits for the game to show the effect
+    // before it decides anything else (the stick keeps its reading meanwhile).
     if (fingerDown_) {
         rt_.input().pointer({PointerEvent::Kind::Up, kTapFinger, fingerAt_});
         fingerDown_ = false;
-        cooldown_ = 3;
-    } else if (cooldown_ > 0) {
+        cooldown_ = 2;
+        return;
+    }
+    if (cooldown_ > 0) {
         --cooldown_;
+        return;
     }
     std::string now = rt_.scenes().activeName();
     if (now != scene_) {
@@ -222,6 +228,11 @@ void Autopilot::playGame() {
         return;
     }
     if (player->HUDopen) {
+        // The hold open beside the market: go on marking chests and selling.
+        if (shown("Canvas/MarketPanel") && OutpostStore::nearStore) {
+            sell();
+            return;
+        }
         for (const char* panel : {"Canvas/MapPanel", "Canvas/InventoryPanel", "Canvas/VoyagePanel"}) {
             if (shown(panel)) {
                 queue({std::string(panel) + "/Close"});
@@ -241,6 +252,7 @@ void Autopilot::playGame() {
         return;
     }
     if (!Voyage::voyageAccepted) {
+        intent("accepting a voyage");
         stick({0, 0});
         queue({"Canvas/HUD/VoyageButton", "Canvas/VoyagePanel/AcceptButton", "Canvas/VoyagePanel/Close"});
         return;
@@ -261,6 +273,7 @@ void Autopilot::playGame() {
         }
     }
     if (enemy && player->ammo > 0) {
+        intent("fighting an enemy ship");
         fight(*ship, *enemy);
         return;
     }
@@ -279,6 +292,7 @@ void Autopilot::playGame() {
         }
     }
     if (crates) {
+        intent("picking up crates");
         sailTo(*ship, crates->transform().position(), 0);
         return;
     }
@@ -291,21 +305,26 @@ void Autopilot::playGame() {
     }
     if (Voyage::voyageComplete || chests >= 6) {
         if (OutpostStore::nearStore) {
-            stick({0, 0});
+            intent("selling at the outpost");
+            // Keep the bow pressed against the outpost's shore, so the ship stays within trading reach.
+            sailTo(*ship, Map::outpost ? Map::outpost->transform().position() : here, 0);
             sell();
             return;
         }
+        intent("sailing to the outpost");
         sailTo(*ship, Map::outpost ? Map::outpost->transform().position() : here, 0);
         return;
     }
     if (Map* chart = find("Chart") ? find("Chart")->getComponent<Map>() : nullptr; chart && chart->iMapWaypoint) {
         Vec3 w = chart->iMapWaypoint->transform().localPosition();
+        intent("sailing to the voyage's waypoint");
         sailTo(*ship, {w.x / 5, 0, w.y / 5}, 0);
         return;
     }
     // Nothing to do yet (the next waypoint comes a second after the last): look for a wreck.
     for (const auto& slot : IslandSpawner::shipwrecks) {
         if (GameObject* wreck = slot.get()) {
+            intent("looking for a wreck");
             sailTo(*ship, wreck->transform().position(), 0);
             return;
         }
@@ -397,6 +416,13 @@ void Autopilot::sailTo(GameObject& ship, Vec3 goal, float arriveWithin) {
     float x = b > 4 ? 1.0f : b < -4 ? -1.0f : 0.0f;
     float y = std::fabs(b) < 70 ? 1.0f : 0.0f;
     stick({x, y});
+}
+
+void Autopilot::intent(const char* what) {
+    if (std::string_view(what) != intent_) {
+        intent_ = what;
+        rt_.log().info(std::string("autopilot: ") + what);
+    }
 }
 
 // Summary ------------------------------------------------------------------------------------------

@@ -51,6 +51,8 @@ private:
     bool shown(const std::string& path) const;
     GameObject* find(const std::string& path) const;
     void sell();
+    // Logs what the bot is about, once each time that changes.
+    void intent(const char* what);
     int startStat(const char* key) const;
 
     Runtime& rt_;
@@ -73,6 +75,7 @@ private:
     bool wantShipwright_ = false;
     bool sawStatistics_ = false;
     bool wasSunk_ = false;
+    const char* intent_ = "";
     int sunkAt_ = 0;
     int restarts_ = 0;
     Summary summary_;

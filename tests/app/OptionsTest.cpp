@@ -1,0 +1,48 @@
+// The command line: every option, and what a bad one says.
+#include <gtest/gtest.h>
+
+#include "app/Options.h"
+
+namespace sw {
+namespace {
+
+TEST(OptionsTest, GoodCommandLinesParse) {
+    ParseResult r = parseOptions({"--headless", "--frames", "300", "--scene", "Game", "--seed", "3", "--profile",
+                                  "/tmp/p.json", "--size", "2400x1080", "--autopilot", "--minutes", "1.5"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_EQ(*r.options.frames, 300);
+    EXPECT_EQ(r.options.scene, "Game");
+    EXPECT_EQ(*r.options.seed, 3u);
+    EXPECT_EQ(r.options.profile, "/tmp/p.json");
+    EXPECT_EQ(r.options.width, 2400);
+    EXPECT_EQ(r.options.height, 1080);
+    EXPECT_TRUE(r.options.autopilot);
+    EXPECT_DOUBLE_EQ(r.options.minutes, 1.5);
+}
+
+TEST(OptionsTest, BadCommandLinesSayWhatIsWrong) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown option \"--bogus\""},
+        {{"--frames"}, "needs a value"},
+        {{"--frames", "ten"}, "whole number of frames"},
+        {{"--frames", "-1"}, "whole number of frames"},
+        {{"--seed", "x"}, "whole number"},
+        {{"--size", "1280"}, "WIDTHxHEIGHT"},
+        {{"--size", "0x720"}, "WIDTHxHEIGHT"},
+        {{"--minutes", "0"}, "positive number"},
+        {{"--profile", ""}, "wants a path"},
+    };
+    for (const Case& c : cases) {
+        ParseResult r = parseOptions(c.args);
+        EXPECT_NE(r.error.find(c.says), std::string::npos) << c.args[0] << ": " << r.error;
+    }
+    EXPECT_NE(usage().find("--screenshot FILE"), std::string::npos);
+}
+
+} // namespace
+} // namespace sw
