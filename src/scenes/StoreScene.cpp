@@ -26,7 +26,7 @@ constexpr float kHintSpace = 56;
 // The round badge behind each colour swatch: light enough for the dark colours, deep enough for white.
 constexpr Color kSwatchBadge = Color::rgb8(150, 188, 218);
 
-struct TabSpec {
+struct TabInfo {
     const char* name;
     const char* caption;
     Sprite sprite;
@@ -36,7 +36,7 @@ struct TabSpec {
     const char* method;
 };
 
-const TabSpec kTabs[] = {
+const TabInfo kTabs[] = {
     {"Sails", "SAILS", Sprite::Sail, ShipPart::Sail, &Store::sails, &Store::sailsButtonBackground,
      "SailsButton"},
     {"Cannons", "CANNONS", Sprite::Cannon, ShipPart::Cannon, &Store::cannons, &Store::cannonsButtonBackground,
@@ -98,12 +98,12 @@ void buildItem(GameObject& list, Store& store, const Store::Item& item) {
 }
 
 // A tab panel: its first child is the item list, laid out as a centred grid of cards.
-GameObject& buildTab(GameObject& canvas, Store& store, const TabSpec& spec) {
+GameObject& buildTab(GameObject& canvas, Store& store, const TabInfo& tabInfo) {
     using namespace kit;
-    GameObject& tab = panel(canvas, spec.name, topCentre({0, 160}, kTabPanelSize), "", false);
+    GameObject& tab = panel(canvas, tabInfo.name, topCentre({0, 160}, kTabPanelSize), "", false);
     int count = 0;
     for (const Store::Item& item : Store::catalogue()) {
-        count += item.part == spec.part ? 1 : 0;
+        count += item.part == tabInfo.part ? 1 : 0;
     }
     int columns = count <= 4 ? count : 3;
     int rows = (count + columns - 1) / columns;
@@ -118,7 +118,7 @@ GameObject& buildTab(GameObject& canvas, Store& store, const TabSpec& spec) {
     grid.spacing = {kCardGap, kCardGap};
     grid.padding = {0, 0};
     for (const Store::Item& item : Store::catalogue()) {
-        if (item.part == spec.part) {
+        if (item.part == tabInfo.part) {
             buildItem(list, store, item);
         }
     }
@@ -163,14 +163,14 @@ void buildStoreScene(Scene& scene) {
     // The tab buttons, each over the background that marks the open tab.
     GameObject& bar = group(root, "Tabs", topCentre({0, 96}, {3 * 240 + 2 * 18, 56}));
     float x = 0;
-    for (const TabSpec& spec : kTabs) {
-        GameObject& back = image(bar, std::string(spec.name) + "ButtonBackground",
+    for (const TabInfo& tabInfo : kTabs) {
+        GameObject& back = image(bar, std::string(tabInfo.name) + "ButtonBackground",
                                  topLeft({x - 6, -6}, {252, 68}), Sprite::Rounded, kButton);
         back.getComponent<Image>()->cornerRadius = 20;
-        store.*spec.background = &back;
-        GameObject& b = button(bar, std::string(spec.name) + "Button", topLeft({x, 0}, {240, 56}), store,
-                               spec.method, spec.caption, kButtonDark, 28);
-        image(b, "Icon", at({0, 0.5f}, {16, 0}, {34, 34}), spec.sprite, kText);
+        store.*tabInfo.background = &back;
+        GameObject& b = button(bar, std::string(tabInfo.name) + "Button", topLeft({x, 0}, {240, 56}), store,
+                               tabInfo.method, tabInfo.caption, kButtonDark, 28);
+        image(b, "Icon", at({0, 0.5f}, {16, 0}, {34, 34}), tabInfo.sprite, kText);
         // The caption moves right, clear of the icon.
         RectDesc& caption = b.find("Caption")->getComponent<RectTransform>()->desc;
         caption.position.x = 22;
@@ -178,14 +178,14 @@ void buildStoreScene(Scene& scene) {
         x += 240 + 18;
     }
 
-    for (const TabSpec& spec : kTabs) {
-        store.*spec.panel = &buildTab(root, store, spec);
+    for (const TabInfo& tabInfo : kTabs) {
+        store.*tabInfo.panel = &buildTab(root, store, tabInfo);
     }
     // The shipwright opens on the sails.
-    for (const TabSpec& spec : kTabs) {
-        bool open = spec.part == ShipPart::Sail;
-        (store.*spec.panel)->setActive(open);
-        (store.*spec.background)->setActive(open);
+    for (const TabInfo& tabInfo : kTabs) {
+        bool open = tabInfo.part == ShipPart::Sail;
+        (store.*tabInfo.panel)->setActive(open);
+        (store.*tabInfo.background)->setActive(open);
     }
 }
 
