@@ -142,10 +142,12 @@ MeshRef islandBody() {
     // of the world's, since the body is scaled by 3 along z.
     const Quat yToZ = Quat::euler(90, 0, 0);
     MeshBuilder b;
-    b.lathe({{1.34f, 0.003f}, {1.02f, 0.006f}}, 14, {kLagoon}, {.rotation = yToZ});
-    b.lathe({{1.05f, -0.06f}, {1.0f, 0.01f}, {0.9f, 0.04f}, {0.76f, 0.07f}},
+    // The beach meets the water just outside the collider (radius 0.8), so a ship run ashore touches
+    // the sand rather than sailing into it.
+    b.lathe({{1.22f, 0.003f}, {0.9f, 0.006f}}, 14, {kLagoon}, {.rotation = yToZ});
+    b.lathe({{0.95f, -0.06f}, {0.86f, 0.008f}, {0.78f, 0.04f}, {0.66f, 0.07f}},
             14, {kSandWet, kSandWet, kSand, kSand}, {.rotation = yToZ});
-    b.lathe({{0.72f, 0.075f}, {0.58f, 0.13f}, {0.36f, 0.2f}, {0.0f, 0.235f}},
+    b.lathe({{0.62f, 0.075f}, {0.5f, 0.13f}, {0.3f, 0.2f}, {0.0f, 0.235f}},
             14, {kGrassDark, kGrass, kGrass, kGrass}, {.rotation = yToZ});
     return b.build();
 }

@@ -15,12 +15,19 @@ public:
     float lookAhead = 2.5f;
     // How quickly the camera catches up (1/s).
     float stiffness = 3.5f;
+    // Over land the camera climbs and closes in, so islands and palms never fill the view.
+    float heightOverLand = 7.5f;
+    float distanceOverLand = 5.0f;
 
     void onStart() override;
     void onFrame() override;
 
 private:
-    Vec3 desired() const;
+    // Where the camera wants to be, at a lift from 0 (over water) to 1 (over land).
+    Vec3 desired(float lift) const;
+    bool overLand(Vec3 at) const;
+    // 0 over open water, 1 over land, eased between.
+    float lift_ = 0;
     Vec3 focus() const;
 };
 
