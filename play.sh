@@ -6,4 +6,4 @@ scripts/setup
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs" --target saltwind
-exec build/saltwind "$@"
+exec build/release/saltwind "$@"

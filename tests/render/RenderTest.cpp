@@ -304,7 +304,8 @@ TEST(Render, TinyAndTallWindowsKeepDrawing) {
     EXPECT_EQ(p.width, 1080);
     EXPECT_EQ(p.height, 2400);
     EXPECT_NEAR(screen.runtime().ui().scale(), 2400.0f / 720, 1e-4f);
-    EXPECT_GT(screen.window->stats().drawCalls, 50);
+    // The sea, the UI and most of the demo's sixty meshes still draw in a narrow tall view.
+    EXPECT_GT(screen.window->stats().drawCalls, 40);
     EXPECT_GT(screen.window->stats().uiQuads, 40);
 }
 

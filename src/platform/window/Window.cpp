@@ -9,6 +9,7 @@
 #include <dlfcn.h>
 #include <link.h>
 #endif
+#include <future>
 #include <map>
 #include <utility>
 
@@ -214,6 +215,9 @@ Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
 Window::~Window() = default;
 
 Window::Open Window::open(const WindowOptions& options) {
+    // Baking the UI font needs no GL: it runs beside the window and context creation, which is most
+    // of the time to the first frame.
+    std::future<FontLoad> fontBake = std::async(std::launch::async, [dirs = options.fontDirs] { return loadFont(dirs); });
     if (options.offscreen) {
         // No display needed: SDL draws into an EGL pbuffer.
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -302,7 +306,7 @@ Window::Open Window::open(const WindowOptions& options) {
         SDL_SetWindowMinimumSize(impl->window, kMinWidth, kMinHeight);
     }
 
-    FontLoad font = loadFont(options.fontDirs);
+    FontLoad font = fontBake.get();
     if (!font.atlas) {
         return fail(font.error);
     }

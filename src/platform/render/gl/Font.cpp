@@ -6,8 +6,10 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <future>
 #include <map>
 #include <mutex>
+#include <thread>
 
 namespace sw {
 
@@ -69,38 +71,59 @@ bool bakeFace(const std::vector<unsigned char>& ttf, FontFace& face, Packer& pac
     face.descent = static_cast<float>(descent) * scale;
     face.lineGap = static_cast<float>(gap) * scale;
     std::vector<int> indices;
+    // The distance fields are the slow part: work them out on a few threads, then pack in order.
+    struct Field {
+        std::uint32_t cp;
+        int index;
+        int w = 0, h = 0, xoff = 0, yoff = 0;
+        unsigned char* sdf = nullptr;
+    };
+    std::vector<Field> fields;
     for (std::uint32_t cp : codepoints()) {
         int index = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
-        if (index == 0 && cp != 0xFFFDu) {
-            continue;
+        if (index != 0 || cp == 0xFFFDu) {
+            fields.push_back({cp, index});
         }
+    }
+    const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency() / 2, 1, 4);
+    std::vector<std::future<void>> jobs;
+    for (std::size_t w = 0; w < workers; ++w) {
+        jobs.push_back(std::async(std::launch::async, [&, w] {
+            for (std::size_t k = w; k < fields.size(); k += workers) {
+                Field& f = fields[k];
+                f.sdf = stbtt_GetGlyphSDF(&info, scale, f.index, kPadding, 128, 128.0f / kPadding, &f.w, &f.h,
+                                          &f.xoff, &f.yoff);
+            }
+        }));
+    }
+    for (auto& job : jobs) {
+        job.get();
+    }
+    for (Field& f : fields) {
         GlyphBox g;
-        g.index = index;
+        g.index = f.index;
         int advance = 0, bearing = 0;
-        stbtt_GetGlyphHMetrics(&info, index, &advance, &bearing);
+        stbtt_GetGlyphHMetrics(&info, f.index, &advance, &bearing);
         g.advance = static_cast<float>(advance) * scale;
-        int w = 0, h = 0, xoff = 0, yoff = 0;
-        unsigned char* sdf =
-            stbtt_GetGlyphSDF(&info, scale, index, kPadding, 128, 128.0f / kPadding, &w, &h, &xoff, &yoff);
-        if (sdf && w > 0 && h > 0) {
+        if (f.sdf && f.w > 0 && f.h > 0) {
             int px = 0, py = 0;
-            packer.place(w, h, px, py);
-            out.push_back(
-                {px, py, w, h, std::vector<std::uint8_t>(sdf, sdf + static_cast<std::ptrdiff_t>(w) * h)});
+            packer.place(f.w, f.h, px, py);
+            out.push_back({px, py, f.w, f.h,
+                           std::vector<std::uint8_t>(f.sdf, f.sdf + static_cast<std::ptrdiff_t>(f.w) * f.h)});
             g.u0 = static_cast<float>(px);
             g.v0 = static_cast<float>(py);
-            g.u1 = static_cast<float>(px + w);
-            g.v1 = static_cast<float>(py + h);
-            g.x0 = static_cast<float>(xoff);
-            g.y0 = static_cast<float>(yoff);
-            g.x1 = static_cast<float>(xoff + w);
-            g.y1 = static_cast<float>(yoff + h);
+            g.u1 = static_cast<float>(px + f.w);
+            g.v1 = static_cast<float>(py + f.h);
+            g.x0 = static_cast<float>(f.xoff);
+            g.y0 = static_cast<float>(f.yoff);
+            g.x1 = static_cast<float>(f.xoff + f.w);
+            g.y1 = static_cast<float>(f.yoff + f.h);
         }
-        if (sdf) {
-            stbtt_FreeSDF(sdf, nullptr);
+        if (f.sdf) {
+            stbtt_FreeSDF(f.sdf, nullptr);
         }
-        face.glyphs[cp] = g;
-        indices.push_back(index);
+        face.glyphs[f.cp] = g;
+        indices.push_back(f.index);
     }
     // Kerning for the pairs of letters and digits that show up in the game's texts.
     for (std::uint32_t a = 32; a < 127; ++a) {
@@ -185,12 +208,32 @@ FontLoad loadFont(const std::vector<std::filesystem::path>& dirs) {
         std::vector<unsigned char> boldTtf =
             std::filesystem::is_regular_file(bold, ec) ? readFile(bold) : regularTtf;
         auto atlas = std::make_shared<FontAtlas>();
+        // The two faces bake side by side, each into its own strip; the bold strip then goes under
+        // the regular one.
         Packer packer;
+        Packer boldPacker;
         std::vector<Bitmap> bitmaps;
-        if (!bakeFace(regularTtf, atlas->regular, packer, bitmaps) ||
-            !bakeFace(boldTtf.empty() ? regularTtf : boldTtf, atlas->bold, packer, bitmaps)) {
+        std::vector<Bitmap> boldBitmaps;
+        std::future<bool> boldBaked = std::async(std::launch::async, [&] {
+            return bakeFace(boldTtf.empty() ? regularTtf : boldTtf, atlas->bold, boldPacker, boldBitmaps);
+        });
+        bool regularBaked = bakeFace(regularTtf, atlas->regular, packer, bitmaps);
+        if (!boldBaked.get() || !regularBaked) {
             return {nullptr, "the UI font " + regular.string() + " is not a TrueType font it can read"};
         }
+        const int boldTop = packer.y + packer.rowHeight + 1;
+        for (Bitmap& b : boldBitmaps) {
+            b.y += boldTop;
+            bitmaps.push_back(std::move(b));
+        }
+        for (auto& [cp, g] : atlas->bold.glyphs) {
+            if (g.v1 > g.v0) {
+                g.v0 += static_cast<float>(boldTop);
+                g.v1 += static_cast<float>(boldTop);
+            }
+        }
+        packer.y = boldTop + boldPacker.y;
+        packer.rowHeight = boldPacker.rowHeight;
         atlas->width = kAtlasWidth;
         atlas->height = packer.y + packer.rowHeight + 1;
         atlas->spread = kPadding;
