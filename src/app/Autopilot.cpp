@@ -9,6 +9,7 @@
 #include "core/PauseMenu.h"
 #include "core/ProfileKeys.h"
 #include "enemies/EnemyCombat.h"
+#include "platform/Render.h"
 #include "platform/Runtime.h"
 #include "ship/Player.h"
 #include "shipwright/Store.h"
@@ -340,10 +341,19 @@ void Autopilot::fight(GameObject& ship, GameObject& enemy) {
     }
     float b = bearing(ship, enemy.transform().position());
     float d = flatDistance(ship.transform().position(), enemy.transform().position());
+    // What the cannon would hit now: the bot fires only when that is the enemy's hull, never into an
+    // island that stands between.
+    Camera* gun = player.cannonCamera.get();
+    RaycastHit hit;
+    bool onTarget = gun &&
+                    rt_.physics().raycast(gun->transform().position(), gun->transform().forward(), 20, hit) &&
+                    hit.object->parent() == &enemy;
+    bool landAhead = gun && rt_.physics().raycast(gun->transform().position(), gun->transform().forward(), 3.5f, hit) &&
+                     hit.object->compareTag("Land");
     float x = b > 2 ? 1.0f : b < -2 ? -1.0f : 0.0f;
-    float y = d > 9 && std::fabs(b) < 45 ? 0.8f : 0.0f;
+    float y = landAhead ? -1.0f : d > 9 && std::fabs(b) < 45 ? 0.8f : 0.0f;
     stick({x, y});
-    if (std::fabs(b) < 2.5f && !player.shotCannonBall && player.ammo > 0 && d < 19) {
+    if (onTarget && !player.shotCannonBall && player.ammo > 0) {
         queue({"Canvas/HUD/FireButton"});
     }
 }

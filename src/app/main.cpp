@@ -137,6 +137,7 @@ int runWindowed(sw::Runtime& runtime, const sw::Options& opt, const std::string&
         loop.frames = opt.frames ? std::max(*opt.frames, 1L) : 1;
         loop.fixedStep = kFixedFrame;
         loop.screenshot = opt.screenshot;
+        loop.drawFirstAndLastOnly = true;
     } else {
         loop.frames = opt.frames;
     }

@@ -61,6 +61,9 @@ struct LoopOptions {
     double fixedStep = 0;
     // Written as a PNG after the last frame.
     std::filesystem::path screenshot;
+    // Draw only the first and the last frame (screenshots of a late moment need not draw the rest:
+    // drawing changes nothing in the game).
+    bool drawFirstAndLastOnly = false;
     // Set from a signal handler to end the loop in an orderly way.
     const volatile std::sig_atomic_t* stop = nullptr;
     // Runs after the events of each frame and before Runtime::frame() (a bot's inputs); false ends

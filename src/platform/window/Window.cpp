@@ -485,7 +485,9 @@ std::string Window::run(Runtime& runtime, const LoopOptions& loop) {
         }
         runtime.frame(dt);
         bool lastFrame = loop.frames && frame + 1 >= *loop.frames;
-        if (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_MINIMIZED) {
+        if (loop.drawFirstAndLastOnly && frame != 0 && !lastFrame) {
+            // Not drawn: the game steps on.
+        } else if (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_MINIMIZED) {
             // Nothing to see: do not spin.
             SDL_Delay(16);
         } else {
