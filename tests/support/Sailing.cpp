@@ -43,20 +43,43 @@ bool sailAlongPath(Harness& h, GameObject& ship, const std::function<Vec3()>& go
         a.y = b.y = 0;
         return distance(a, b);
     };
-    return sailUntil(
-        h, ship,
-        [&] {
-            Vec3 here = ship.transform().position();
-            if (h.runtime().time().time() - planned > 1.0 || path.empty()) {
-                path = h.runtime().navigation().findPath(here, goal());
-                planned = h.runtime().time().time();
+    double end = h.runtime().time().time() + seconds;
+    double lastCheck = h.runtime().time().time();
+    Vec3 lastPlace = ship.transform().position();
+    while (h.runtime().time().time() < end) {
+        if (done()) {
+            releaseHelm(h);
+            return true;
+        }
+        double now = h.runtime().time().time();
+        Vec3 here = ship.transform().position();
+        // Caught on a shore: back off for a moment, turning, as a player would.
+        if (now - lastCheck > 1.5) {
+            bool stuck = flat(here, lastPlace) < 0.5f;
+            lastCheck = now;
+            lastPlace = here;
+            if (stuck) {
+                h.holdKey(Key::W, false);
+                h.holdKey(Key::S);
+                h.holdKey(Key::D);
+                h.advance(0.8);
+                h.holdKey(Key::S, false);
+                h.holdKey(Key::D, false);
+                planned = -1e9;
+                continue;
             }
-            while (path.size() > 1 && flat(here, path.front()) < 1.5f) {
-                path.erase(path.begin());
-            }
-            return path.size() > 1 ? path.front() : goal();
-        },
-        done, seconds);
+        }
+        if (now - planned > 1.0 || path.empty()) {
+            path = h.runtime().navigation().findPath(here, goal());
+            planned = now;
+        }
+        while (path.size() > 1 && flat(here, path.front()) < 1.5f) {
+            path.erase(path.begin());
+        }
+        steerOneFrame(h, ship, path.size() > 1 ? path.front() : goal(), true);
+    }
+    releaseHelm(h);
+    return done();
 }
 
 void releaseHelm(Harness& h) {

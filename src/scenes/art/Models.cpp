@@ -245,7 +245,7 @@ MeshRef outpost() {
     b.cone(1.45f, 0.9f, 4, kRoof, {.position = {0, 2.5f, 0}, .rotation = Quat::euler(0, 45, 0)});
     // Pier towards the south-east, where the ship moors.
     Quat pierTurn = Quat::euler(0, 45, 0);
-    for (int k = 0; k < 11; ++k) {
+    for (int k = 0; k < 15; ++k) {
         Vec3 at = pierTurn * Vec3{0, 0, 2.4f + 0.7f * static_cast<float>(k)};
         b.box({1.0f, 0.08f, 0.66f}, k % 2 == 0 ? kWood : kWoodLight, {.position = at + Vec3{0, 0.42f, 0}, .rotation = pierTurn});
         for (float side : {-0.45f, 0.45f}) {

@@ -35,7 +35,7 @@ constexpr float kPierYaw = 45;
 // counts three colliders and nothing is placed or launched in the harbour.
 constexpr float kHarbourRadius = 9;
 
-Vec3 shipStart() { return kOutpostAt + Quat::euler(0, kPierYaw, 0) * Vec3{1.7f, 0, 10.2f}; }
+Vec3 shipStart() { return kOutpostAt + Quat::euler(0, kPierYaw, 0) * Vec3{1.7f, 0, 13.0f}; }
 
 // The world -----------------------------------------------------------------------------------------
 
@@ -72,7 +72,7 @@ GameObject& buildOutpost(Scene& scene) {
     outpost.addComponent<Collider>(ColliderDesc{.shape = Shape::Cylinder, .center = {0, 0.5f, 0}, .radius = 3.2f,
                                                 .height = 3, .navObstacle = true});
     outpost.addComponent<Outpost>();
-    Vec3 harbour = kOutpostAt + Quat::euler(0, kPierYaw, 0) * Vec3{0, 0, 5.5f};
+    Vec3 harbour = kOutpostAt + Quat::euler(0, kPierYaw, 0) * Vec3{0, 0, 7.0f};
     for (const char* name : {"Harbour", "HarbourInner"}) {
         GameObject& zone = scene.createObject(name);
         zone.transform().setPosition(harbour);
