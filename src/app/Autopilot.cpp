@@ -120,6 +120,8 @@ void Autopilot::beforeFrame() {
     if (now != scene_) {
         scene_ = now;
         sceneFrames_ = 0;
+        ignoreEnemiesUntil_ = 0;
+        blindFrames_ = 0;
         stickDown_ = false;
         path_.clear();
         pendingTaps_.clear();
@@ -260,6 +262,19 @@ void Autopilot::playGame() {
     }
 
     Vec3 here = ship->transform().position();
+    // Whatever it is about, a ship that has not moved for three seconds is caught (on a shore, between
+    // islands, against an enemy's hull): back off, turning, before anything else.
+    if (sceneFrames_ % 180 == 0) {
+        if (flatDistance(here, lastAnywhere_) < 0.5f && !OutpostStore::nearStore) {
+            reverseFrames_ = 50;
+        }
+        lastAnywhere_ = here;
+    }
+    if (reverseFrames_ > 0) {
+        --reverseFrames_;
+        stick({0.9f, -0.9f});
+        return;
+    }
     // The nearest enemy afloat within reach.
     GameObject* enemy = nullptr;
     for (const auto& slot : Map::enemies) {
@@ -273,7 +288,7 @@ void Autopilot::playGame() {
             enemy = e;
         }
     }
-    if (enemy && player->ammo > 0) {
+    if (enemy && player->ammo > 0 && sceneFrames_ >= ignoreEnemiesUntil_) {
         intent("fighting an enemy ship");
         fight(*ship, *enemy);
         return;
@@ -355,6 +370,13 @@ void Autopilot::fight(GameObject& ship, GameObject& enemy) {
     stick({x, y});
     if (onTarget && !player.shotCannonBall && player.ammo > 0) {
         queue({"Canvas/HUD/FireButton"});
+    }
+    // An island between the ships can leave both waiting for ever: after a while without a clear
+    // shot, sail on and let the enemy come round.
+    blindFrames_ = onTarget ? 0 : blindFrames_ + 1;
+    if (blindFrames_ > 8 * 60) {
+        blindFrames_ = 0;
+        ignoreEnemiesUntil_ = sceneFrames_ + 12 * 60;
     }
 }
 

@@ -68,6 +68,7 @@ private:
     Vec3 pathGoal_{1e9f, 0, 0};
     int replan_ = 0;
     Vec3 lastProgress_{};
+    Vec3 lastAnywhere_{};
     bool stuck_ = false;
     int reverseFrames_ = 0;
     // Taps waiting their turn, one every few frames.
@@ -77,6 +78,9 @@ private:
     bool wasSunk_ = false;
     const char* intent_ = "";
     int sunkAt_ = 0;
+    // Frames of fighting without a clear shot, and when fights may start again after giving one up.
+    int blindFrames_ = 0;
+    int ignoreEnemiesUntil_ = 0;
     int restarts_ = 0;
     Summary summary_;
     int startKills_ = 0, startChests_ = 0, startVoyages_ = 0;
