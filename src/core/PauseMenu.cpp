@@ -6,20 +6,10 @@
 
 namespace sw {
 
-namespace {
-
-void setShown(const Ref<GameObject>& object, bool shown) {
-    if (GameObject* o = object.get()) {
-        o->setActive(shown);
-    }
-}
-
-} // namespace
-
 void PauseMenu::onStart() {
     if (isPaused) {
-        setShown(pauseMenuUI, true);
-        setShown(HUD, false);
+        show(pauseMenuUI, true);
+        show(HUD, false);
     }
 }
 
@@ -35,15 +25,15 @@ void PauseMenu::onFrame() {
 }
 
 void PauseMenu::Pause() {
-    setShown(pauseMenuUI, true);
-    setShown(HUD, false);
+    show(pauseMenuUI, true);
+    show(HUD, false);
     time().setTimeScale(0);
     isPaused = true;
 }
 
 void PauseMenu::Resume() {
-    setShown(pauseMenuUI, false);
-    setShown(HUD, true);
+    show(pauseMenuUI, false);
+    show(HUD, true);
     time().setTimeScale(1);
     isPaused = false;
 }
@@ -55,8 +45,8 @@ void PauseMenu::Restart() {
 }
 
 void PauseMenu::MenuButton() {
-    setShown(pauseMenuUI, false);
-    setShown(HUD, true);
+    show(pauseMenuUI, false);
+    show(HUD, true);
     time().setTimeScale(1);
     isPaused = false;
     prefs().save();
@@ -65,7 +55,7 @@ void PauseMenu::MenuButton() {
 }
 
 void PauseMenu::Help() {
-    setShown(help, !helpOpen);
+    show(help, !helpOpen);
     helpOpen = !helpOpen;
 }
 

@@ -1,5 +1,6 @@
 #include "enemies/EnemyCombat.h"
 
+#include "core/Gunfire.h"
 #include "core/Names.h"
 #include "core/ProfileKeys.h"
 #include "enemies/EnemyBoatMovement.h"
@@ -26,16 +27,7 @@ void EnemyCombat::onFrame() {
         return;
     }
     shotCannonBall = true;
-    if (ParticleSystem* p = cannonBall.get()) {
-        p->play();
-    }
-    if (ParticleSystem* p = cannonSmoke.get()) {
-        p->play();
-    }
-    if (AudioSource* source = audio.get(); source && !cannonAudio.empty()) {
-        source->setClip(cannonAudio[static_cast<std::size_t>(random().range(0, static_cast<int>(cannonAudio.size())))]);
-        source->play();
-    }
+    playCannonShot(cannonBall, cannonSmoke, audio, cannonAudio, random());
     if (GameObject* sight = raycastObject.get()) {
         RaycastHit hit;
         if (physics().raycast(sight->transform().position(), sight->transform().forward(), kRange, hit) &&

@@ -190,4 +190,11 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
+// Shows or hides a referenced object (panels, labels); an empty reference is left alone.
+inline void show(const Ref<GameObject>& object, bool visible) {
+    if (GameObject* o = object.get()) {
+        o->setActive(visible);
+    }
+}
+
 } // namespace sw

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "chart/Map.h"
+#include "core/Gunfire.h"
 #include "core/Names.h"
 #include "core/PauseMenu.h"
 #include "core/ProfileKeys.h"
@@ -27,12 +28,6 @@ constexpr int kCrateAmmo = 5;
 constexpr float kWreckSinkDelay = 4;
 constexpr float kChestCooldown = 1;
 constexpr float kLandSpinStop = 1;
-
-void show(const Ref<GameObject>& o, bool visible) {
-    if (GameObject* g = o.get()) {
-        g->setActive(visible);
-    }
-}
 
 } // namespace
 
@@ -250,16 +245,7 @@ void Player::Shoot() {
     --ammo;
     showNumber(ammoText, ammo);
     shotCannonBall = true;
-    if (ParticleSystem* p = cannonBall.get()) {
-        p->play();
-    }
-    if (ParticleSystem* p = cannonSmoke.get()) {
-        p->play();
-    }
-    if (AudioSource* source = audio.get(); source && !cannonAudio.empty()) {
-        source->setClip(cannonAudio[static_cast<std::size_t>(random().range(0, static_cast<int>(cannonAudio.size())))]);
-        source->play();
-    }
+    playCannonShot(cannonBall, cannonSmoke, audio, cannonAudio, random());
     if (Camera* gun = cannonCamera.get()) {
         RaycastHit hit;
         if (physics().raycast(gun->transform().position(), gun->transform().forward(), kCannonRange, hit)) {

@@ -41,12 +41,6 @@ int childIndexOf(int row) {
     return index;
 }
 
-void setShown(const Ref<GameObject>& object, bool shown) {
-    if (GameObject* o = object.get()) {
-        o->setActive(shown);
-    }
-}
-
 void tint(const Ref<GameObject>& item, Color color) {
     if (GameObject* o = item.get()) {
         if (auto* image = o->getComponent<Image>()) {
@@ -265,10 +259,10 @@ void Store::openTab(int tab) {
     const Ref<GameObject>* backgrounds[] = {&sailsButtonBackground, &cannonsButtonBackground,
                                             &hullsButtonBackground};
     for (int t = 0; t < 3; ++t) {
-        setShown(*panels[t], t == tab);
+        show(*panels[t], t == tab);
     }
     for (int t = 0; t < 3; ++t) {
-        setShown(*backgrounds[t], t == tab);
+        show(*backgrounds[t], t == tab);
     }
 }
 

@@ -8,12 +8,6 @@ namespace {
 
 constexpr float kBannerSeconds = 3;
 
-void show(const Ref<GameObject>& o, bool visible) {
-    if (GameObject* g = o.get()) {
-        g->setActive(visible);
-    }
-}
-
 } // namespace
 
 void Notifications::onFrame() {

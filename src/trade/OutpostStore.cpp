@@ -46,12 +46,6 @@ const KindRow kKinds[OutpostStore::ChestKinds] = {
      &OutpostStore::legendaryChestUItext, &OutpostStore::legendaryChestText, " Legendary chest(s) sell for "},
 };
 
-void show(const Ref<GameObject>& o, bool visible) {
-    if (GameObject* g = o.get()) {
-        g->setActive(visible);
-    }
-}
-
 void setText(const Ref<Text>& label, std::string text) {
     if (Text* t = label.get()) {
         t->text = std::move(text);

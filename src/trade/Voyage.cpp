@@ -19,12 +19,6 @@ void setText(const Ref<Text>& label, std::string text) {
     }
 }
 
-void show(const Ref<GameObject>& o, bool visible) {
-    if (GameObject* g = o.get()) {
-        g->setActive(visible);
-    }
-}
-
 } // namespace
 
 void Voyage::onStart() {

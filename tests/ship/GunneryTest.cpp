@@ -68,6 +68,9 @@ TEST_F(GunneryTest, AShotSpendsABallAndReloadsInTwoGameSecondsWhetherItHitsOrNot
     h.press("Canvas/HUD/FireButton");
     EXPECT_EQ(ship().ammo, 4);
     EXPECT_EQ(h.text("Canvas/HUD/AmmoText"), "4");
+    // One of the three shot sounds, on the ship's own source.
+    ASSERT_EQ(ship().audio->played().size(), 1u);
+    EXPECT_EQ(ship().audio->played()[0].rfind("cannon", 0), 0u) << ship().audio->played()[0];
     EXPECT_TRUE(ship().shotCannonBall);
     // A second press within the reload is ignored, not queued.
     h.press("Canvas/HUD/FireButton");

@@ -4,6 +4,7 @@
 
 #include "platform/Runtime.h"
 #include "scenes/UiKit.h"
+#include "scenes/art/Sounds.h"
 #include "ship/HealthBar.h"
 #include "ship/Player.h"
 #include "support/Harness.h"
@@ -24,6 +25,7 @@ inline void buildShipFixture(Scene& s) {
     auto& gunCamera = gun.addComponent<Camera>();
     auto& player = ship.addComponent<Player>();
     player.cannonCamera = &gunCamera;
+    player.cannonAudio = {art::cannonShot(0), art::cannonShot(1), art::cannonShot(2)};
     player.mainCamera = &s.createObject("MainCamera").addComponent<Camera>();
 
     GameObject& canvas = kit::canvas(s, "Canvas");

@@ -13,7 +13,9 @@
 #include "scenes/art/Models.h"
 #include "scenes/art/Motions.h"
 #include "scenes/art/Palette.h"
+#include "scenes/art/Sounds.h"
 #include "scenes/game/FollowCamera.h"
+#include "scenes/game/SoundCues.h"
 #include "scenes/game/GameParts.h"
 #include "scenes/game/Templates.h"
 #include "ship/HealthBar.h"
@@ -117,6 +119,7 @@ Ship buildShip(Scene& scene) {
     GunEffects fx = gunEffects(ship, {0, 0.5f, 1.25f});
 
     auto& player = ship.addComponent<Player>();
+    player.cannonAudio = {art::cannonShot(0), art::cannonShot(1), art::cannonShot(2)};
     player.boatAnimator = &anim;
     player.cannonBall = fx.ball;
     player.cannonSmoke = fx.smoke;
@@ -197,6 +200,9 @@ void buildGameScene(Scene& scene) {
     GameObject& mainCamera = scene.createObject("MainCamera");
     mainCamera.addComponent<Camera>(CameraDesc{.fieldOfView = 55, .nearPlane = 0.2f, .farPlane = 300});
     mainCamera.addComponent<FollowCamera>().target = &ship.root;
+    auto& sea = mainCamera.addComponent<AudioSource>(art::seaAmbience(), true, 0.45f);
+    sea.setPlayOnStart(true);
+    mainCamera.addComponent<SoundCues>();
     ship.player.mainCamera = mainCamera.getComponent<Camera>();
 
     Hud hud = buildHud(scene, ship.player);

@@ -8,6 +8,7 @@
 #include "platform/Runtime.h"
 #include "scenes/art/Models.h"
 #include "scenes/art/Motions.h"
+#include "scenes/art/Sounds.h"
 #include "world/IslandRendered.h"
 
 namespace sw {
@@ -103,6 +104,7 @@ TemplateRef enemyTemplate(TemplateRef crates) {
         gun.cannonBall = fx.ball;
         gun.cannonSmoke = fx.smoke;
         gun.raycastObject = &sight;
+        gun.cannonAudio = {art::cannonShot(0), art::cannonShot(1), art::cannonShot(2)};
     });
 }
 
