@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Audio.h"
 #include "platform/Component.h"
 #include "platform/Input.h"
 #include "platform/Math.h"
@@ -37,6 +38,8 @@ public:
     static constexpr float kReferenceHeight = 720;
     explicit Canvas(int sortOrder = 0) : sortOrder_(sortOrder) {}
     int sortOrder() const { return sortOrder_; }
+    // Played whenever a button of this canvas is clicked (optional).
+    Ref<AudioSource> clickSound;
 
 protected:
     void onAttach() override;

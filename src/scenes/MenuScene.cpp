@@ -13,6 +13,7 @@
 #include "scenes/art/Models.h"
 #include "scenes/art/Motions.h"
 #include "scenes/art/Palette.h"
+#include "scenes/art/Sounds.h"
 
 namespace sw {
 
@@ -91,6 +92,8 @@ void buildBackdrop(Scene& scene) {
     // From off the starboard bow, with the ship right of the buttons.
     GameObject& eye = scene.createObject("MainCamera");
     eye.addComponent<Camera>(CameraDesc{.fieldOfView = 50, .nearPlane = 0.2f, .farPlane = 300});
+    // The sea rolls on behind the menus too.
+    eye.addComponent<AudioSource>(art::seaAmbience(), true, 0.4f).setPlayOnStart(true);
     auto& swing = eye.addComponent<Swing>();
     swing.lift = 1.0f;
     swing.radius = 6.5f;

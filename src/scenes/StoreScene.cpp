@@ -9,6 +9,7 @@
 #include "scenes/SceneBuilders.h"
 #include "scenes/UiKit.h"
 #include "scenes/art/Models.h"
+#include "scenes/art/Sounds.h"
 #include "shipwright/Store.h"
 
 namespace sw {
@@ -138,6 +139,8 @@ void buildBackdrop(Scene& scene) {
     eye.transform().setPosition({0, 4, -4});
     eye.transform().setRotation(lookRotation(Vec3{3, 0.8f, 14} - Vec3{0, 4, -4}));
     eye.addComponent<Camera>(CameraDesc{.fieldOfView = 55, .nearPlane = 0.2f, .farPlane = 300});
+    // The sea rolls on behind the menus too.
+    eye.addComponent<AudioSource>(art::seaAmbience(), true, 0.4f).setPlayOnStart(true);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "scenes/UiKit.h"
 
 #include "platform/Scene.h"
+#include "scenes/art/Sounds.h"
 
 namespace sw::kit {
 
@@ -15,8 +16,9 @@ RectDesc fill(float margin) {
 
 GameObject& canvas(Scene& scene, std::string name, int sortOrder) {
     GameObject& root = scene.createObject(std::move(name));
-    root.addComponent<Canvas>(sortOrder);
+    auto& canvasComponent = root.addComponent<Canvas>(sortOrder);
     root.addComponent<RectTransform>(fill());
+    canvasComponent.clickSound = &root.createChild("ClickSound").addComponent<AudioSource>(art::buttonClick(), false, 0.6f);
     return root;
 }
 

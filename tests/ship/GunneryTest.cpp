@@ -68,7 +68,8 @@ TEST_F(GunneryTest, AShotSpendsABallAndReloadsInTwoGameSecondsWhetherItHitsOrNot
     h.press("Canvas/HUD/FireButton");
     EXPECT_EQ(ship().ammo, 4);
     EXPECT_EQ(h.text("Canvas/HUD/AmmoText"), "4");
-    // One of the three shot sounds, on the ship's own source.
+    // The button clicks as it is pressed; the shot is one of the three shot sounds, on the ship's own source.
+    EXPECT_EQ(h.object("Canvas/ClickSound").getComponent<AudioSource>()->played().size(), 1u);
     ASSERT_EQ(ship().audio->played().size(), 1u);
     EXPECT_EQ(ship().audio->played()[0].rfind("cannon", 0), 0u) << ship().audio->played()[0];
     EXPECT_TRUE(ship().shotCannonBall);

@@ -232,6 +232,9 @@ void Ui::release(std::int64_t pointer, Vec2 p) {
                 auto* rt = b->gameObject().getComponent<RectTransform>();
                 // A click is a release over the button that took the press, while it is still shown.
                 if (rt && rt->rect().contains(p) && b->gameObject().activeInHierarchy() && b->interactable) {
+                    if (auto* canvas = b->gameObject().getComponentInParent<Canvas>(); canvas && canvas->clickSound) {
+                        canvas->clickSound->play();
+                    }
                     b->click();
                 }
             }
