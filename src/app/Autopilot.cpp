@@ -120,6 +120,7 @@ void Autopilot::beforeFrame() {
     if (now != scene_) {
         scene_ = now;
         sceneFrames_ = 0;
+        sameSince_ = 0;
         ignoreEnemiesUntil_ = 0;
         blindFrames_ = 0;
         stickDown_ = false;
@@ -261,6 +262,21 @@ void Autopilot::playGame() {
         return;
     }
 
+    // A watchdog for the bot itself: when nothing in the game has changed for a game minute, it gives
+    // up what it was at; after three, it restarts the voyage from the pause panel.
+    long signature = summary().kills * 7919L + summary().chests * 131L + summary().voyages * 31L +
+                     Player::coins * 3L + player->ammo + static_cast<long>(Player::currentHealth());
+    if (signature != lastSignature_) {
+        lastSignature_ = signature;
+        sameSince_ = sceneFrames_;
+    } else if (sceneFrames_ - sameSince_ == 60 * 60) {
+        ignoreEnemiesUntil_ = sceneFrames_ + 20 * 60;
+        reverseFrames_ = 50;
+    } else if (sceneFrames_ - sameSince_ > 180 * 60) {
+        sameSince_ = sceneFrames_;
+        queue({"Canvas/HUD/PauseButton", "Canvas/PausePanel/Panel/RestartButton"});
+        return;
+    }
     Vec3 here = ship->transform().position();
     // Whatever it is about, a ship that has not moved for three seconds is caught (on a shore, between
     // islands, against an enemy's hull): back off, turning, before anything else.

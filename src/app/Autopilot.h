@@ -81,6 +81,9 @@ private:
     // Frames of fighting without a clear shot, and when fights may start again after giving one up.
     int blindFrames_ = 0;
     int ignoreEnemiesUntil_ = 0;
+    // The watchdog: what the game looked like, and since when.
+    long lastSignature_ = 0;
+    int sameSince_ = 0;
     int restarts_ = 0;
     Summary summary_;
     int startKills_ = 0, startChests_ = 0, startVoyages_ = 0;
