@@ -121,6 +121,7 @@ void Autopilot::beforeFrame() {
         scene_ = now;
         sceneFrames_ = 0;
         sameSince_ = 0;
+        abandoned_.clear();
         ignoreEnemiesUntil_ = 0;
         blindFrames_ = 0;
         stickDown_ = false;
@@ -317,11 +318,20 @@ void Autopilot::playGame() {
     // Crates left by a sunk enemy.
     GameObject* crates = nullptr;
     for (GameObject* root : rt_.scene()->roots()) {
-        if (root->name() == "Crates(Clone)" && !root->destroyPending() &&
+        bool abandoned = std::find(abandoned_.begin(), abandoned_.end(), Ref<GameObject>(root)) != abandoned_.end();
+        if (root->name() == "Crates(Clone)" && !root->destroyPending() && !abandoned &&
             flatDistance(root->transform().position(), here) < kCratesRange) {
             crates = root;
             break;
         }
+    }
+    // Crates that came up where the ship cannot reach (against a shore) are left after 40 seconds.
+    if (crates && !(cratesTarget_ == Ref<GameObject>(crates))) {
+        cratesTarget_ = crates;
+        cratesSince_ = sceneFrames_;
+    } else if (crates && sceneFrames_ - cratesSince_ > 40 * 60) {
+        abandoned_.push_back(cratesTarget_);
+        crates = nullptr;
     }
     if (crates) {
         intent("picking up crates");

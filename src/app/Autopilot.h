@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Math.h"
+#include "platform/Ref.h"
 
 namespace sw {
 
@@ -83,6 +84,10 @@ private:
     int ignoreEnemiesUntil_ = 0;
     // The watchdog: what the game looked like, and since when.
     long lastSignature_ = 0;
+    // Crates being sailed for, since when, and ones given up as out of reach.
+    Ref<GameObject> cratesTarget_;
+    int cratesSince_ = 0;
+    std::vector<Ref<GameObject>> abandoned_;
     int sameSince_ = 0;
     int restarts_ = 0;
     Summary summary_;
