@@ -121,6 +121,7 @@ void Autopilot::beforeFrame() {
         scene_ = now;
         sceneFrames_ = 0;
         sameSince_ = 0;
+        plankRetryAt_ = 0;
         abandoned_.clear();
         ignoreEnemiesUntil_ = 0;
         blindFrames_ = 0;
@@ -250,7 +251,11 @@ void Autopilot::playGame() {
         queue({"Canvas/HUD/PauseButton"});
         return;
     }
-    if (Player::currentHealth() < 150 && find(std::string(kHold) + "/" + kPlankItemName + "(Clone)")) {
+    // A plank when the hull is low; if the tap did not mend it (the plank out of reach in a full hold),
+    // the bot waits a game minute before it tries again.
+    if (Player::currentHealth() < 150 && sceneFrames_ >= plankRetryAt_ &&
+        find(std::string(kHold) + "/" + kPlankItemName + "(Clone)")) {
+        plankRetryAt_ = sceneFrames_ + 60 * 60;
         stick({0, 0});
         queue({"Canvas/HUD/InventoryButton", std::string(kHold) + "/" + kPlankItemName + "(Clone)",
                "Canvas/InventoryPanel/Close"});

@@ -89,6 +89,7 @@ private:
     int cratesSince_ = 0;
     std::vector<Ref<GameObject>> abandoned_;
     int sameSince_ = 0;
+    int plankRetryAt_ = 0;
     int restarts_ = 0;
     Summary summary_;
     int startKills_ = 0, startChests_ = 0, startVoyages_ = 0;
