@@ -30,17 +30,7 @@ constexpr const char* kHold = "Canvas/InventoryPanel/ItemGrid";
 constexpr const char* kTabNames[] = {"Sails", "Cannons", "Hulls"};
 
 float bearing(const GameObject& ship, Vec3 target) {
-    Vec3 to = target - ship.transform().position();
-    to.y = 0;
-    Vec3 f = ship.transform().forward();
-    f.y = 0;
-    return std::atan2(cross(f, to).y, dot(f, to)) * kRadToDeg;
-}
-
-float flatDistance(Vec3 a, Vec3 b) {
-    Vec3 d = a - b;
-    d.y = 0;
-    return d.length();
+    return signedYaw(ship.transform().forward(), target - ship.transform().position());
 }
 
 } // namespace
@@ -362,7 +352,8 @@ void Autopilot::playGame() {
         sailTo(*ship, Map::outpost ? Map::outpost->transform().position() : here, 0);
         return;
     }
-    if (Map* chart = find("Chart") ? find("Chart")->getComponent<Map>() : nullptr; chart && chart->iMapWaypoint) {
+    GameObject* chartObject = find("Chart");
+    if (Map* chart = chartObject ? chartObject->getComponent<Map>() : nullptr; chart && chart->iMapWaypoint) {
         Vec3 w = chart->iMapWaypoint->transform().localPosition();
         intent("sailing to the voyage's waypoint");
         sailTo(*ship, {w.x / 5, 0, w.y / 5}, 0);

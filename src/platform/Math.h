@@ -63,6 +63,17 @@ inline float distance(Vec3 a, Vec3 b) {
 constexpr Vec3 lerp(Vec3 a, Vec3 b, float t) {
     return a + (b - a) * t;
 }
+// Distance on the sea plane, ignoring height.
+inline float flatDistance(Vec3 a, Vec3 b) {
+    return Vec3{a.x - b.x, 0, a.z - b.z}.length();
+}
+// Signed angle in degrees on the sea plane from `forward` to `to`: positive clockwise seen from above
+// (from +z towards +x), the sense of a positive turn.
+inline float signedYaw(Vec3 forward, Vec3 to) {
+    forward.y = 0;
+    to.y = 0;
+    return std::atan2(cross(forward, to).y, dot(forward, to)) * kRadToDeg;
+}
 
 // Unit quaternion (x, y, z, w); identity by default.
 struct Quat {

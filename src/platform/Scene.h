@@ -92,7 +92,6 @@ private:
     std::vector<Component*> frameSnapshot_;
     bool anyDestroyPending_ = false;
     int buildDepth_ = 0;
-    bool walking_ = false;
 };
 
 inline void destroy(GameObject& object) { object.scene().destroy(object); }

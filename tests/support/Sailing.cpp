@@ -5,11 +5,7 @@
 namespace sw::test {
 
 float bearingTo(GameObject& ship, Vec3 target) {
-    Vec3 to = target - ship.transform().position();
-    to.y = 0;
-    Vec3 f = ship.transform().forward();
-    f.y = 0;
-    return std::atan2(cross(f, to).y, dot(f, to)) * kRadToDeg;
+    return signedYaw(ship.transform().forward(), target - ship.transform().position());
 }
 
 void steerOneFrame(Harness& h, GameObject& ship, Vec3 target, bool thrust, float tolerance) {
@@ -39,10 +35,6 @@ bool sailAlongPath(Harness& h, GameObject& ship, const std::function<Vec3()>& go
                    double seconds) {
     std::vector<Vec3> path;
     double planned = -1e9;
-    auto flat = [](Vec3 a, Vec3 b) {
-        a.y = b.y = 0;
-        return distance(a, b);
-    };
     double end = h.runtime().time().time() + seconds;
     double lastCheck = h.runtime().time().time();
     Vec3 lastPlace = ship.transform().position();
@@ -55,7 +47,7 @@ bool sailAlongPath(Harness& h, GameObject& ship, const std::function<Vec3()>& go
         Vec3 here = ship.transform().position();
         // Caught on a shore: back off for a moment, turning, as a player would.
         if (now - lastCheck > 1.5) {
-            bool stuck = flat(here, lastPlace) < 0.5f;
+            bool stuck = flatDistance(here, lastPlace) < 0.5f;
             lastCheck = now;
             lastPlace = here;
             if (stuck) {
@@ -73,7 +65,7 @@ bool sailAlongPath(Harness& h, GameObject& ship, const std::function<Vec3()>& go
             path = h.runtime().navigation().findPath(here, goal());
             planned = now;
         }
-        while (path.size() > 1 && flat(here, path.front()) < 1.5f) {
+        while (path.size() > 1 && flatDistance(here, path.front()) < 1.5f) {
             path.erase(path.begin());
         }
         steerOneFrame(h, ship, path.size() > 1 ? path.front() : goal(), true);

@@ -445,14 +445,6 @@ void Navigation::clear() {
 
 // NavMeshAgent ---------------------------------------------------------------------------------------
 
-namespace {
-
-float flatDistance(Vec3 a, Vec3 b) {
-    return std::hypot(b.x - a.x, b.z - a.z);
-}
-
-} // namespace
-
 bool NavMeshAgent::setDestination(Vec3 point) {
     Navigation& nav = runtime().navigation();
     destination_ = point;

@@ -22,7 +22,6 @@ Scene::~Scene() {
 }
 
 GameObject& Scene::createObject(std::string name, GameObject* parent) {
-    assert(!walking_ || true);
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject& o = *objects_.back();
     if (parent) {
@@ -153,14 +152,12 @@ void Scene::runFrames() {
         frameSnapshot_.push_back(c);
     }
     framers_.resize(kept);
-    walking_ = true;
     // Components stay alive until the end of the frame, so the snapshot's pointers hold.
     for (Component* c : frameSnapshot_) {
         if (c->started_ && c->wantsFrame_ && c->gameObject().activeInHierarchy()) {
             c->onFrame();
         }
     }
-    walking_ = false;
 }
 
 void Scene::sweepDestroyed() {

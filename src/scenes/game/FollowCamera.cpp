@@ -7,12 +7,16 @@
 
 namespace sw {
 
+Vec3 FollowCamera::heading() const {
+    // Follow the heading only, so a ship that rocks or tips does not shake the view.
+    Vec3 f = target->transform().forward();
+    f.y = 0;
+    return f.lengthSquared() > 1e-6f ? f.normalized() : Vec3::forward();
+}
+
 Vec3 FollowCamera::desired(float lift) const {
     const Transform& t = target->transform();
-    // Follow the heading only, so a ship that rocks or tips does not shake the view.
-    Vec3 f = t.forward();
-    f.y = 0;
-    f = f.lengthSquared() > 1e-6f ? f.normalized() : Vec3::forward();
+    Vec3 f = heading();
     float back = distanceBehind + (distanceOverLand - distanceBehind) * lift;
     float up = height + (heightOverLand - height) * lift;
     return t.position() - f * back + Vec3{0, up, 0};
@@ -28,11 +32,7 @@ bool FollowCamera::overLand(Vec3 at) const {
 }
 
 Vec3 FollowCamera::focus() const {
-    const Transform& t = target->transform();
-    Vec3 f = t.forward();
-    f.y = 0;
-    f = f.lengthSquared() > 1e-6f ? f.normalized() : Vec3::forward();
-    return t.position() + f * lookAhead + Vec3{0, 0.6f, 0};
+    return target->transform().position() + heading() * lookAhead + Vec3{0, 0.6f, 0};
 }
 
 void FollowCamera::onStart() {

@@ -25,6 +25,7 @@ public:
 private:
     // Where the camera wants to be, at a lift from 0 (over water) to 1 (over land).
     Vec3 desired(float lift) const;
+    Vec3 heading() const;
     bool overLand(Vec3 at) const;
     // 0 over open water, 1 over land, eased between.
     float lift_ = 0;
