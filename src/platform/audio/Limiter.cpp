@@ -40,7 +40,6 @@ void Limiter::process(float* stereo, std::size_t frames) {
         // Rounding in the running sum may not lift a peak over the ceiling.
         frame[0] = std::clamp(outL, -ceiling_, ceiling_);
         frame[1] = std::clamp(outR, -ceiling_, ceiling_);
-        lastGain_ = gain;
         pos_ = oldest;
     }
 }

@@ -19,8 +19,6 @@ public:
     void process(float* stereo, std::size_t frames);
     std::size_t latencyFrames() const { return look_ - 1; }
     float ceiling() const { return ceiling_; }
-    // The gain applied to the last frame (1 = untouched).
-    float gain() const { return lastGain_; }
 
 private:
     float ceiling_;
@@ -32,7 +30,6 @@ private:
     double heldSum_ = 0;
     std::size_t pos_ = 0;
     float envelope_ = 1;
-    float lastGain_ = 1;
 };
 
 } // namespace sw

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <memory>
-
-#include <atomic>
-#include <chrono>
 
 #include "scenes/art/SoundSynth.h"
 
@@ -20,7 +19,7 @@ constexpr int kRate = 44100;
 using namespace synth;
 
 // Scales to `peak`, and fades the very ends so that no clip starts or stops with a click.
-void finish(std::vector<float>& s, float peak, bool fadeEnds = true) {
+void finish(std::vector<float>& s, float peak) {
     float max = 0;
     for (float v : s) {
         max = std::max(max, std::fabs(v));
@@ -30,14 +29,12 @@ void finish(std::vector<float>& s, float peak, bool fadeEnds = true) {
             v *= peak / max;
         }
     }
-    if (fadeEnds) {
-        std::size_t fade = std::min<std::size_t>(s.size() / 4, kRate / 200);
-        for (std::size_t i = 0; i < fade; ++i) {
-            float g = static_cast<float>(i) / static_cast<float>(fade);
-            s[s.size() - 1 - i] *= g;
-        }
-        s.front() = 0;
+    std::size_t fade = std::min<std::size_t>(s.size() / 4, kRate / 200);
+    for (std::size_t i = 0; i < fade; ++i) {
+        float g = static_cast<float>(i) / static_cast<float>(fade);
+        s[s.size() - 1 - i] *= g;
     }
+    s.front() = 0;
 }
 
 // A mono clip made the first time it is played.
