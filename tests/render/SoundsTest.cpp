@@ -1,7 +1,8 @@
-// The synthesized clips, and the OpenAL backend playing them (through OpenAL Soft's null device, which
-// needs no sound card).
+// The synthesized clips, the endless sea and music, and the OpenAL backend playing them (through OpenAL
+// Soft's null device, which needs no sound card).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -35,71 +36,132 @@ TEST(Sounds, EveryClipIsLoudEnoughNeverClipsAndStartsAndEndsInSilence) {
     struct Case {
         AudioClipRef clip;
         float minSeconds, maxSeconds;
-        bool loops;
     };
-    const Case cases[] = {{art::cannonShot(0), 0.8f, 3, false}, {art::cannonShot(1), 0.8f, 3, false},
-                          {art::cannonShot(2), 0.8f, 3, false}, {art::splash(), 0.5f, 2, false},
-                          {art::coinChime(), 0.4f, 2, false},   {art::buttonClick(), 0.02f, 0.2f, false},
-                          {art::seaAmbience(), 4, 20, true}};
+    const Case cases[] = {{art::cannonShot(0), 0.8f, 3},      {art::cannonShot(1), 0.8f, 3},
+                          {art::cannonShot(2), 0.8f, 3},      {art::splash(), 0.5f, 2},
+                          {art::coinChime(), 0.4f, 2},        {art::buttonClick(), 0.02f, 0.2f},
+                          {art::hullHit(), 0.3f, 1.5f},       {art::shipSinking(), 1.5f, 5},
+                          {art::chestFound(), 0.5f, 2},       {art::voyageAccepted(), 0.6f, 2.5f},
+                          {art::voyageComplete(), 1.0f, 3.5f}};
     for (const Case& c : cases) {
         ASSERT_TRUE(c.clip);
-        SCOPED_TRACE(c.clip->name);
+        SCOPED_TRACE(c.clip->name());
+        EXPECT_FALSE(c.clip->isEndless());
         EXPECT_GE(c.clip->seconds(), c.minSeconds);
         EXPECT_LE(c.clip->seconds(), c.maxSeconds);
-        float p = peak(c.clip->samples);
+        const auto& s = c.clip->samples();
+        float p = peak(s);
         EXPECT_GT(p, 0.3f);
         EXPECT_LE(p, 0.95f);
-        for (float v : c.clip->samples) {
+        for (float v : s) {
             ASSERT_TRUE(std::isfinite(v));
         }
-        if (!c.loops) {
-            EXPECT_EQ(c.clip->samples.front(), 0.0f);
-            EXPECT_LT(std::fabs(c.clip->samples.back()), 0.01f) << "no click at the end";
-        }
+        EXPECT_EQ(s.front(), 0.0f);
+        EXPECT_LT(std::fabs(s.back()), 0.01f) << "no click at the end";
     }
     EXPECT_EQ(art::cannonShot(3), art::cannonShot(0)) << "variants wrap";
     EXPECT_EQ(art::splash(), art::splash()) << "made once, then shared";
 }
 
-TEST(Sounds, TheThreeCannonShotsSoundDifferent) {
-    // Compare loudness envelopes in 20 ms windows: each shot decays in its own way.
+TEST(Sounds, EveryCueSoundsUnlikeTheOthers) {
+    // Loudness envelopes in 20 ms windows over the first 0.8 s, scaled to their own peak: each clip
+    // rises and falls its own way.
     auto envelope = [](const AudioClip& c) {
         std::vector<float> e;
-        std::size_t w = static_cast<std::size_t>(c.sampleRate / 50);
-        for (std::size_t i = 0; i + w <= c.samples.size() && e.size() < 40; i += w) {
-            e.push_back(rms(c.samples, i, w));
+        std::size_t w = static_cast<std::size_t>(c.sampleRate() / 50);
+        for (std::size_t i = 0; i + w <= c.samples().size() && e.size() < 40; i += w) {
+            e.push_back(rms(c.samples(), i, w));
+        }
+        e.resize(40, 0.0f);
+        float top = *std::max_element(e.begin(), e.end());
+        for (float& v : e) {
+            v /= top;
         }
         return e;
     };
-    std::vector<std::vector<float>> shots;
-    for (int v = 0; v < 3; ++v) {
-        shots.push_back(envelope(*art::cannonShot(v)));
-    }
-    for (int a = 0; a < 3; ++a) {
-        for (int b = a + 1; b < 3; ++b) {
-            float diff = 0;
-            for (std::size_t i = 0; i < std::min(shots[a].size(), shots[b].size()); ++i) {
-                diff += std::fabs(shots[a][i] - shots[b][i]);
+    const std::vector<std::vector<AudioClipRef>> families = {
+        {art::cannonShot(0), art::cannonShot(1), art::cannonShot(2)},
+        {art::hullHit(), art::shipSinking(), art::chestFound(), art::voyageAccepted(), art::voyageComplete(),
+         art::coinChime(), art::splash()},
+    };
+    for (const auto& family : families) {
+        for (std::size_t a = 0; a < family.size(); ++a) {
+            for (std::size_t b = a + 1; b < family.size(); ++b) {
+                std::vector<float> ea = envelope(*family[a]), eb = envelope(*family[b]);
+                float diff = 0;
+                for (std::size_t i = 0; i < ea.size(); ++i) {
+                    diff += std::fabs(ea[i] - eb[i]);
+                }
+                EXPECT_GT(diff, 1.0f) << family[a]->name() << " and " << family[b]->name();
             }
-            EXPECT_GT(diff, 0.5f) << "shots " << a << " and " << b;
         }
     }
 }
 
-TEST(Sounds, TheSeaLoopJoinsWithoutASeam) {
-    const AudioClip& sea = *art::seaAmbience();
-    const auto& s = sea.samples;
-    // The step across the seam is no bigger than the steps inside the clip.
-    float biggestStep = 0;
-    for (std::size_t i = 1; i < s.size(); ++i) {
-        biggestStep = std::max(biggestStep, std::fabs(s[i] - s[i - 1]));
+// Renders `seconds` of an endless stream, interleaved stereo.
+std::vector<float> renderStream(SoundStream& stream, int rate, float seconds) {
+    std::vector<float> s(2 * static_cast<std::size_t>(seconds * static_cast<float>(rate)));
+    for (std::size_t at = 0; at < s.size(); at += 2 * 1024) {
+        stream.render(s.data() + at, std::min<std::size_t>(1024, (s.size() - at) / 2));
     }
-    EXPECT_LE(std::fabs(s.front() - s.back()), biggestStep);
-    // And the loudness on either side of the seam matches.
-    std::size_t w = static_cast<std::size_t>(sea.sampleRate / 5);
-    float head = rms(s, 0, w), tail = rms(s, s.size() - w, w);
-    EXPECT_NEAR(head / tail, 1.0f, 0.35f);
-    EXPECT_GT(head, 0.03f);
+    return s;
+}
+
+TEST(Sounds, TheSeaAndTheMusicNeverComeRoundAgainWithinAMinute) {
+    constexpr int rate = 16000;
+    struct Case {
+        const char* name;
+        std::unique_ptr<SoundStream> stream;
+        float quietest, loudest; // RMS over the whole run
+    };
+    Case cases[] = {{"sea", art::openSea(rate, 7), 0.03f, 0.4f},
+                    {"music", art::openMusic(rate, 7), 0.005f, 0.2f}};
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<float> s = renderStream(*c.stream, rate, 130);
+        const std::size_t frames = s.size() / 2;
+        float p = peak(s);
+        EXPECT_LE(p, 1.0f);
+        float whole = rms(s, 0, s.size());
+        EXPECT_GT(whole, c.quietest);
+        EXPECT_LT(whole, c.loudest);
+        // No stretch of samples comes again within a minute: the 4096 frames from 5 s in (left channel)
+        // are found nowhere else in the 65 s after them.
+        const std::size_t from = 5 * rate, window = 4096;
+        for (std::size_t lag = 1; lag <= 65u * rate && from + lag + window <= frames; ++lag) {
+            bool same = true;
+            for (std::size_t k = 0; k < window && same; ++k) {
+                same = s[2 * (from + k)] == s[2 * (from + lag + k)];
+            }
+            ASSERT_FALSE(same) << "repeats after " << static_cast<float>(lag) / rate << " s";
+        }
+        // Nor does its loudness come round: half-second levels (dB) a lag apart differ on average by more
+        // than half a decibel, for every lag from 1 s to 60 s. (An 8-second loop differs by 0 at 8 s.)
+        const std::size_t w = rate / 2;
+        std::vector<float> db;
+        for (std::size_t i = 0; i + w <= frames; i += w) {
+            db.push_back(20 * std::log10(std::max(rms(s, 2 * i, 2 * w), 1e-6f)));
+        }
+        float closest = 1e9f;
+        for (std::size_t lag = 2; lag <= 120; ++lag) {
+            float sum = 0;
+            for (std::size_t i = 0; i + lag < db.size(); ++i) {
+                sum += std::fabs(db[i] - db[i + lag]);
+            }
+            closest = std::min(closest, sum / static_cast<float>(db.size() - lag));
+        }
+        EXPECT_GT(closest, 0.5f);
+    }
+}
+
+TEST(Sounds, AStreamReplaysFromItsSeedAndAnotherSeedSoundsOther) {
+    auto a = art::openMusic(8000, 3), b = art::openMusic(8000, 3), c = art::openMusic(8000, 4);
+    std::vector<float> sa = renderStream(*a, 8000, 20), sb = renderStream(*b, 8000, 20),
+                       sc = renderStream(*c, 8000, 20);
+    EXPECT_EQ(sa, sb);
+    EXPECT_NE(sa, sc);
+    EXPECT_NE(art::seaAmbience()->open(8000), nullptr);
+    EXPECT_TRUE(art::musicBed()->isEndless());
 }
 
 #ifdef SALTWIND_WINDOW

@@ -25,7 +25,11 @@ Runtime::~Runtime() {
     calls_.clear();
 }
 
-void Runtime::setAudio(std::unique_ptr<Audio> audio) { audio_ = std::move(audio); }
+void Runtime::setAudio(std::unique_ptr<Audio> audio) {
+    // The bus settings and the music chosen before the device opened carry over.
+    audio->takeOver(*audio_);
+    audio_ = std::move(audio);
+}
 
 void Runtime::frame(double realSeconds) {
     time_.tick(realSeconds);

@@ -2,75 +2,24 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <memory>
 
-#include "platform/Math.h"
+#include "scenes/art/SoundSynth.h"
 
 namespace sw::art {
 
 namespace {
 
 constexpr int kRate = 44100;
-constexpr float kTau = 2 * kPi;
 
-// The same noise on every run, so the sounds never change between sessions.
-class Noise {
-public:
-    explicit Noise(std::uint32_t seed) : state_(seed | 1u) {}
-    float next() {
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 17;
-        state_ ^= state_ << 5;
-        return static_cast<float>(state_) / 2147483648.0f - 1.0f;
-    }
-    float range(float lo, float hi) { return lo + (hi - lo) * (next() * 0.5f + 0.5f); }
-
-private:
-    std::uint32_t state_;
-};
-
-class OnePole {
-public:
-    float lowpass(float x, float cutoff, int rate) {
-        float a = 1.0f - std::exp(-kTau * cutoff / static_cast<float>(rate));
-        y_ += a * (x - y_);
-        return y_;
-    }
-    float highpass(float x, float cutoff, int rate) { return x - lowpass(x, cutoff, rate); }
-
-private:
-    float y_ = 0;
-};
-
-// A band-pass biquad whose centre may move from sample to sample.
-class BandPass {
-public:
-    float process(float x, float centre, float q, int rate) {
-        float w = kTau * std::min(centre, 0.45f * static_cast<float>(rate)) / static_cast<float>(rate);
-        float alpha = std::sin(w) / (2 * q);
-        float a0 = 1 + alpha;
-        float b0 = alpha / a0, b2 = -alpha / a0;
-        float a1 = -2 * std::cos(w) / a0, a2 = (1 - alpha) / a0;
-        float y = b0 * x + b2 * x2_ - a1 * y1_ - a2 * y2_;
-        x2_ = x1_;
-        x1_ = x;
-        y2_ = y1_;
-        y1_ = y;
-        return y;
-    }
-
-private:
-    float x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
-};
-
-float attack(float t, float seconds) {
-    return 1.0f - std::exp(-t / seconds);
-}
+using namespace synth;
 
 // Scales to `peak`, and fades the very ends so that no clip starts or stops with a click.
-void finish(std::vector<float>& s, float peak, bool fadeEnds = true) {
+void finish(std::vector<float>& s, float peak) {
     float max = 0;
     for (float v : s) {
         max = std::max(max, std::fabs(v));
@@ -80,22 +29,17 @@ void finish(std::vector<float>& s, float peak, bool fadeEnds = true) {
             v *= peak / max;
         }
     }
-    if (fadeEnds) {
-        std::size_t fade = std::min<std::size_t>(s.size() / 4, kRate / 200);
-        for (std::size_t i = 0; i < fade; ++i) {
-            float g = static_cast<float>(i) / static_cast<float>(fade);
-            s[s.size() - 1 - i] *= g;
-        }
-        s.front() = 0;
+    std::size_t fade = std::min<std::size_t>(s.size() / 4, kRate / 200);
+    for (std::size_t i = 0; i < fade; ++i) {
+        float g = static_cast<float>(i) / static_cast<float>(fade);
+        s[s.size() - 1 - i] *= g;
     }
+    s.front() = 0;
 }
 
-AudioClipRef makeClip(const char* name, int rate, std::vector<float> samples) {
-    auto clip = std::make_shared<AudioClip>();
-    clip->name = name;
-    clip->sampleRate = rate;
-    clip->samples = std::move(samples);
-    return clip;
+// A mono clip made the first time it is played.
+AudioClipRef lazyClip(const char* name, int rate, AudioClip::Synth synth) {
+    return AudioClip::make(name, rate, 1, std::move(synth));
 }
 
 struct Gun {
@@ -147,17 +91,25 @@ std::vector<float> synthGun(const Gun& g) {
 
 AudioClipRef cannonShot(int variant) {
     static const std::array<AudioClipRef, 3> shots = {
-        makeClip("cannon1", kRate, synthGun({95, 38, 0.42f, 420, 0.9f, 0.55f, 1.8f, {{{0, 0}, {0, 0}}}, 11})),
-        makeClip("cannon2", kRate,
-                 synthGun({140, 58, 0.24f, 900, 0.55f, 0.9f, 1.2f, {{{0.09f, 0.2f}, {0, 0}}}, 23})),
-        makeClip("cannon3", kRate,
-                 synthGun({78, 32, 0.55f, 260, 1.2f, 0.22f, 2.2f, {{{0.21f, 0.38f}, {0.43f, 0.18f}}}, 37})),
+        lazyClip("cannon1", kRate,
+                 [] {
+                     return synthGun({95, 38, 0.42f, 420, 0.9f, 0.55f, 1.8f, {{{0, 0}, {0, 0}}}, 11});
+                 }),
+        lazyClip("cannon2", kRate,
+                 [] {
+                     return synthGun({140, 58, 0.24f, 900, 0.55f, 0.9f, 1.2f, {{{0.09f, 0.2f}, {0, 0}}}, 23});
+                 }),
+        lazyClip("cannon3", kRate,
+                 [] {
+                     return synthGun(
+                         {78, 32, 0.55f, 260, 1.2f, 0.22f, 2.2f, {{{0.21f, 0.38f}, {0.43f, 0.18f}}}, 37});
+                 }),
     };
     return shots[static_cast<std::size_t>(((variant % 3) + 3) % 3)];
 }
 
 AudioClipRef splash() {
-    static const AudioClipRef clip = [] {
+    static const AudioClipRef clip = lazyClip("splash", kRate, [] {
         Noise noise(5);
         BandPass body;
         OnePole hiss;
@@ -188,13 +140,13 @@ AudioClipRef splash() {
             }
         }
         finish(s, 0.85f);
-        return makeClip("splash", kRate, std::move(s));
-    }();
+        return s;
+    });
     return clip;
 }
 
 AudioClipRef coinChime() {
-    static const AudioClipRef clip = [] {
+    static const AudioClipRef clip = lazyClip("coin", kRate, [] {
         std::size_t n = static_cast<std::size_t>(1.0f * kRate);
         std::vector<float> s(n);
         struct Note {
@@ -218,13 +170,13 @@ AudioClipRef coinChime() {
             }
         }
         finish(s, 0.7f);
-        return makeClip("coin", kRate, std::move(s));
-    }();
+        return s;
+    });
     return clip;
 }
 
 AudioClipRef buttonClick() {
-    static const AudioClipRef clip = [] {
+    static const AudioClipRef clip = lazyClip("click", kRate, [] {
         Noise noise(9);
         OnePole tick;
         std::size_t n = static_cast<std::size_t>(0.08f * kRate);
@@ -237,49 +189,241 @@ AudioClipRef buttonClick() {
             s[i] = v * attack(t, 0.0004f);
         }
         finish(s, 0.5f);
-        return makeClip("click", kRate, std::move(s));
-    }();
+        return s;
+    });
+    return clip;
+}
+
+namespace {
+
+std::vector<float> silence(float seconds) {
+    return std::vector<float>(static_cast<std::size_t>(seconds * kRate));
+}
+
+// A brass note: a sawtooth built from its harmonics, whose upper ones bloom at the attack and settle,
+// with a little vibrato once it is held.
+void addHorn(std::vector<float>& s, float start, float length, float freq, float gain) {
+    const std::size_t from = static_cast<std::size_t>(start * kRate);
+    const std::size_t n = std::min(s.size(), from + static_cast<std::size_t>((length + 0.25f) * kRate));
+    float phase = 0;
+    for (std::size_t i = from; i < n; ++i) {
+        float t = static_cast<float>(i - from) / kRate;
+        float env = attack(t, 0.025f) * (t < length ? 1.0f : std::exp(-(t - length) / 0.07f));
+        float bright = 0.45f + 0.55f * std::exp(-t / 0.12f);
+        float vibrato =
+            1 + 0.003f * std::sin(kTau * 5.2f * t) * std::min(1.0f, std::max(0.0f, t - 0.25f) * 3);
+        phase += kTau * freq * vibrato / kRate;
+        float v = 0;
+        for (int h = 1; h <= 9; ++h) {
+            float hf = static_cast<float>(h);
+            v += std::sin(phase * hf) / hf * std::exp(-(hf - 1) / (1 + 5 * bright));
+        }
+        s[i] += v * env * gain;
+    }
+}
+
+// A struck bell or glass: a few inharmonic partials, each dying at its own pace.
+void addBell(std::vector<float>& s, float start, float freq, float gain, float decay) {
+    const float partials[] = {1.0f, 2.01f, 3.98f};
+    const float amps[] = {1.0f, 0.3f, 0.12f};
+    for (std::size_t i = static_cast<std::size_t>(start * kRate); i < s.size(); ++i) {
+        float t = static_cast<float>(i) / kRate - start;
+        float v = 0;
+        for (int p = 0; p < 3; ++p) {
+            float f = freq * partials[p];
+            v += amps[p] * std::exp(-t * static_cast<float>(p + 1) / decay) *
+                 (std::sin(kTau * f * t) + 0.4f * std::sin(kTau * f * 1.003f * t));
+        }
+        s[i] += v * gain * attack(t, 0.001f);
+    }
+}
+
+// A knock on wood: a low body and a brighter ring, both short.
+void addKnock(std::vector<float>& s, float start, float body, float gain, Noise& noise) {
+    OnePole click;
+    for (std::size_t i = static_cast<std::size_t>(start * kRate), k = 0; i < s.size() && k < kRate / 6;
+         ++i, ++k) {
+        float t = static_cast<float>(k) / kRate;
+        float v = std::sin(kTau * body * t) * std::exp(-t / 0.035f) +
+                  0.5f * std::sin(kTau * body * 2.37f * t) * std::exp(-t / 0.018f);
+        v += click.highpass(noise.next(), 2000, kRate) * std::exp(-t / 0.003f) * 0.6f;
+        s[i] += v * gain * attack(t, 0.0008f);
+    }
+}
+
+// Bubbles rising: short sine chirps whose pitch climbs as each bubble opens.
+void addBubbles(std::vector<float>& s, Noise& noise, int count, float from, float to, float gain) {
+    for (int b = 0; b < count; ++b) {
+        // More of them early, thinning out.
+        float u = noise.range(0, 1);
+        float start = from + (to - from) * u * u;
+        float f0 = noise.range(260, 900);
+        float life = noise.range(0.025f, 0.07f);
+        float amp = gain * noise.range(0.3f, 1.0f) * (1 - 0.6f * u);
+        float phase = 0;
+        for (std::size_t i = static_cast<std::size_t>(start * kRate), k = 0;
+             i < s.size() && k < static_cast<std::size_t>(life * 3 * kRate); ++i, ++k) {
+            float t = static_cast<float>(k) / kRate;
+            phase += kTau * f0 * (1 + 2.5f * t / life) / kRate;
+            s[i] += std::sin(phase) * amp * std::exp(-t / life) * attack(t, 0.002f);
+        }
+    }
+}
+
+// One local generator hands every sea and music stream its own seed, so that no two sound alike.
+std::uint32_t nextStreamSeed() {
+    static std::atomic<std::uint32_t> state{
+        static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count() &
+                                   0xffffffffu) |
+        1u};
+    std::uint32_t x = state.load();
+    std::uint32_t next;
+    do {
+        next = x;
+        next ^= next << 13;
+        next ^= next >> 17;
+        next ^= next << 5;
+    } while (!state.compare_exchange_weak(x, next));
+    return next;
+}
+
+} // namespace
+
+AudioClipRef hullHit() {
+    static const AudioClipRef clip = lazyClip("hit", kRate, [] {
+        Noise noise(41);
+        BandPass crunch;
+        OnePole crackle;
+        std::vector<float> s = silence(0.9f);
+        float phase = 0;
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            float t = static_cast<float>(i) / kRate;
+            float white = noise.next();
+            phase += kTau * (45 + 75 * std::exp(-t / 0.05f)) / kRate;
+            float thud = std::sin(phase) * std::exp(-t / 0.16f) * attack(t, 0.002f);
+            float wood = crunch.process(white, 700 + 1400 * std::exp(-t / 0.08f), 0.9f, kRate) *
+                         std::exp(-t / 0.07f) * 2.4f;
+            s[i] = thud + wood * attack(t, 0.001f);
+        }
+        // Splinters: cracks scattered over the first third of a second, each with a short woody ring.
+        for (int c = 0; c < 16; ++c) {
+            float start = noise.range(0.005f, 0.38f);
+            float amp = noise.range(0.2f, 0.7f) * std::exp(-start / 0.2f);
+            float ring = noise.range(450, 1300);
+            for (std::size_t i = static_cast<std::size_t>(start * kRate), k = 0;
+                 i < s.size() && k < kRate / 30; ++i, ++k) {
+                float t = static_cast<float>(k) / kRate;
+                s[i] += (crackle.highpass(noise.next(), 3000, kRate) * std::exp(-t / 0.002f) +
+                         0.6f * std::sin(kTau * ring * t) * std::exp(-t / 0.012f)) *
+                        amp;
+            }
+        }
+        for (float& v : s) {
+            v = std::tanh(1.6f * v);
+        }
+        finish(s, 0.9f);
+        return s;
+    });
+    return clip;
+}
+
+AudioClipRef shipSinking() {
+    static const AudioClipRef clip = lazyClip("sinking", kRate, [] {
+        Noise noise(53);
+        BandPass creakLow, creakHigh, rush;
+        OnePole deep1, deep2;
+        std::vector<float> s = silence(3.4f);
+        float pulse = 0;
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            float t = static_cast<float>(i) / kRate;
+            float white = noise.next();
+            // Timbers groaning: a slowing train of friction clicks through the hull's resonances, in two
+            // swells.
+            float rate = 30 - 14 * std::min(1.0f, t / 2.0f) + 4 * std::sin(kTau * 0.9f * t);
+            pulse += rate / kRate;
+            float impulse = 0;
+            if (pulse >= 1) {
+                pulse -= 1;
+                impulse = noise.range(0.6f, 1.0f);
+            }
+            float groanEnv = std::exp(-std::pow((t - 0.5f) / 0.45f, 2.0f)) +
+                             0.7f * std::exp(-std::pow((t - 1.7f) / 0.5f, 2.0f));
+            float groan = (creakLow.process(impulse, 420, 5, kRate) +
+                           0.6f * creakHigh.process(impulse, 930, 6, kRate)) *
+                          groanEnv * 5;
+            // Water rushing in, low and swelling, then settling.
+            float rumble = deep2.lowpass(deep1.lowpass(white, 260, kRate), 400, kRate) * 5 *
+                           attack(t, 0.35f) * std::exp(-t / 1.3f);
+            float wash = rush.process(white, 500 + 700 * std::exp(-t / 0.6f), 0.7f, kRate) * 0.9f *
+                         std::exp(-t / 0.5f) * attack(t, 0.01f);
+            s[i] = groan + rumble + wash;
+        }
+        addBubbles(s, noise, 48, 0.4f, 3.0f, 0.35f);
+        finish(s, 0.85f);
+        return s;
+    });
+    return clip;
+}
+
+AudioClipRef chestFound() {
+    static const AudioClipRef clip = lazyClip("chest", kRate, [] {
+        Noise noise(61);
+        std::vector<float> s = silence(1.4f);
+        addKnock(s, 0.0f, 190, 0.9f, noise);
+        addKnock(s, 0.075f, 170, 0.7f, noise);
+        // C6 E6 G6 C7 E7, quick and rising.
+        const float notes[] = {1046.5f, 1318.5f, 1568.0f, 2093.0f, 2637.0f};
+        for (int k = 0; k < 5; ++k) {
+            addBell(s, 0.14f + 0.065f * static_cast<float>(k), notes[k],
+                    0.32f - 0.03f * static_cast<float>(k), 0.42f);
+        }
+        finish(s, 0.75f);
+        return s;
+    });
+    return clip;
+}
+
+AudioClipRef voyageAccepted() {
+    static const AudioClipRef clip = lazyClip("voyageAccepted", kRate, [] {
+        std::vector<float> s = silence(1.5f);
+        // G4 then a held C5, doubled an octave down for body.
+        addHorn(s, 0.0f, 0.28f, 392.0f, 0.8f);
+        addHorn(s, 0.3f, 0.85f, 523.25f, 0.8f);
+        addHorn(s, 0.3f, 0.85f, 261.63f, 0.35f);
+        finish(s, 0.75f);
+        return s;
+    });
+    return clip;
+}
+
+AudioClipRef voyageComplete() {
+    static const AudioClipRef clip = lazyClip("voyageComplete", kRate, [] {
+        std::vector<float> s = silence(2.6f);
+        // C5 E5 G5 up to a held C major chord, with a bell on top.
+        const float run[] = {523.25f, 659.25f, 783.99f};
+        for (int k = 0; k < 3; ++k) {
+            addHorn(s, 0.15f * static_cast<float>(k), 0.12f, run[k], 0.7f);
+        }
+        for (float f : {523.25f, 659.25f, 783.99f, 1046.5f}) {
+            addHorn(s, 0.45f, 1.55f, f, 0.45f);
+        }
+        addHorn(s, 0.45f, 1.55f, 261.63f, 0.3f);
+        addBell(s, 0.45f, 2093.0f, 0.25f, 0.9f);
+        finish(s, 0.8f);
+        return s;
+    });
     return clip;
 }
 
 AudioClipRef seaAmbience() {
-    static const AudioClipRef clip = [] {
-        constexpr int rate = 22050;
-        constexpr float loopSeconds = 8;
-        const std::size_t n = static_cast<std::size_t>(loopSeconds * rate);
-        // Made a second longer, then the extra second is faded into the start.
-        const std::size_t fade = static_cast<std::size_t>(rate);
-        std::vector<float> x(n + fade);
-        Noise noise(17);
-        OnePole deep1, deep2, hiss;
-        BandPass wash;
-        for (std::size_t i = 0; i < x.size(); ++i) {
-            float t = static_cast<float>(i) / rate;
-            float white = noise.next();
-            // Swells whose periods divide the loop, so they line up across the seam.
-            float swell = 0.5f + 0.5f * std::sin(kTau * t / 4.0f);
-            float swell2 = 0.5f + 0.5f * std::sin(kTau * t / (loopSeconds / 3) + 1.3f);
-            float surge = swell * swell;
-            float body =
-                deep2.lowpass(deep1.lowpass(white, 320, rate), 480, rate) * 5.0f * (0.55f + 0.45f * swell2);
-            float washing =
-                wash.process(white, 700 + 500 * swell, 0.6f, rate) * (0.15f + 0.85f * surge) * 0.9f;
-            float foam = hiss.highpass(white, 3500, rate) * 0.1f * surge * swell2;
-            x[i] = body + washing + foam;
-        }
-        std::vector<float> s(n);
-        for (std::size_t i = 0; i < n; ++i) {
-            if (i < fade) {
-                // Equal power, since the two noises do not correlate.
-                float g = static_cast<float>(i) / static_cast<float>(fade);
-                s[i] = x[i] * std::sqrt(g) + x[n + i] * std::sqrt(1 - g);
-            } else {
-                s[i] = x[i];
-            }
-        }
-        finish(s, 0.55f, false);
-        return makeClip("sea", rate, std::move(s));
-    }();
+    static const AudioClipRef clip =
+        AudioClip::endless("sea", 2, [](int rate) { return openSea(rate, nextStreamSeed()); });
+    return clip;
+}
+
+AudioClipRef musicBed() {
+    static const AudioClipRef clip =
+        AudioClip::endless("music", 2, [](int rate) { return openMusic(rate, nextStreamSeed()); });
     return clip;
 }
 

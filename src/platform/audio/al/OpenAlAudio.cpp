@@ -1,150 +1,104 @@
-// Sound through OpenAL Soft: every AudioSource that plays gets an OpenAL source; clips become buffers
-// the first time they play and stay for the session (the game's clips are few and made at start).
+// Sound through OpenAL Soft: the game's mixer makes the finished stereo, and one streaming OpenAL source
+// plays it. A feeder thread keeps a few short buffers queued, so the main thread never waits on sound and
+// the latency stays near a tenth of a second.
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
 #include <cmath>
-#include <unordered_map>
+#include <cstdint>
+#include <thread>
 
-#include "platform/Audio.h"
-#include "platform/GameObject.h"
 #include "platform/Window.h"
+#include "platform/audio/Mixer.h"
 
 namespace sw {
 
 namespace {
 
-// Distances in world units over which spatial sounds fade: full loudness up to the reference distance.
-constexpr float kReferenceDistance = 6;
-constexpr float kMaxDistance = 90;
+constexpr int kBuffers = 5;
+constexpr std::size_t kBufferFrames = 512;
+constexpr auto kFeedPause = std::chrono::milliseconds(4);
 
-class OpenAlAudio final : public Audio {
+class OpenAlAudio final : public Mixer {
 public:
-    OpenAlAudio(ALCdevice* device, ALCcontext* context) : device_(device), context_(context) {
-        alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
-        alDopplerFactor(0);
-        // The listener stays at the origin; sources are placed relative to it in update().
-        alListener3f(AL_POSITION, 0, 0, 0);
-        const ALfloat orientation[] = {0, 0, -1, 0, 1, 0};
-        alListenerfv(AL_ORIENTATION, orientation);
+    OpenAlAudio(ALCdevice* device, ALCcontext* context, int rate)
+        : Mixer(rate), device_(device), context_(context) {
+        alGenSources(1, &source_);
+        alSourcei(source_, AL_SOURCE_RELATIVE, AL_TRUE);
+        alSource3f(source_, AL_POSITION, 0, 0, 0);
+        alSourcef(source_, AL_ROLLOFF_FACTOR, 0);
+        // The mix is finished stereo: OpenAL passes it through untouched where it can.
+        if (alIsExtensionPresent("AL_SOFT_direct_channels")) {
+            alSourcei(source_, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
+        }
+        alGenBuffers(kBuffers, buffers_.data());
+        for (ALuint b : buffers_) {
+            fill(b);
+        }
+        alSourceQueueBuffers(source_, kBuffers, buffers_.data());
+        alSourcePlay(source_);
+        feeder_ = std::thread([this] {
+            while (!stopping_.load()) {
+                feed();
+                std::this_thread::sleep_for(kFeedPause);
+            }
+        });
     }
 
     ~OpenAlAudio() override {
-        for (auto& [source, voice] : voices_) {
-            alDeleteSources(1, &voice.id);
-        }
-        for (auto& [clip, buffer] : buffers_) {
-            alDeleteBuffers(1, &buffer.id);
-        }
+        stopping_.store(true);
+        feeder_.join();
+        alSourceStop(source_);
+        alSourcei(source_, AL_BUFFER, 0);
+        alDeleteSources(1, &source_);
+        alDeleteBuffers(kBuffers, buffers_.data());
         alcMakeContextCurrent(nullptr);
         alcDestroyContext(context_);
         alcCloseDevice(device_);
     }
 
-    void play(AudioSource& source, const AudioClipRef& clip) override {
-        if (!clip || clip->samples.empty()) {
-            return;
-        }
-        Voice& v = voice(source);
-        alSourceStop(v.id);
-        alSourcei(v.id, AL_BUFFER, static_cast<ALint>(buffer(clip)));
-        place(source, v);
-        alSourcePlay(v.id);
-    }
-
-    void stop(AudioSource& source) override {
-        if (auto it = voices_.find(&source); it != voices_.end()) {
-            alSourceStop(it->second.id);
-        }
-    }
-
-    void sourceGone(AudioSource& source) override {
-        if (auto it = voices_.find(&source); it != voices_.end()) {
-            alSourceStop(it->second.id);
-            alDeleteSources(1, &it->second.id);
-            voices_.erase(it);
-        }
-    }
-
-    void update(Vec3 listenerPosition, Quat listenerRotation) override {
-        listener_ = listenerPosition;
-        listenerRotation_ = listenerRotation;
-        for (auto& [source, v] : voices_) {
-            place(*source, v);
-        }
-    }
-
     bool hasDevice() const override { return true; }
 
-    bool isPlaying(const AudioSource& source) const override {
-        auto it = voices_.find(const_cast<AudioSource*>(&source));
-        if (it == voices_.end()) {
-            return false;
-        }
-        ALint state = AL_STOPPED;
-        alGetSourcei(it->second.id, AL_SOURCE_STATE, &state);
-        return state == AL_PLAYING;
-    }
-
 private:
-    struct Voice {
-        ALuint id = 0;
-    };
-    struct Buffer {
-        ALuint id = 0;
-        // Held so that the clip's address cannot come back for another clip.
-        AudioClipRef clip;
-    };
-
-    Voice& voice(AudioSource& source) {
-        auto it = voices_.find(&source);
-        if (it != voices_.end()) {
-            return it->second;
+    // Refills every buffer OpenAL has finished with, and restarts the source if it ran dry.
+    void feed() {
+        ALint processed = 0;
+        alGetSourcei(source_, AL_BUFFERS_PROCESSED, &processed);
+        for (ALint i = 0; i < processed; ++i) {
+            ALuint b = 0;
+            alSourceUnqueueBuffers(source_, 1, &b);
+            fill(b);
+            alSourceQueueBuffers(source_, 1, &b);
         }
-        Voice v;
-        alGenSources(1, &v.id);
-        alSourcei(v.id, AL_SOURCE_RELATIVE, AL_TRUE);
-        alSourcef(v.id, AL_REFERENCE_DISTANCE, kReferenceDistance);
-        alSourcef(v.id, AL_MAX_DISTANCE, kMaxDistance);
-        alSourcef(v.id, AL_ROLLOFF_FACTOR, 1);
-        return voices_.emplace(&source, v).first->second;
+        ALint state = AL_PLAYING;
+        alGetSourcei(source_, AL_SOURCE_STATE, &state);
+        if (state != AL_PLAYING) {
+            alSourcePlay(source_);
+        }
     }
 
-    ALuint buffer(const AudioClipRef& clip) {
-        auto it = buffers_.find(clip.get());
-        if (it != buffers_.end()) {
-            return it->second.id;
-        }
-        std::vector<std::int16_t> pcm(clip->samples.size());
-        std::transform(clip->samples.begin(), clip->samples.end(), pcm.begin(), [](float s) {
+    void fill(ALuint buffer) {
+        render(mix_.data(), kBufferFrames);
+        std::transform(mix_.begin(), mix_.end(), pcm_.begin(), [](float s) {
             return static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
         });
-        Buffer b;
-        b.clip = clip;
-        alGenBuffers(1, &b.id);
-        alBufferData(b.id, AL_FORMAT_MONO16, pcm.data(),
-                     static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)), clip->sampleRate);
-        return buffers_.emplace(clip.get(), b).first->second.id;
-    }
-
-    // Puts the source where its object is, as the listener hears it. The spatial blend pulls it
-    // towards the listener: 0 sounds the same everywhere, 1 fades and pans with distance.
-    void place(AudioSource& source, const Voice& v) {
-        Vec3 offset = listenerRotation_.conjugate() * (source.transform().position() - listener_);
-        offset *= std::clamp(source.spatialBlend(), 0.0f, 1.0f);
-        // OpenAL looks down -z; the game's forward is +z.
-        alSource3f(v.id, AL_POSITION, offset.x, offset.y, -offset.z);
-        alSourcef(v.id, AL_GAIN, std::max(source.volume(), 0.0f));
-        alSourcei(v.id, AL_LOOPING, source.loop() ? AL_TRUE : AL_FALSE);
+        alBufferData(buffer, AL_FORMAT_STEREO16, pcm_.data(),
+                     static_cast<ALsizei>(pcm_.size() * sizeof(std::int16_t)), sampleRate());
     }
 
     ALCdevice* device_;
     ALCcontext* context_;
-    std::unordered_map<AudioSource*, Voice> voices_;
-    std::unordered_map<const AudioClip*, Buffer> buffers_;
-    Vec3 listener_{};
-    Quat listenerRotation_{};
+    ALuint source_ = 0;
+    std::array<ALuint, kBuffers> buffers_{};
+    std::array<float, 2 * kBufferFrames> mix_{};
+    std::array<std::int16_t, 2 * kBufferFrames> pcm_{};
+    std::atomic<bool> stopping_{false};
+    std::thread feeder_;
 };
 
 } // namespace
@@ -162,7 +116,10 @@ SoundOpen openSound() {
         alcCloseDevice(device);
         return {nullptr, "the sound device would not start: the game runs silent"};
     }
-    return {std::make_unique<OpenAlAudio>(device, context), {}};
+    // Mixing at the device's own rate spares OpenAL a resampling.
+    ALCint rate = 44100;
+    alcGetIntegerv(device, ALC_FREQUENCY, 1, &rate);
+    return {std::make_unique<OpenAlAudio>(device, context, rate > 0 ? rate : 44100), {}};
 }
 
 } // namespace sw
