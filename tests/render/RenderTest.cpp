@@ -274,8 +274,9 @@ TEST(Render, TheFocusedButtonWearsABrightHalo) {
         canvas.addComponent<Canvas>();
         canvas.addComponent<RectTransform>(
             RectDesc{.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
-        for (float x : {100.0f, 600.0f}) {
-            GameObject& button = canvas.createChild(x < 300 ? "Left" : "Right");
+        const std::pair<const char*, float> buttons[] = {{"Left", 100}, {"Right", 600}};
+        for (auto [name, x] : buttons) {
+            GameObject& button = canvas.createChild(name);
             button.addComponent<RectTransform>(RectDesc{.anchorMin = {0, 0},
                                                         .anchorMax = {0, 0},
                                                         .pivot = {0, 0},
@@ -290,7 +291,7 @@ TEST(Render, TheFocusedButtonWearsABrightHalo) {
     Pixels after = screen.frames();
     // Just outside the right edge of each button (x = 400 and 900), halfway down.
     auto brightness = [](Color c) { return c.r + c.g + c.b; };
-    EXPECT_TRUE(near(after.at(402, 200), Color::rgb8(255, 247, 204), 40)) << rgb(after.at(402, 200));
+    EXPECT_TRUE(near(after.at(402, 200), Color::rgb8(255, 247, 204), 40));
     EXPECT_GT(brightness(after.at(402, 200)), brightness(before.at(402, 200)) + 1.5f);
     EXPECT_TRUE(near(after.at(902, 200), before.at(902, 200), 2)) << "the other button wears none";
     EXPECT_TRUE(near(after.at(250, 200), before.at(250, 200), 2)) << "the button itself looks the same";
