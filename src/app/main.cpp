@@ -134,9 +134,12 @@ int runWindowed(sw::Runtime& runtime, const sw::Options& opt, const std::string&
     Pilot pilot(runtime, opt);
     LoopOptions loop;
     loop.stop = &gStop;
+    // A screenshot shows the same frame whatever is plugged in.
     GamepadControls gamepad(runtime);
-    loop.beforeFrame = [&pilot, &gamepad] {
-        gamepad.beforeFrame();
+    loop.beforeFrame = [&pilot, &gamepad, screenshot] {
+        if (!screenshot) {
+            gamepad.beforeFrame();
+        }
         return pilot.beforeFrame();
     };
     if (screenshot) {
