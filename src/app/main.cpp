@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/Autopilot.h"
+#include "app/GamepadControls.h"
 #include "app/Options.h"
 #include "core/GameState.h"
 #include "platform/Runtime.h"
@@ -127,12 +128,20 @@ int runWindowed(sw::Runtime& runtime, const sw::Options& opt, const std::string&
         } else {
             runtime.log().info(sound.error);
         }
+        runtime.setHaptics(opened.window->haptics());
     }
     gTimings.loadScene(runtime, scene);
     Pilot pilot(runtime, opt);
     LoopOptions loop;
     loop.stop = &gStop;
-    loop.beforeFrame = [&pilot] { return pilot.beforeFrame(); };
+    // A screenshot shows the same frame whatever is plugged in.
+    GamepadControls gamepad(runtime);
+    loop.beforeFrame = [&pilot, &gamepad, screenshot] {
+        if (!screenshot) {
+            gamepad.beforeFrame();
+        }
+        return pilot.beforeFrame();
+    };
     if (screenshot) {
         loop.frames = opt.frames ? std::max(*opt.frames, 1L) : 1;
         loop.fixedStep = kFixedFrame;

@@ -1,13 +1,16 @@
 #pragma once
-// Keyboard state and pointer events.
+// Keyboard state, pointer events and game controllers.
 //
-// Backends report key and pointer events as they arrive; beginFrame() (step 1 of every frame) latches
-// the keys that went down or up since the last frame and hands the pointer events to the UI.
+// Backends report key, pointer and controller events as they arrive; beginFrame() (step 1 of every
+// frame) latches the keys and pad buttons that went down or up since the last frame and hands the
+// pointer events to the UI.
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
+#include "platform/ButtonLatch.h"
+#include "platform/Gamepad.h"
 #include "platform/Math.h"
 
 namespace sw {
@@ -27,16 +30,20 @@ public:
     static constexpr std::int64_t kMouse = -1;
 
     // Whether the key is held in this frame.
-    bool key(Key k) const { return held_[idx(k)]; }
+    bool key(Key k) const { return keys_.held(idx(k)); }
     // Whether the key went down (or up) since the previous frame.
-    bool keyDown(Key k) const { return down_[idx(k)]; }
-    bool keyUp(Key k) const { return up_[idx(k)]; }
+    bool keyDown(Key k) const { return keys_.down(idx(k)); }
+    bool keyUp(Key k) const { return keys_.up(idx(k)); }
 
     // Backend side: report events as they come.
-    void setKey(Key k, bool down);
+    void setKey(Key k, bool down) { keys_.set(idx(k), down); }
     void pointer(PointerEvent e) { pending_.push_back(e); }
 
-    // Frame step 1: latch key transitions; return this frame's pointer events.
+    // The game controllers (their backend reports into the same object).
+    Gamepad& gamepad() { return gamepad_; }
+    const Gamepad& gamepad() const { return gamepad_; }
+
+    // Frame step 1: latch key and pad button transitions; return this frame's pointer events.
     std::vector<PointerEvent> beginFrame();
 
     // The screen in pixels, for UI scaling.
@@ -46,13 +53,9 @@ public:
 private:
     static constexpr std::size_t kCount = static_cast<std::size_t>(Key::Count);
     static std::size_t idx(Key k) { return static_cast<std::size_t>(k); }
-    std::array<bool, kCount> held_{};
-    std::array<bool, kCount> down_{};
-    std::array<bool, kCount> up_{};
-    std::array<bool, kCount> rawHeld_{};
-    std::array<bool, kCount> pressedSince_{};
-    std::array<bool, kCount> releasedSince_{};
+    ButtonLatch<kCount> keys_;
     std::vector<PointerEvent> pending_;
+    Gamepad gamepad_;
     Vec2 screen_{1280, 720};
 };
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/Audio.h"
+#include "platform/Haptics.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Navigation.h"
@@ -57,6 +58,7 @@ public:
     Random& random() { return random_; }
     Log& log() { return log_; }
     Audio& audio() { return *audio_; }
+    Haptics& haptics() { return *haptics_; }
     Ui& ui() { return ui_; }
     Scene* scene() const { return scenes_.active(); }
     ProfileOpen profileOpen() const { return profileOpen_; }
@@ -80,6 +82,9 @@ public:
 
     // Replaces the audio backend (the window build plays through OpenAL).
     void setAudio(std::unique_ptr<Audio> audio);
+    // Replaces the vibration backend (the window build plays on its controllers); the player's on/off
+    // switch carries over.
+    void setHaptics(std::unique_ptr<Haptics> haptics);
 
 private:
     struct Call {
@@ -104,6 +109,7 @@ private:
     std::unique_ptr<Physics> physics_;
     std::unique_ptr<Navigation> navigation_;
     std::unique_ptr<Audio> audio_;
+    std::unique_ptr<Haptics> haptics_;
     Scenes scenes_{*this};
     std::vector<Call> calls_;
     std::uint64_t callOrder_ = 0;

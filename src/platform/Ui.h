@@ -1,7 +1,7 @@
 #pragma once
 // The user interface: canvases of rectangles laid out against a 1280x720 reference that scales with the
 // window height, and pointer hit testing that turns presses into button calls and joystick readings,
-// several pointers at once.
+// several pointers at once. A focus, moved with a gamepad's d-pad, picks the button a confirm presses.
 //
 // Canvas units have their origin at the top-left, x to the right, y down. A RectTransform sits in its
 // parent's rectangle through anchors (fractions of the parent, 0..1), a pivot (fraction of its own
@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -222,6 +223,28 @@ public:
     // Visits every active UI element in draw order (canvases by sort order, then depth first).
     void visit(const std::function<void(GameObject&, RectTransform&)>& fn);
 
+    // Focus (a gamepad works menus and panels with it). It moves among the buttons a tap could reach:
+    // shown, interactable and topmost at their own centre, so that a panel which hides or covers the
+    // rest keeps the focus among its own buttons. Nothing has the focus until asked.
+    std::vector<Button*> focusTargets();
+    // The focused button, or null (also once it is out of reach).
+    Button* focused();
+    // Moves the focus to the nearest target within 45 degrees of `direction` (canvas units, x right,
+    // y down), nearer in line counting more than nearer aside; with none there, to the nearest on that
+    // side; with nothing focused, to the first target in reading order. False when nothing lies that way.
+    bool moveFocus(Vec2 direction);
+    // Keeps a focus while there are targets. When the focused button goes out of reach (a panel opened
+    // over it, or its panel closed), the focus goes back to the latest button it left that is in reach
+    // again (the one that opened the panel), else to the first target in reading order. When it is
+    // destroyed (a plank used up), the target nearest to where it was takes it.
+    void keepFocus();
+    void clearFocus();
+    // Presses the focused button as a tap on it would; false with nothing focused.
+    bool submit();
+    // Taps `button` as a finger on its centre would: the canvas's click sound, then its method. False
+    // (and nothing happens) when it is hidden, not interactable or covered by something else.
+    bool tap(Button& button);
+
 private:
     friend class Canvas;
     struct Capture {
@@ -233,10 +256,18 @@ private:
     void move(std::int64_t pointer, Vec2 canvasPoint);
     void release(std::int64_t pointer, Vec2 canvasPoint);
     void updateJoystick(Joystick& j, RectTransform& r, Vec2 p);
+    // What a finger lifted over `b` does: its canvas's click sound, then the click.
+    static void clickAsTapped(Button& b);
+    bool reachable(Button& b);
     Runtime& runtime_;
     std::vector<Canvas*> canvases_;
     std::vector<Capture> captures_;
     int nextToken_ = 1;
+    Ref<Button> focus_;
+    // Buttons the focus left for a panel over them, latest last.
+    std::vector<Ref<Button>> returnTo_;
+    // Where the focused button was when last seen in reach.
+    std::optional<Vec2> focusAt_;
 };
 
 } // namespace sw

@@ -21,6 +21,7 @@
 
 namespace sw {
 
+class Haptics;
 class Runtime;
 
 struct WindowOptions {
@@ -106,6 +107,9 @@ public:
     const FrameStats& stats() const;
     // The GL_RENDERER string, for logs and benchmark labels.
     std::string rendererName() const;
+    // A vibration backend for the game controllers this window reads (Runtime::setHaptics); it plays
+    // nothing once the window is gone.
+    std::unique_ptr<Haptics> haptics() const;
 
 private:
     struct Impl;

@@ -266,6 +266,37 @@ TEST(Render, PressedButtonsLookPressedAndTheKnobFollowsTheStick) {
     EXPECT_GT(brightness(idle.at(450, 150)), brightness(held.at(450, 150)) + 0.5f);
 }
 
+TEST(Render, TheFocusedButtonWearsABrightHalo) {
+    Offscreen screen(0, 1280, 720);
+    ASSERT_TRUE(screen.window) << screen.error;
+    screen.harness.loadFixture([](Scene& scene) {
+        GameObject& canvas = scene.createObject("Canvas");
+        canvas.addComponent<Canvas>();
+        canvas.addComponent<RectTransform>(
+            RectDesc{.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+        const std::pair<const char*, float> buttons[] = {{"Left", 100}, {"Right", 600}};
+        for (auto [name, x] : buttons) {
+            GameObject& button = canvas.createChild(name);
+            button.addComponent<RectTransform>(RectDesc{.anchorMin = {0, 0},
+                                                        .anchorMax = {0, 0},
+                                                        .pivot = {0, 0},
+                                                        .position = {x, 100},
+                                                        .size = {300, 200}});
+            button.addComponent<Image>(Color::rgb8(40, 70, 140), Sprite::Rounded, 16);
+            button.addComponent<Button>();
+        }
+    });
+    Pixels before = screen.frames();
+    screen.runtime().ui().moveFocus({1, 0});
+    Pixels after = screen.frames();
+    // Just outside the right edge of each button (x = 400 and 900), halfway down.
+    auto brightness = [](Color c) { return c.r + c.g + c.b; };
+    EXPECT_TRUE(near(after.at(402, 200), Color::rgb8(255, 247, 204), 40));
+    EXPECT_GT(brightness(after.at(402, 200)), brightness(before.at(402, 200)) + 1.5f);
+    EXPECT_TRUE(near(after.at(902, 200), before.at(902, 200), 2)) << "the other button wears none";
+    EXPECT_TRUE(near(after.at(250, 200), before.at(250, 200), 2)) << "the button itself looks the same";
+}
+
 TEST(Render, RotatedImagesTurnClockwiseAboutTheirPivot) {
     Offscreen screen;
     ASSERT_TRUE(screen.window) << screen.error;

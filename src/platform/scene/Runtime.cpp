@@ -10,7 +10,8 @@ Runtime::Runtime(RuntimeConfig config)
     : config_(std::move(config)),
       physics_(std::make_unique<Physics>(*this)),
       navigation_(std::make_unique<Navigation>(*this)),
-      audio_(std::make_unique<Audio>()) {
+      audio_(std::make_unique<Audio>()),
+      haptics_(std::make_unique<Haptics>()) {
     if (config_.seed) {
         random_.seed(*config_.seed);
     }
@@ -29,6 +30,14 @@ void Runtime::setAudio(std::unique_ptr<Audio> audio) {
     // The bus settings and the music chosen before the device opened carry over.
     audio->takeOver(*audio_);
     audio_ = std::move(audio);
+}
+
+void Runtime::setHaptics(std::unique_ptr<Haptics> haptics) {
+    if (!haptics) {
+        haptics = std::make_unique<Haptics>();
+    }
+    haptics->setEnabled(haptics_->enabled());
+    haptics_ = std::move(haptics);
 }
 
 void Runtime::frame(double realSeconds) {

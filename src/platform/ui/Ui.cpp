@@ -232,10 +232,7 @@ void Ui::release(std::int64_t pointer, Vec2 p) {
                 auto* rt = b->gameObject().getComponent<RectTransform>();
                 // A click is a release over the button that took the press, while it is still shown.
                 if (rt && rt->rect().contains(p) && b->gameObject().activeInHierarchy() && b->interactable) {
-                    if (auto* canvas = b->gameObject().getComponentInParent<Canvas>(); canvas && canvas->clickSound) {
-                        canvas->clickSound->play();
-                    }
-                    b->click();
+                    clickAsTapped(*b);
                 }
             }
         } else if (auto* j = dynamic_cast<Joystick*>(target)) {
@@ -245,6 +242,174 @@ void Ui::release(std::int64_t pointer, Vec2 p) {
             }
         }
     }
+}
+
+void Ui::clickAsTapped(Button& b) {
+    if (auto* canvas = b.gameObject().getComponentInParent<Canvas>(); canvas && canvas->clickSound) {
+        canvas->clickSound->play();
+    }
+    b.click();
+}
+
+// Focus ----------------------------------------------------------------------------------------------
+
+namespace {
+
+Vec2 centreOf(const Button& b) {
+    auto* rt = b.gameObject().getComponent<RectTransform>();
+    return rt ? rt->rect().centre() : Vec2{};
+}
+
+// Top row first, left to right along a row; buttons whose centres lie within half a button's height
+// of each other share a row.
+Button* firstInReadingOrder(const std::vector<Button*>& targets) {
+    Button* best = nullptr;
+    for (Button* b : targets) {
+        if (!best) {
+            best = b;
+            continue;
+        }
+        Vec2 c = centreOf(*b), bc = centreOf(*best);
+        auto* rt = b->gameObject().getComponent<RectTransform>();
+        auto* brt = best->gameObject().getComponent<RectTransform>();
+        float row = std::min(rt->rect().h, brt->rect().h) * 0.5f;
+        if (c.y < bc.y - row || (std::abs(c.y - bc.y) <= row && c.x < bc.x)) {
+            best = b;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+bool Ui::reachable(Button& b) {
+    GameObject& o = b.gameObject();
+    auto* rt = o.getComponent<RectTransform>();
+    if (!rt || !b.interactable || !o.activeInHierarchy() || o.destroyPending()) {
+        return false;
+    }
+    return hitTest(rt->rect().centre()) == &b;
+}
+
+std::vector<Button*> Ui::focusTargets() {
+    // Code may have shown or hidden panels since the frame's layout.
+    layout();
+    std::vector<Button*> targets;
+    visit([&](GameObject& o, RectTransform&) {
+        if (auto* b = o.getComponent<Button>(); b && reachable(*b)) {
+            targets.push_back(b);
+        }
+    });
+    return targets;
+}
+
+Button* Ui::focused() {
+    Button* b = focus_.get();
+    if (!b) {
+        return nullptr;
+    }
+    layout();
+    if (!reachable(*b)) {
+        return nullptr;
+    }
+    focusAt_ = centreOf(*b);
+    return b;
+}
+
+bool Ui::moveFocus(Vec2 direction) {
+    std::vector<Button*> targets = focusTargets();
+    Button* current = focus_.get();
+    if (!current || std::find(targets.begin(), targets.end(), current) == targets.end()) {
+        focus_ = firstInReadingOrder(targets);
+        return focus_.get() != nullptr;
+    }
+    float len = direction.length();
+    if (len <= 0) {
+        return false;
+    }
+    Vec2 d = direction * (1 / len);
+    Vec2 from = centreOf(*current);
+    Button* best = nullptr;
+    float bestScore = 0;
+    bool bestInCone = false;
+    for (Button* b : targets) {
+        Vec2 v = centreOf(*b) - from;
+        float along = v.x * d.x + v.y * d.y;
+        if (b == current || along < 1) {
+            continue;
+        }
+        float aside = std::abs(v.x * d.y - v.y * d.x);
+        // Within 45 degrees of the direction first: a neighbour a little lower in the same row is not
+        // "down". Only with nothing there does anything on that side do.
+        bool inCone = along >= aside;
+        float score = along + 2 * aside;
+        if (!best || (inCone && !bestInCone) || (inCone == bestInCone && score < bestScore)) {
+            best = b;
+            bestScore = score;
+            bestInCone = inCone;
+        }
+    }
+    if (!best) {
+        return false;
+    }
+    focus_ = best;
+    return true;
+}
+
+void Ui::keepFocus() {
+    if (focused()) {
+        return;
+    }
+    if (!focus_ && focusAt_) {
+        std::vector<Button*> targets = focusTargets();
+        Vec2 at = *focusAt_;
+        auto nearest = std::min_element(targets.begin(), targets.end(), [at](Button* a, Button* b) {
+            return (centreOf(*a) - at).length() < (centreOf(*b) - at).length();
+        });
+        focus_ = nearest == targets.end() ? nullptr : *nearest;
+        focusAt_.reset();
+        return;
+    }
+    // Deep enough for a panel over a panel over a menu.
+    constexpr std::size_t kReturns = 8;
+    if (focus_ && std::find(returnTo_.begin(), returnTo_.end(), focus_) == returnTo_.end()) {
+        returnTo_.push_back(focus_);
+        if (returnTo_.size() > kReturns) {
+            returnTo_.erase(returnTo_.begin());
+        }
+    }
+    for (std::size_t i = returnTo_.size(); i-- > 0;) {
+        if (Button* b = returnTo_[i].get(); b && reachable(*b)) {
+            focus_ = returnTo_[i];
+            returnTo_.resize(i);
+            return;
+        }
+    }
+    focus_ = firstInReadingOrder(focusTargets());
+}
+
+void Ui::clearFocus() {
+    focus_ = nullptr;
+    returnTo_.clear();
+    focusAt_.reset();
+}
+
+bool Ui::submit() {
+    Button* b = focused();
+    if (!b) {
+        return false;
+    }
+    clickAsTapped(*b);
+    return true;
+}
+
+bool Ui::tap(Button& b) {
+    layout();
+    if (!reachable(b)) {
+        return false;
+    }
+    clickAsTapped(b);
+    return true;
 }
 
 void Ui::updateJoystick(Joystick& j, RectTransform& r, Vec2 p) {

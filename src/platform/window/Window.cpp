@@ -19,6 +19,7 @@
 #include "platform/render/gl/Gl.h"
 #include "platform/render/gl/SceneRenderer.h"
 #include "platform/render/gl/UiRenderer.h"
+#include "platform/window/GamepadSdl.h"
 
 namespace sw {
 
@@ -124,9 +125,10 @@ struct Window::Impl {
     std::int64_t nextFinger = 1;
     bool mouseDown = false;
     std::vector<Key> held;
+    std::unique_ptr<GamepadSdl> pads = std::make_unique<GamepadSdl>();
 
-    // Made after SDL_Init succeeded; takes the GL objects, the context, the window and SDL down in
-    // that order.
+    // Made after SDL_Init succeeded; takes the GL objects, the context, the window, the game
+    // controllers and SDL down in that order.
     ~Impl() {
         if (context) {
             SDL_GL_MakeCurrent(window, context);
@@ -142,6 +144,7 @@ struct Window::Impl {
         if (window) {
             SDL_DestroyWindow(window);
         }
+        pads.reset();
         SDL_Quit();
     }
 
@@ -399,6 +402,7 @@ bool Window::pumpEvents(Runtime& runtime) {
             break;
         }
         default:
+            w.pads->handle(e, input.gamepad());
             break;
         }
     }
@@ -545,6 +549,10 @@ std::string Window::writePng(const std::filesystem::path& file) const {
         return "could not write the screenshot " + file.string();
     }
     return {};
+}
+
+std::unique_ptr<Haptics> Window::haptics() const {
+    return impl_->pads->haptics();
 }
 
 const FrameStats& Window::stats() const {

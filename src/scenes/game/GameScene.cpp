@@ -15,6 +15,7 @@
 #include "scenes/art/Palette.h"
 #include "scenes/art/Sounds.h"
 #include "scenes/game/FollowCamera.h"
+#include "scenes/game/HapticCues.h"
 #include "scenes/game/SoundCues.h"
 #include "scenes/game/GameParts.h"
 #include "scenes/game/Templates.h"
@@ -203,6 +204,7 @@ void buildGameScene(Scene& scene) {
     auto& sea = mainCamera.addComponent<AudioSource>(art::seaAmbience(), true, 0.45f);
     sea.setPlayOnStart(true);
     mainCamera.addComponent<SoundCues>();
+    mainCamera.addComponent<HapticCues>();
     ship.player.mainCamera = mainCamera.getComponent<Camera>();
 
     Hud hud = buildHud(scene, ship.player);

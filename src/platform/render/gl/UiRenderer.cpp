@@ -222,6 +222,7 @@ void UiRenderer::render(Runtime& runtime, int width, int height, gl::Counters& c
     vertices_.clear();
     quads_ = 0;
     const float scale = ui.scale();
+    const Button* focus = ui.focused();
     ui.visit([&](GameObject& o, RectTransform& rt) {
         const Image* image = nullptr;
         const Text* text = nullptr;
@@ -290,6 +291,21 @@ void UiRenderer::render(Runtime& runtime, int width, int height, gl::Counters& c
                 s.radius = std::min(radius, std::min(sr.w, sr.h) * 0.5f);
                 s.outline = blur;
                 push(s);
+            }
+            if (button && button == focus) {
+                // The gamepad's focus: a bright halo, edged dark, just outside the button and under it.
+                float grow = (7 + 1.5f * std::sin(static_cast<float>(runtime.time().realTime()) * 5)) * scale;
+                Quad f;
+                f.rect = {r.x - grow, r.y - grow, r.w + 2 * grow, r.h + 2 * grow};
+                f.pivot = pivot;
+                f.rotation = rotation;
+                f.kind =
+                    static_cast<float>(image->sprite == Sprite::Circle ? Sprite::Circle : Sprite::Rounded);
+                f.color = Color{1, 0.97f, 0.8f, 1};
+                f.radius = image->cornerRadius > 0 ? image->cornerRadius * scale + grow : 0;
+                f.outline = 2 * scale;
+                f.outlineColor = Color{0.02f, 0.05f, 0.12f, 0.85f};
+                push(f);
             }
             Quad q;
             q.rect = r;
