@@ -11,7 +11,6 @@
 
 #include "app/Autopilot.h"
 #include "app/Options.h"
-#include "core/GameState.h"
 #include "platform/Runtime.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/Scenes.h"
