@@ -64,7 +64,6 @@ public:
     const std::vector<std::string>& played() const { return played_; }
 
     void onStart() override;
-    void* backendData = nullptr;
 
 protected:
     void onDetach() override;

@@ -41,17 +41,6 @@ void Component::invoke(std::string_view method, float seconds) {
     runtime().schedule(*this, seconds, [this, thunk] { thunk(*this); });
 }
 
-bool Component::callMethod(std::string_view method) {
-    MethodThunk thunk = methods().find(method);
-    if (!thunk) {
-        runtime().programmerError(std::string("call: ") + methods().className() + " has no method \"" +
-                                  std::string(method) + "\"");
-        return false;
-    }
-    thunk(*this);
-    return true;
-}
-
 namespace {
 
 // Runs step `index` of a routine, then schedules the next one.
