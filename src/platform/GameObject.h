@@ -104,6 +104,7 @@ public:
     template <class T, class... Args>
     T& addComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        owned->ticks_ = ticksEveryFrame<T>;
         T& ref = *owned;
         attach(std::move(owned));
         return ref;

@@ -70,10 +70,11 @@ void Transform::setParent(GameObject* parent, bool keepWorld) {
             return;
         }
     }
+    Scene& scene = owner_.scene();
+    scene.checkUnlocked("setParent", owner_);
     Vec3 worldPos = position();
     Quat worldRot = rotation();
     Vec3 worldScale = lossyScale();
-    Scene& scene = owner_.scene();
     if (parent_) {
         auto& siblings = parent_->transform().children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &owner_), siblings.end());
