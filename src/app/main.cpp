@@ -11,7 +11,10 @@
 
 #include "app/Autopilot.h"
 #include "app/Options.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
 #include "platform/Runtime.h"
+#include "platform/Scene.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/Scenes.h"
 #ifdef SALTWIND_WINDOW

@@ -12,6 +12,8 @@
 #include "platform/MeshBuilder.h"
 #include "platform/Render.h"
 #include "platform/Runtime.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
 #include "platform/Ui.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/Scenes.h"

@@ -5,9 +5,13 @@
 
 #include "core/Menu.h"
 #include "core/Statistics.h"
+#include "platform/Audio.h"
 #include "platform/Effects.h"
 #include "platform/Render.h"
 #include "platform/Runtime.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
+#include "platform/Ui.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/UiKit.h"
 #include "scenes/art/Models.h"

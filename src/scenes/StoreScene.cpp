@@ -4,8 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Audio.h"
 #include "platform/Render.h"
 #include "platform/Runtime.h"
+#include "platform/Scene.h"
+#include "platform/Ui.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/UiKit.h"
 #include "scenes/art/Models.h"

@@ -13,6 +13,7 @@
 
 #include "platform/ClassWide.h"
 #include "platform/Runtime.h"
+#include "platform/Scene.h"
 #include "ship/Player.h"
 #include "support/Harness.h"
 #include "trade/OutpostStore.h"

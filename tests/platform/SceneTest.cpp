@@ -4,7 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
 #include "platform/Runtime.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
+#include "platform/Ui.h"
 #include "support/Harness.h"
 
 namespace sw {

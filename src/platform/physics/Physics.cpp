@@ -18,6 +18,7 @@
 #include <unordered_set>
 
 #include "platform/Runtime.h"
+#include "platform/Scene.h"
 #include "platform/physics/ColliderGeometry.h"
 
 namespace sw {

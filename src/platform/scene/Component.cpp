@@ -2,7 +2,15 @@
 
 #include <string>
 
+#include "platform/Audio.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Physics.h"
+#include "platform/Prefs.h"
+#include "platform/Random.h"
 #include "platform/Runtime.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
 
 namespace sw {
 

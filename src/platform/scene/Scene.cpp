@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/Log.h"
 #include "platform/Runtime.h"
 
 namespace sw {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Input.h"
 #include "platform/Runtime.h"
+#include "platform/Scene.h"
 
 namespace sw {
 

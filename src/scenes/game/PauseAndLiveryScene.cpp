@@ -4,6 +4,8 @@
 
 #include "core/PauseMenu.h"
 #include "platform/Runtime.h"
+#include "platform/Scene.h"
+#include "platform/Ui.h"
 #include "scenes/UiKit.h"
 #include "scenes/game/GameParts.h"
 #include "shipwright/Store.h"

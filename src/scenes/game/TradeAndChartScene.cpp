@@ -10,6 +10,8 @@
 #include "chart/Minimap.h"
 #include "platform/Render.h"
 #include "platform/Runtime.h"
+#include "platform/Scene.h"
+#include "platform/Ui.h"
 #include "scenes/UiKit.h"
 #include "scenes/game/GameParts.h"
 #include "ship/Player.h"
