@@ -336,7 +336,7 @@ struct Physics::Impl {
                 ColliderDesc box = c.collider->desc();
                 box.shape = Shape::Box;
                 const Transform& t = c.collider->gameObject().transform();
-                buildShape(c, colliderGeometry(box, t.position(), t.rotation(), t.lossyScale()));
+                buildShape(c, colliderGeometry(box, t.position(), t.rotation(), t.worldScale()));
                 return;
             }
             auto hull = std::make_unique<btConvexHullShape>();
@@ -483,7 +483,7 @@ struct Physics::Impl {
             }
         }
         if (moved) {
-            Vec3 s = o.transform().lossyScale();
+            Vec3 s = o.transform().worldScale();
             if (!c.shape || s != c.seenScale) {
                 c.seenScale = s;
                 buildShape(c, colliderGeometry(*c.collider));

@@ -164,7 +164,7 @@ Component* Ui::hitTest(Vec2 p) {
             hit = b;
         } else if (auto* j = o.getComponent<Joystick>()) {
             hit = j;
-        } else if (auto* img = o.getComponent<Image>(); img && img->raycastTarget) {
+        } else if (auto* img = o.getComponent<Image>(); img && img->catchesPointer) {
             hit = img;
         }
     });
