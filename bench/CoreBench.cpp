@@ -2,6 +2,8 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/Runtime.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
 #include "support/Harness.h"
 
 namespace sw {

@@ -8,6 +8,7 @@
 
 #include "chart/Map.h"
 #include "platform/Runtime.h"
+#include "platform/Scene.h"
 #include "support/Harness.h"
 #include "world/IslandSpawner.h"
 #ifdef SALTWIND_WINDOW

@@ -4,8 +4,12 @@
 #include <cmath>
 #include <memory>
 
+#include "platform/Log.h"
+#include "platform/Navigation.h"
+#include "platform/Physics.h"
 #include "platform/Random.h"
 #include "platform/Runtime.h"
+#include "platform/Scene.h"
 
 namespace sw {
 namespace {

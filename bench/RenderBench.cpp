@@ -5,8 +5,10 @@
 
 #include <memory>
 
+#include "platform/Input.h"
 #include "platform/Render.h"
 #include "platform/Runtime.h"
+#include "platform/Scene.h"
 #include "platform/Ui.h"
 #include "support/Harness.h"
 #ifdef SALTWIND_WINDOW

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/GameObject.h"
+#include "platform/Input.h"
 #include "platform/Runtime.h"
+#include "platform/Scene.h"
+#include "platform/Ui.h"
 
 namespace sw {
 

@@ -12,8 +12,10 @@
 #include "app/Autopilot.h"
 #include "app/GamepadControls.h"
 #include "app/Options.h"
-#include "core/GameState.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
 #include "platform/Runtime.h"
+#include "platform/Scene.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/Scenes.h"
 #ifdef SALTWIND_WINDOW

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/Log.h"
+#include "platform/Random.h"
 #include "platform/Runtime.h"
+#include "platform/Scene.h"
 #include "trade/Inventory.h"
 #include "trade/Notifications.h"
 #include "trade/OutpostStore.h"

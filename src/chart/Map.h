@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ClassWide.h"
 #include "platform/Scene.h"
 
 namespace sw {
@@ -14,15 +15,15 @@ namespace sw {
 class Map : public Component {
 public:
     // Slot k holds the island of placement attempt k (20 slots; 15 to 19 stay empty).
-    static inline std::vector<Ref<GameObject>> islands;
+    SW_CLASS_WIDE(std::vector<Ref<GameObject>>, islands);
     // Slot 0 holds "Enemy0", slot 1 "Enemy1" (10 slots).
-    static inline std::vector<Ref<GameObject>> enemies;
+    SW_CLASS_WIDE(std::vector<Ref<GameObject>>, enemies);
     // The enemy ship that sank last.
-    static inline std::string sunkShip;
-    static inline Ref<GameObject> player;
-    static inline Ref<GameObject> outpost;
+    SW_CLASS_WIDE(std::string, sunkShip);
+    SW_CLASS_WIDE(Ref<GameObject>, player);
+    SW_CLASS_WIDE(Ref<GameObject>, outpost);
     // Polled flag: the chests of a completed voyage were sold.
-    static inline bool soldItems = false;
+    SW_CLASS_WIDE(bool, soldItems, false);
 
     // Scene references: the chart's background (every marker's parent) and the marker templates.
     Ref<GameObject> mapBackground;

@@ -1,6 +1,7 @@
 #include "core/Menu.h"
 
 #include "platform/Runtime.h"
+#include "platform/Scene.h"
 
 namespace sw {
 

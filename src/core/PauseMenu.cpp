@@ -1,7 +1,11 @@
 #include "core/PauseMenu.h"
 
 #include "core/Menu.h"
+#include "platform/Input.h"
+#include "platform/Prefs.h"
 #include "platform/Runtime.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
 #include "world/IslandSpawner.h"
 
 namespace sw {

@@ -5,6 +5,7 @@
 // Sits on an object that stays active throughout play, so that its frame step sees the Escape key
 // while the panel is hidden and while the time scale is 0.
 
+#include "platform/ClassWide.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
 
@@ -16,7 +17,7 @@ class PauseMenu : public Component {
 public:
     // The pause panel is meant to be open. Set by Pause, cleared by Resume and MenuButton only; it
     // carries over into the play scene that Restart builds.
-    static inline bool isPaused = false;
+    SW_CLASS_WIDE(bool, isPaused, false);
 
     Ref<GameObject> pauseMenuUI;
     Ref<GameObject> HUD;

@@ -3,7 +3,10 @@
 #include <string>
 
 #include "core/ProfileKeys.h"
+#include "platform/GameObject.h"
+#include "platform/Prefs.h"
 #include "platform/Runtime.h"
+#include "platform/Ui.h"
 
 namespace sw {
 

@@ -4,7 +4,13 @@
 #include "core/Names.h"
 #include "enemies/EnemyCombat.h"
 #include "enemies/EnemySpawner.h"
+#include "platform/Log.h"
+#include "platform/Navigation.h"
+#include "platform/Physics.h"
+#include "platform/Random.h"
 #include "platform/Runtime.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
 #include "ship/Player.h"
 
 namespace sw {

@@ -5,7 +5,12 @@
 #include "core/ProfileKeys.h"
 #include "enemies/EnemyBoatMovement.h"
 #include "enemies/EnemySpawner.h"
+#include "platform/Audio.h"
+#include "platform/Physics.h"
+#include "platform/Prefs.h"
+#include "platform/Random.h"
 #include "platform/Runtime.h"
+#include "platform/Scene.h"
 #include "ship/Player.h"
 
 namespace sw {

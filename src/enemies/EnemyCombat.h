@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Audio.h"
+#include "platform/ClassWide.h"
 #include "platform/Effects.h"
 
 namespace sw {
@@ -12,7 +13,7 @@ namespace sw {
 class EnemyCombat : public Component {
 public:
     // One flag shared by every enemy ship: an enemy's aiming ray meets the player's ship.
-    static inline bool aimingAtPlayer = false;
+    SW_CLASS_WIDE(bool, aimingAtPlayer, false);
 
     float health = 100;
     bool shotCannonBall = false;

@@ -2,7 +2,11 @@
 
 #include "chart/Map.h"
 #include "core/Names.h"
+#include "platform/Log.h"
+#include "platform/Physics.h"
+#include "platform/Random.h"
 #include "platform/Runtime.h"
+#include "platform/Scene.h"
 #include "ship/Player.h"
 
 namespace sw {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ClassWide.h"
 #include "platform/Scene.h"
 
 namespace sw {
@@ -12,9 +13,9 @@ namespace sw {
 class EnemySpawner : public Component {
 public:
     // Enemy ships counted as afloat in the current play scene.
-    static inline int amountOfEnemies = 0;
+    SW_CLASS_WIDE(int, amountOfEnemies, 0);
     // One name slot per enemy ship: "sunk" when free, else "Enemy0" / "Enemy1".
-    static inline std::vector<std::string> enemyBoatNames;
+    SW_CLASS_WIDE(std::vector<std::string>, enemyBoatNames);
 
     TemplateRef enemyTemplate;
     Ref<GameObject> enemy;

@@ -9,7 +9,8 @@
 //   onFrame()   once per frame while active in the hierarchy, also at time scale 0.
 //   onTriggerEnter(other), onCollisionEnter(other)
 //               after the physics step, from buffered contacts.
-// Only hooks a component overrides cost anything per frame.
+// Only hooks a component overrides cost anything per frame: a component is walked each frame when its
+// class declares onFrame() (decided once, when it is added; see ticksEveryFrame), never otherwise.
 //
 // Delayed calls and buttons find methods by exact name in the component's method table, declared once
 // with SW_METHODS. An unknown name is a programmer error: it asserts in debug builds and logs one error
@@ -19,6 +20,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -101,7 +103,7 @@ public:
 
     virtual void onCreate() {}
     virtual void onStart() {}
-    virtual void onFrame() { wantsFrame_ = false; }
+    virtual void onFrame() {}
     virtual void onTriggerEnter(GameObject& other) { (void)other; }
     virtual void onCollisionEnter(GameObject& other) { (void)other; }
 
@@ -126,8 +128,6 @@ public:
     void invoke(std::string_view method, float seconds);
     // Starts a routine; it dies with the object.
     void startRoutine(Routine routine);
-    // Calls a method of this component by name at once (buttons, tests). False when unknown.
-    bool callMethod(std::string_view method);
 
     bool started() const { return started_; }
     const detail::Handle& handle() const { return handle_; }
@@ -147,7 +147,13 @@ private:
     GameObject* owner_ = nullptr;
     bool created_ = false;
     bool started_ = false;
-    bool wantsFrame_ = true;
+    bool ticks_ = false;
 };
+
+// True when T, or a class between Component and T, declares onFrame(): naming &T::onFrame gives a
+// member pointer of the class that declares it. Calling the base onFrame() from an override changes
+// nothing.
+template <class T>
+inline constexpr bool ticksEveryFrame = !std::is_same_v<decltype(&T::onFrame), void (Component::*)()>;
 
 } // namespace sw

@@ -39,8 +39,8 @@ public:
     void setLocalEulerAngles(Vec3 degrees) { setLocalRotation(Quat::euler(degrees)); }
     Vec3 localScale() const { return localScale_; }
     void setLocalScale(Vec3 s);
-    // The product of the scales up the hierarchy (rotation-free approximation, as lossy scale is).
-    Vec3 lossyScale() const;
+    // The product of the scales up the hierarchy: the world scale, less the shear that rotations add.
+    Vec3 worldScale() const;
 
     Vec3 forward() const { return rotation() * Vec3::forward(); }
     Vec3 right() const { return rotation() * Vec3::right(); }
@@ -104,6 +104,7 @@ public:
     template <class T, class... Args>
     T& addComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        owned->ticks_ = ticksEveryFrame<T>;
         T& ref = *owned;
         attach(std::move(owned));
         return ref;
@@ -182,7 +183,8 @@ private:
     detail::Handle handle_{this};
     Scene& scene_;
     std::string name_;
-    std::string tag_ = "Untagged";
+    // Empty: the object has no tag.
+    std::string tag_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;

@@ -185,12 +185,6 @@ Vec3 Mat4::transformPoint(Vec3 p) const {
             at(2, 0) * p.x + at(2, 1) * p.y + at(2, 2) * p.z + at(2, 3)};
 }
 
-Vec3 Mat4::transformVector(Vec3 v) const {
-    return {at(0, 0) * v.x + at(0, 1) * v.y + at(0, 2) * v.z,
-            at(1, 0) * v.x + at(1, 1) * v.y + at(1, 2) * v.z,
-            at(2, 0) * v.x + at(2, 1) * v.y + at(2, 2) * v.z};
-}
-
 Mat4 Mat4::trs(Vec3 t, Quat q, Vec3 s) {
     Rot3 r = toMatrix(q);
     Mat4 m;
@@ -240,19 +234,6 @@ Mat4 Mat4::view(Vec3 position, Quat rotation) {
             -sign * (r.r[row][0] * position.x + r.r[row][1] * position.y + r.r[row][2] * position.z);
     }
     return m;
-}
-
-Mat4 Mat4::inverseRigid() const {
-    Mat4 r;
-    for (int row = 0; row < 3; ++row) {
-        for (int col = 0; col < 3; ++col) {
-            r.at(row, col) = at(col, row);
-        }
-    }
-    for (int row = 0; row < 3; ++row) {
-        r.at(row, 3) = -(r.at(row, 0) * at(0, 3) + r.at(row, 1) * at(1, 3) + r.at(row, 2) * at(2, 3));
-    }
-    return r;
 }
 
 } // namespace sw

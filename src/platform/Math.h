@@ -149,13 +149,11 @@ struct Mat4 {
     float at(int row, int col) const { return m[col * 4 + row]; }
     Mat4 operator*(const Mat4& o) const;
     Vec3 transformPoint(Vec3 p) const;
-    Vec3 transformVector(Vec3 v) const;
     static Mat4 trs(Vec3 translation, Quat rotation, Vec3 scale);
     static Mat4 perspective(float fovYDegrees, float aspect, float nearZ, float farZ);
     static Mat4 orthographic(float halfHeight, float aspect, float nearZ, float farZ);
     // The view matrix of a camera at `position` looking along its rotation's forward (+z).
     static Mat4 view(Vec3 position, Quat rotation);
-    Mat4 inverseRigid() const;
 };
 
 } // namespace sw

@@ -153,12 +153,10 @@ public:
     // Where between the last two steps the dynamic bodies' Transforms were placed (1 = the last step).
     float interpolation() const;
 
-    struct Impl;
-    Impl& impl() { return *impl_; }
-
 private:
     friend class Collider;
     friend class Rigidbody;
+    struct Impl;
     std::unique_ptr<Impl> impl_;
 };
 

@@ -3,7 +3,8 @@
 //
 // A Ref tests empty once its object is gone (from the end of the frame in which it was destroyed); it
 // never dangles and the runtime never clears it. Class-wide fields and registries hold Refs, never raw
-// pointers, because they outlive scenes. Refs are plain values: copying one costs two integers.
+// pointers, because they outlive scenes. Refs are plain values: a slot index, its generation and, for a
+// component, the offset of T inside it; copying one copies those three numbers.
 
 #include <concepts>
 #include <cstdint>
@@ -31,7 +32,6 @@ public:
         return index < s.size() && s[index].generation == generation ? s[index].ptr : nullptr;
     }
     static std::uint32_t generation(std::uint32_t index) { return slots()[index].generation; }
-    static std::size_t liveCount();
 
 private:
     static std::vector<Slot>& slots();

@@ -22,7 +22,7 @@ struct CameraDesc {
     Projection projection = Projection::Perspective;
     float fieldOfView = 60;
     // Orthographic: half the view's height in world units.
-    float orthographicSize = 5;
+    float orthographicHalfHeight = 5;
     float nearPlane = 0.3f;
     float farPlane = 400;
     ViewRect viewport{};

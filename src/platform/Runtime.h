@@ -19,19 +19,26 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Audio.h"
-#include "platform/Haptics.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/Navigation.h"
-#include "platform/Physics.h"
-#include "platform/Prefs.h"
-#include "platform/Random.h"
-#include "platform/Scene.h"
-#include "platform/Time.h"
-#include "platform/Ui.h"
+#include "platform/Ref.h"
 
+// The services are only named here: a file that uses one includes its header (platform/Time.h for
+// time(), and so on), so a change to one service rebuilds only its users.
 namespace sw {
+
+class Audio;
+class Component;
+class Haptics;
+class Input;
+class Log;
+class Navigation;
+class Physics;
+class Prefs;
+class Random;
+class Scene;
+class Scenes;
+class Time;
+class Ui;
+enum class ProfileOpen;
 
 struct RuntimeConfig {
     // Unset: seeded from the clock.
@@ -49,18 +56,19 @@ public:
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
-    Time& time() { return time_; }
-    Input& input() { return input_; }
+    Time& time() { return *time_; }
+    Input& input() { return *input_; }
     Physics& physics() { return *physics_; }
     Navigation& navigation() { return *navigation_; }
-    Prefs& prefs() { return prefs_; }
-    Scenes& scenes() { return scenes_; }
-    Random& random() { return random_; }
-    Log& log() { return log_; }
+    Prefs& prefs() { return *prefs_; }
+    Scenes& scenes() { return *scenes_; }
+    Random& random() { return *random_; }
+    Log& log() { return *log_; }
     Audio& audio() { return *audio_; }
     Haptics& haptics() { return *haptics_; }
-    Ui& ui() { return ui_; }
-    Scene* scene() const { return scenes_.active(); }
+    Ui& ui() { return *ui_; }
+    // The active scene, or nullptr before the first load.
+    Scene* scene() const;
     ProfileOpen profileOpen() const { return profileOpen_; }
 
     // Runs one whole frame that lasted `realSeconds` of real time (steps 1 to 6).
@@ -98,19 +106,20 @@ private:
     void buildScene(const std::string& name);
     void dropDeadCalls();
 
+    // Built in this order, torn down in the reverse one.
     RuntimeConfig config_;
-    Log log_;
-    Time time_;
-    Input input_;
-    Random random_;
-    Prefs prefs_;
-    ProfileOpen profileOpen_ = ProfileOpen::Fresh;
-    Ui ui_{*this};
+    std::unique_ptr<Log> log_;
+    std::unique_ptr<Time> time_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<Random> random_;
+    std::unique_ptr<Prefs> prefs_;
+    ProfileOpen profileOpen_;
+    std::unique_ptr<Ui> ui_;
     std::unique_ptr<Physics> physics_;
     std::unique_ptr<Navigation> navigation_;
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<Haptics> haptics_;
-    Scenes scenes_{*this};
+    std::unique_ptr<Scenes> scenes_;
     std::vector<Call> calls_;
     std::uint64_t callOrder_ = 0;
     int programmerErrors_ = 0;

@@ -65,6 +65,22 @@ public:
     // for the creation pass instead of running onCreate at once.
     bool building() const { return buildDepth_ > 0; }
 
+    // Held while code walks the scene's object or child lists and calls out on the way (the UI's
+    // visits, the end-of-frame sweep). Creating or reparenting an object meanwhile would change a list
+    // under the walker: it is a programmer error (an assertion in debug builds). Destruction and scene
+    // loads are deferred, so they stay allowed.
+    class WalkLock {
+    public:
+        explicit WalkLock(Scene& scene) : s_(scene) { ++s_.walkDepth_; }
+        ~WalkLock() { --s_.walkDepth_; }
+        WalkLock(const WalkLock&) = delete;
+        WalkLock& operator=(const WalkLock&) = delete;
+
+    private:
+        Scene& s_;
+    };
+    bool locked() const { return walkDepth_ > 0; }
+
 private:
     friend class GameObject;
     friend class Transform;
@@ -74,6 +90,8 @@ private:
         explicit BuildScope(Scene& scene) : s(scene) { ++s.buildDepth_; }
         ~BuildScope() { --s.buildDepth_; }
     };
+    // Reports a structural change made under a WalkLock.
+    void checkUnlocked(std::string_view change, const GameObject& object) const;
     void componentAttached(Component& c);
     void addRoot(GameObject& o);
     void removeRoot(GameObject& o);
@@ -92,6 +110,7 @@ private:
     std::vector<Component*> frameSnapshot_;
     bool anyDestroyPending_ = false;
     int buildDepth_ = 0;
+    int walkDepth_ = 0;
 };
 
 inline void destroy(GameObject& object) { object.scene().destroy(object); }

@@ -115,7 +115,7 @@ public:
     Sprite sprite;
     float cornerRadius;
     // Takes pointers (blocks what lies under it).
-    bool raycastTarget = true;
+    bool catchesPointer = true;
     // Optional second colour for two-tone sprites (chest bands, coin rim).
     Color accent = Color::clear();
     // Outline width in canvas units (0 = none) and its colour.

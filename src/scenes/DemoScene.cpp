@@ -12,6 +12,8 @@
 #include "platform/MeshBuilder.h"
 #include "platform/Render.h"
 #include "platform/Runtime.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
 #include "platform/Ui.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/Scenes.h"
@@ -238,7 +240,7 @@ void buildDemo(Scene& scene) {
     minimap.transform().setPosition({2, 60, 8});
     minimap.transform().setRotation(lookRotation({0, -1, 0}, {0, 0, 1}));
     minimap.addComponent<Camera>(CameraDesc{.projection = Projection::Orthographic,
-                                            .orthographicSize = 16,
+                                            .orthographicHalfHeight = 16,
                                             .farPlane = 120,
                                             .viewport = {0.795f, 0.035f, 0.18f, 0.32f},
                                             .depth = 1,
@@ -304,7 +306,7 @@ void buildDemo(Scene& scene) {
 
     GameObject& stats = group(canvasObject, "Stats", topLeft({22, 18}, {330, 150}));
     auto& statsBg = stats.addComponent<Image>(kPanel, Sprite::Rounded, 18);
-    statsBg.raycastTarget = false;
+    statsBg.catchesPointer = false;
     GameObject& rows = group(stats, "Rows", fill(14));
     statLine(rows, "Coins", 0, Sprite::Coin, kGold, "1,250");
     GameObject& balls = statLine(rows, "Shots", 48, Sprite::Cannonball, Color::rgb8(70, 74, 84), "24");
@@ -351,7 +353,7 @@ void buildDemo(Scene& scene) {
     for (const Item& it : items) {
         GameObject& tile = grid.createChild(it.name);
         tile.addComponent<RectTransform>();
-        tile.addComponent<Image>(kCard, Sprite::Rounded, 12).raycastTarget = false;
+        tile.addComponent<Image>(kCard, Sprite::Rounded, 12).catchesPointer = false;
         GameObject& icon = image(tile, "Icon", centre({0, -9}, {48, 48}), it.sprite, it.color);
         icon.getComponent<Image>()->accent = it.accent;
         label(tile, "Name", bottomCentre({0, -4}, {84, 22}), it.name, 17, Align::Centre, kTextDim);
@@ -396,7 +398,7 @@ void buildRenderFixture(Scene& scene) {
     corner.transform().setPosition({0, 30, 6});
     corner.transform().setRotation(lookRotation({0, -1, 0}, {0, 0, 1}));
     corner.addComponent<Camera>(CameraDesc{.projection = Projection::Orthographic,
-                                           .orthographicSize = 2,
+                                           .orthographicHalfHeight = 2,
                                            .farPlane = 60,
                                            .viewport = {0.75f, 0.0f, 0.25f, 0.25f},
                                            .depth = 1,

@@ -5,9 +5,13 @@
 
 #include "core/Menu.h"
 #include "core/Statistics.h"
+#include "platform/Audio.h"
 #include "platform/Effects.h"
 #include "platform/Render.h"
 #include "platform/Runtime.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
+#include "platform/Ui.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/UiKit.h"
 #include "scenes/art/Models.h"
@@ -137,7 +141,7 @@ void buildStatistics(GameObject& canvas, Menu& menu) {
     float y = 100;
     for (const Row& r : rows) {
         GameObject& line = group(card, r.name, topCentre({0, y}, {540, 84}));
-        line.addComponent<Image>(kCard, Sprite::Rounded, 16).raycastTarget = false;
+        line.addComponent<Image>(kCard, Sprite::Rounded, 16).catchesPointer = false;
         GameObject& badge = image(line, "Badge", at({0, 0.5f}, {14, 0}, {60, 60}), Sprite::Circle, r.tone);
         image(badge, "Icon", centre({0, 0}, {38, 38}), r.icon, kText);
         // The counters fill the text when the panel first shows.

@@ -1,5 +1,6 @@
 #pragma once
-// Scene data: registers every scene of the game with the runtime's registry.
+// The showcase scenes: "Demo", "RenderFixture" and "Sprites" (DemoScene.cpp). The game's own scenes,
+// "Menu", "Game" and "Store", are registered by registerGameScenes (SceneBuilders.h).
 
 namespace sw {
 

@@ -4,8 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Audio.h"
 #include "platform/Render.h"
 #include "platform/Runtime.h"
+#include "platform/Scene.h"
+#include "platform/Ui.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/UiKit.h"
 #include "scenes/art/Models.h"
@@ -74,7 +77,7 @@ Color swatchColour(ShipPart part, std::string_view colour) {
 void buildItem(GameObject& list, Store& store, const Store::Item& item) {
     using namespace kit;
     GameObject& card = group(list, item.colour, topLeft({0, 0}, kCardSize));
-    card.addComponent<Image>(Store::kNormalTint, Sprite::Rounded, 18).raycastTarget = false;
+    card.addComponent<Image>(Store::kNormalTint, Sprite::Rounded, 18).catchesPointer = false;
 
     GameObject& tag = group(card, "PriceTag", topCentre({0, 122}, {196, 36}));
     GameObject& price = image(tag, "Price", fill(), Sprite::Rounded, kPanel);
@@ -157,7 +160,7 @@ void buildStoreScene(Scene& scene) {
     label(root, "Title", topCentre({0, 14}, {600, 80}), kTitle, 64).getComponent<Text>()->bold = true;
 
     GameObject& purse = group(root, "Purse", topRight({-24, 18}, {210, 68}));
-    purse.addComponent<Image>(kPanel, Sprite::Rounded, 34).raycastTarget = false;
+    purse.addComponent<Image>(kPanel, Sprite::Rounded, 34).catchesPointer = false;
     image(purse, "Coin", at({0, 0.5f}, {12, 0}, {46, 46}), Sprite::Coin, kGold);
     store.coinText = label(purse, "CoinText", at({0, 0.5f}, {66, 0}, {130, 52}), "", 36, Align::Left, kGold)
                          .getComponent<Text>();

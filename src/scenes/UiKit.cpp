@@ -31,7 +31,7 @@ GameObject& group(GameObject& parent, std::string name, RectDesc rect) {
 GameObject& image(GameObject& parent, std::string name, RectDesc rect, Sprite sprite, Color color) {
     GameObject& o = group(parent, std::move(name), rect);
     auto& img = o.addComponent<Image>(color, sprite);
-    img.raycastTarget = false;
+    img.catchesPointer = false;
     return o;
 }
 

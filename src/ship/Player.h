@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Audio.h"
+#include "platform/ClassWide.h"
 #include "platform/Effects.h"
 #include "platform/Physics.h"
 #include "platform/Render.h"
@@ -19,11 +20,11 @@ class HealthBar;
 class Player : public Component {
 public:
     // Class-wide state.
-    static inline int coins = 0;
-    static inline float MapMinimum = -40;
-    static inline float MapMaximum = 40;
+    SW_CLASS_WIDE(int, coins, 0);
+    SW_CLASS_WIDE(float, MapMinimum, -40);
+    SW_CLASS_WIDE(float, MapMaximum, 40);
     // Polled flag: heal the hull once (a plank was used).
-    static inline bool healing = false;
+    SW_CLASS_WIDE(bool, healing, false);
 
     // Scene references and tuning, in the order the ship's rules list them.
     Ref<Joystick> joystick;
@@ -98,8 +99,7 @@ public:
                SW_METHOD(InventoryButton), SW_METHOD(VoyageButton), SW_METHOD(MapButton))
 
 private:
-    friend void resetClassWideState();
-    static inline float health = 0;
+    SW_CLASS_WIDE(float, health, 0);
     void turn(float degrees);
     void thrust(float sign);
     void showNumber(const Ref<Text>& label, int value);

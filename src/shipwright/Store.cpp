@@ -2,8 +2,11 @@
 
 #include "core/Menu.h"
 #include "core/ProfileKeys.h"
+#include "platform/Prefs.h"
 #include "platform/Render.h"
 #include "platform/Runtime.h"
+#include "platform/Scene.h"
+#include "platform/Ui.h"
 
 namespace sw {
 

@@ -1,7 +1,10 @@
 #include "trade/Inventory.h"
 
 #include "core/ProfileKeys.h"
+#include "platform/Prefs.h"
+#include "platform/Random.h"
 #include "platform/Runtime.h"
+#include "platform/Scene.h"
 
 namespace sw {
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ClassWide.h"
 #include "platform/Scene.h"
 
 namespace sw {
@@ -27,9 +28,8 @@ public:
     void onFrame() override;
 
 private:
-    friend void resetClassWideState();
-    static inline bool addingChestItem = false;
-    static inline bool addingPlankItem = false;
+    SW_CLASS_WIDE(bool, addingChestItem, false);
+    SW_CLASS_WIDE(bool, addingPlankItem, false);
 
     void makeItem(const TemplateRef& item);
 };

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "platform/Log.h"
 #include "platform/Runtime.h"
+#include "platform/Scene.h"
 #include "ship/Player.h"
 #include "trade/OutpostStore.h"
 

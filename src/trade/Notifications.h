@@ -3,6 +3,7 @@
 // showing starts a routine that hides all four banners three game seconds later; the first routine to
 // end hides them all.
 
+#include "platform/ClassWide.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
 
@@ -17,10 +18,10 @@ public:
     Ref<GameObject> shipwreckLootedN;
 
     // Polled flags: show the voyage-accepted, chest-found, voyage-completed, shipwreck-looted banner.
-    static inline bool displayVAN = false;
-    static inline bool displayCFN = false;
-    static inline bool displayVCN = false;
-    static inline bool displaySLN = false;
+    SW_CLASS_WIDE(bool, displayVAN, false);
+    SW_CLASS_WIDE(bool, displayCFN, false);
+    SW_CLASS_WIDE(bool, displayVCN, false);
+    SW_CLASS_WIDE(bool, displaySLN, false);
 
     // Every frame, also at time scale 0: shows the banners whose flags are raised, in that order.
     void onFrame() override;

@@ -4,7 +4,10 @@
 
 #include "chart/Map.h"
 #include "core/ProfileKeys.h"
+#include "platform/Prefs.h"
 #include "platform/Runtime.h"
+#include "platform/Scene.h"
+#include "platform/Ui.h"
 #include "ship/Player.h"
 #include "trade/Notifications.h"
 #include "trade/Voyage.h"

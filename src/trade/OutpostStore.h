@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "platform/ClassWide.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
 #include "platform/Ui.h"
@@ -25,19 +26,20 @@ public:
     };
 
     // Polled flags: one more chest of that kind is marked for sale.
-    static inline bool sellIronChest = false;
-    static inline bool sellBronzeChest = false;
-    static inline bool sellSilverChest = false;
-    static inline bool sellGoldChest = false;
-    static inline bool sellPlatinumChest = false;
-    static inline bool sellLegendaryChest = false;
+    SW_CLASS_WIDE(bool, sellIronChest, false);
+    SW_CLASS_WIDE(bool, sellBronzeChest, false);
+    SW_CLASS_WIDE(bool, sellSilverChest, false);
+    SW_CLASS_WIDE(bool, sellGoldChest, false);
+    SW_CLASS_WIDE(bool, sellPlatinumChest, false);
+    SW_CLASS_WIDE(bool, sellLegendaryChest, false);
     // The item last marked for sale.
-    static inline Ref<GameObject> itemSold;
+    SW_CLASS_WIDE(Ref<GameObject>, itemSold);
     // The item marked last of each kind (indexed by ChestKind): counting a kind removes that kind's own
     // item, so a chest is never counted while its item stays in the inventory.
-    static inline std::array<Ref<GameObject>, ChestKinds> markedItems;
+    using ChestMarks = std::array<Ref<GameObject>, ChestKinds>;
+    SW_CLASS_WIDE(ChestMarks, markedItems);
     // The ship is near the outpost (set by the chart every frame).
-    static inline bool nearStore = false;
+    SW_CLASS_WIDE(bool, nearStore, false);
 
     // Prices, fixed at creation.
     int ironChestPrice = 10;

@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "platform/GameObject.h"
+#include "platform/Random.h"
 #include "platform/Runtime.h"
+#include "platform/Ui.h"
 #include "trade/Notifications.h"
 
 namespace sw {

@@ -3,6 +3,7 @@
 // outpost. The frame step notices completion and, after the completing sale, offers the next voyage,
 // so its object stays active while the voyage panel is hidden.
 
+#include "platform/ClassWide.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
 #include "platform/Ui.h"
@@ -19,15 +20,15 @@ public:
     int voyageChestAmount = 0;
 
     // Chests found on the current voyage (the chart adds one at each waypoint reached).
-    static inline int chestsCollected = 0;
+    SW_CLASS_WIDE(int, chestsCollected, 0);
     // All chests asked for have been found.
-    static inline bool voyageComplete = false;
+    SW_CLASS_WIDE(bool, voyageComplete, false);
     // Set and cleared with voyageAccepted; guards the accept button.
-    static inline bool voyageActive = false;
+    SW_CLASS_WIDE(bool, voyageActive, false);
     // The offered voyage has been accepted: the chart draws and tests waypoints.
-    static inline bool voyageAccepted = false;
+    SW_CLASS_WIDE(bool, voyageAccepted, false);
     // Polled flag: the completed voyage's chests were sold.
-    static inline bool chestsSold = false;
+    SW_CLASS_WIDE(bool, chestsSold, false);
 
     // The first offer.
     void onStart() override;

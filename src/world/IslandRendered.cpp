@@ -1,6 +1,8 @@
 #include "world/IslandRendered.h"
 
+#include "platform/Random.h"
 #include "platform/Runtime.h"
+#include "platform/Scene.h"
 
 namespace sw {
 

@@ -3,7 +3,10 @@
 #include <string>
 
 #include "chart/Map.h"
+#include "platform/Physics.h"
+#include "platform/Random.h"
 #include "platform/Runtime.h"
+#include "platform/Scene.h"
 #include "ship/Player.h"
 
 namespace sw {

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/ClassWide.h"
 #include "platform/Scene.h"
 
 namespace sw {
@@ -11,11 +12,11 @@ namespace sw {
 class IslandSpawner : public Component {
 public:
     // The wrecks of the current play scene, slot 0 upward without gaps (5 slots).
-    static inline std::vector<Ref<GameObject>> shipwrecks;
+    SW_CLASS_WIDE(std::vector<Ref<GameObject>>, shipwrecks);
     // Islands placed since the process started.
-    static inline int islandsAmount = 0;
+    SW_CLASS_WIDE(int, islandsAmount, 0);
     // Wrecks placed since the last reset: the next free slot of `shipwrecks`.
-    static inline int shipwreckAmount = 0;
+    SW_CLASS_WIDE(int, shipwreckAmount, 0);
 
     TemplateRef islandTemplate;
     TemplateRef shipwreckTemplate;

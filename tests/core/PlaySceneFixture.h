@@ -5,6 +5,8 @@
 
 #include "platform/Render.h"
 #include "platform/Runtime.h"
+#include "platform/Scene.h"
+#include "platform/Ui.h"
 #include "scenes/UiKit.h"
 #include "scenes/game/GameParts.h"
 #include "ship/Player.h"

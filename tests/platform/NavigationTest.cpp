@@ -5,7 +5,12 @@
 
 #include <cmath>
 
+#include "platform/Log.h"
+#include "platform/Navigation.h"
+#include "platform/Physics.h"
 #include "platform/Runtime.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
 #include "support/Harness.h"
 
 namespace sw {

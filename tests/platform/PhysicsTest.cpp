@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "platform/Mesh.h"
+#include "platform/Physics.h"
 #include "platform/Runtime.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
 #include "support/Harness.h"
 
 namespace sw {

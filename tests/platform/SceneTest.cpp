@@ -4,7 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
 #include "platform/Runtime.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
+#include "platform/Ui.h"
 #include "support/Harness.h"
 
 namespace sw {
@@ -246,6 +252,61 @@ TEST_F(SceneTest, ReparentingKeepsTheWorldPlacementUnlessAskedNotTo) {
     b.transform().setParent(nullptr, false);
     EXPECT_NEAR(b.transform().position().x, -2, 1e-5);
     EXPECT_EQ(a.transform().childCount(), 0);
+}
+
+// Counts its frames and calls the base hook, as an override that chains up would.
+class ChainsUp : public Component {
+public:
+    int frames = 0;
+    void onFrame() override {
+        ++frames;
+        Component::onFrame();
+    }
+};
+// Declares no hook of its own: it ticks through the class it derives from.
+class InheritsFrame : public ChainsUp {};
+
+TEST_F(SceneTest, ComponentsTickWhenTheirClassDeclaresOnFrameWhateverTheOverrideCalls) {
+    static_assert(!ticksEveryFrame<Component> && !ticksEveryFrame<Button>);
+    static_assert(ticksEveryFrame<ChainsUp> && ticksEveryFrame<InheritsFrame>);
+    h.loadFixture([](Scene& s) {
+        s.createObject("A").addComponent<ChainsUp>();
+        s.createObject("B").addComponent<InheritsFrame>();
+    });
+    h.step(3);
+    EXPECT_EQ(h.object("A").getComponent<ChainsUp>()->frames, 3);
+    EXPECT_EQ(h.object("B").getComponent<InheritsFrame>()->frames, 3);
+}
+
+TEST_F(SceneTest, CreatingOrReparentingDuringAWalkIsAProgrammerErrorAndDeferredChangesAreNot) {
+    h.loadFixture([](Scene& s) {
+        GameObject& canvas = s.createObject("Canvas");
+        canvas.addComponent<Canvas>();
+        canvas.addComponent<RectTransform>();
+        s.createObject("Loose");
+    });
+    Scene& scene = h.scene();
+    GameObject& loose = h.object("Loose");
+    struct Case {
+        const char* change;
+        std::function<void()> act;
+        int errors;
+    };
+    const Case cases[] = {
+        {"createObject", [&] { scene.createObject("Spawned"); }, 1},
+        {"setParent", [&] { loose.transform().setParent(&h.object("Canvas")); }, 1},
+        {"destroy", [&] { destroy(loose); }, 0},
+    };
+    for (const Case& c : cases) {
+        int before = h.runtime().programmerErrors();
+        h.runtime().ui().visit([&](GameObject&, RectTransform&) { c.act(); });
+        EXPECT_EQ(h.runtime().programmerErrors() - before, c.errors) << c.change;
+        EXPECT_FALSE(scene.locked());
+    }
+    // Outside a walk the same changes are fine.
+    int before = h.runtime().programmerErrors();
+    scene.createObject("Later").transform().setParent(&h.object("Canvas"));
+    EXPECT_EQ(h.runtime().programmerErrors(), before);
 }
 
 TEST(ClockTest, FrameTimeIsClampedAndScaledByATableOfTicks) {

@@ -2,7 +2,11 @@
 // A small play fixture: the player's ship with its rigid body, a joystick and the labels the ship
 // writes, on an open sea.
 
+#include "platform/Audio.h"
+#include "platform/Physics.h"
 #include "platform/Runtime.h"
+#include "platform/Scene.h"
+#include "platform/Ui.h"
 #include "scenes/UiKit.h"
 #include "scenes/art/Sounds.h"
 #include "ship/HealthBar.h"

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <unistd.h>
 
-#include "core/GameState.h"
+#include "platform/ClassWide.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/Scenes.h"
 

@@ -8,7 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
 #include "platform/Runtime.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
 #include "platform/Ui.h"
 
 namespace sw::test {

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/Navigation.h"
+
 namespace sw::test {
 
 float bearingTo(GameObject& ship, Vec3 target) {

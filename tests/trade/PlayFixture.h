@@ -8,6 +8,8 @@
 
 #include "chart/Map.h"
 #include "platform/Runtime.h"
+#include "platform/Scene.h"
+#include "platform/Ui.h"
 #include "scenes/UiKit.h"
 #include "scenes/game/GameParts.h"
 #include "ship/Player.h"

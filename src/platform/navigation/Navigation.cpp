@@ -15,7 +15,11 @@
 #include <cmath>
 #include <string>
 
+#include "platform/Log.h"
+#include "platform/Physics.h"
 #include "platform/Runtime.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
 #include "platform/physics/ColliderGeometry.h"
 
 namespace sw {

@@ -45,13 +45,13 @@ void circlePoints(Vec3 centre, Vec3 u, Vec3 v, float radius, std::vector<Vec3>& 
 
 } // namespace
 
-ColliderGeometry colliderGeometry(const ColliderDesc& desc, Vec3 position, Quat rotation, Vec3 lossyScale) {
+ColliderGeometry colliderGeometry(const ColliderDesc& desc, Vec3 position, Quat rotation, Vec3 worldScale) {
     ColliderGeometry g;
     g.shape = desc.shape;
     g.axis = std::clamp(desc.axis, 0, 2);
     g.rotation = rotation;
-    g.centre = position + rotation * scale(desc.center, lossyScale);
-    Vec3 s = absolute(lossyScale);
+    g.centre = position + rotation * scale(desc.center, worldScale);
+    Vec3 s = absolute(worldScale);
     switch (desc.shape) {
     case Shape::Box: {
         Vec3 h = scale(desc.size, s) * 0.5f;
@@ -70,7 +70,7 @@ ColliderGeometry colliderGeometry(const ColliderDesc& desc, Vec3 position, Quat 
         if (desc.hull) {
             g.points.reserve(desc.hull->vertices.size());
             for (const Vertex& v : desc.hull->vertices) {
-                g.points.push_back(scale(v.position, lossyScale));
+                g.points.push_back(scale(v.position, worldScale));
             }
         }
         break;
@@ -80,7 +80,7 @@ ColliderGeometry colliderGeometry(const ColliderDesc& desc, Vec3 position, Quat 
 
 ColliderGeometry colliderGeometry(const Collider& collider) {
     const Transform& t = collider.gameObject().transform();
-    return colliderGeometry(collider.desc(), t.position(), t.rotation(), t.lossyScale());
+    return colliderGeometry(collider.desc(), t.position(), t.rotation(), t.worldScale());
 }
 
 std::vector<Vec3> outlinePoints(const ColliderGeometry& g) {

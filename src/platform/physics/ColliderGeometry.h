@@ -27,7 +27,7 @@ struct ColliderGeometry {
 
 // The geometry of a collider at its object's current world placement and scale.
 ColliderGeometry colliderGeometry(const Collider& collider);
-ColliderGeometry colliderGeometry(const ColliderDesc& desc, Vec3 position, Quat rotation, Vec3 lossyScale);
+ColliderGeometry colliderGeometry(const ColliderDesc& desc, Vec3 position, Quat rotation, Vec3 worldScale);
 
 // World points whose convex hull covers the shape (exact corners for boxes and hulls, circumscribed
 // polygons for round shapes).

@@ -18,6 +18,7 @@
 #include <unordered_set>
 
 #include "platform/Runtime.h"
+#include "platform/Scene.h"
 #include "platform/physics/ColliderGeometry.h"
 
 namespace sw {
@@ -25,6 +26,8 @@ namespace sw {
 namespace {
 
 constexpr int kLayers = static_cast<int>(Layer::Count);
+// Which layers collide with which; Sea collides with nothing.
+using LayerMatrix = std::array<std::array<bool, kLayers>, kLayers>;
 constexpr std::uint32_t kNoVersion = ~0u;
 // A manifold point this close counts as touching; the library keeps points a little apart as well.
 constexpr float kTouchDistance = 0.0f;
@@ -73,7 +76,8 @@ struct Entry {
 
 struct ColliderRec : Entry {
     ColliderRec() : Entry(Kind::Collider) {}
-    Physics::Impl* impl = nullptr;
+    // The collision matrix of the world the collider belongs to.
+    const LayerMatrix* matrix = nullptr;
     Collider* collider = nullptr;
     std::unique_ptr<btCollisionShape> shape;
     // Used when the collider stands alone: no body owns it, or it is a trigger.
@@ -164,7 +168,7 @@ struct Physics::Impl {
         if (!ca || !cb) {
             return true;
         }
-        return ca->impl->collide(ca->layer(), cb->layer());
+        return (*ca->matrix)[static_cast<int>(ca->layer())][static_cast<int>(cb->layer())];
     }
 
     bool collide(Layer a, Layer b) const { return matrix[static_cast<int>(a)][static_cast<int>(b)]; }
@@ -182,7 +186,7 @@ struct Physics::Impl {
 
     void addCollider(Collider& c) {
         auto rec = std::make_unique<ColliderRec>();
-        rec->impl = this;
+        rec->matrix = &matrix;
         rec->collider = &c;
         rec->id = nextId++;
         rec->trigger = c.isTrigger();
@@ -332,7 +336,7 @@ struct Physics::Impl {
                 ColliderDesc box = c.collider->desc();
                 box.shape = Shape::Box;
                 const Transform& t = c.collider->gameObject().transform();
-                buildShape(c, colliderGeometry(box, t.position(), t.rotation(), t.lossyScale()));
+                buildShape(c, colliderGeometry(box, t.position(), t.rotation(), t.worldScale()));
                 return;
             }
             auto hull = std::make_unique<btConvexHullShape>();
@@ -479,7 +483,7 @@ struct Physics::Impl {
             }
         }
         if (moved) {
-            Vec3 s = o.transform().lossyScale();
+            Vec3 s = o.transform().worldScale();
             if (!c.shape || s != c.seenScale) {
                 c.seenScale = s;
                 buildShape(c, colliderGeometry(*c.collider));
@@ -887,7 +891,7 @@ struct Physics::Impl {
     std::vector<std::unique_ptr<BodyRec>> bodies;
     std::unordered_map<const Collider*, ColliderRec*> colliderIndex;
     std::unordered_map<const Rigidbody*, BodyRec*> bodyIndex;
-    std::array<std::array<bool, kLayers>, kLayers> matrix{};
+    LayerMatrix matrix{};
     bool structureDirty = false;
     bool filtersDirty = false;
     std::uint32_t nextId = 1;
@@ -985,19 +989,19 @@ void Rigidbody::setAngularVelocity(Vec3 w) {
 }
 
 void Rigidbody::onAttach() {
-    physics().impl().addBody(*this);
+    physics().impl_->addBody(*this);
 }
 
 void Rigidbody::onDetach() {
-    physics().impl().removeBody(*this);
+    physics().impl_->removeBody(*this);
 }
 
 void Collider::onAttach() {
-    physics().impl().addCollider(*this);
+    physics().impl_->addCollider(*this);
 }
 
 void Collider::onDetach() {
-    physics().impl().removeCollider(*this);
+    physics().impl_->removeCollider(*this);
 }
 
 GameObject& Collider::reportedObject() const {

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Random.h"
 #include "platform/Runtime.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
 
 namespace sw {
 

@@ -2,7 +2,15 @@
 
 #include <string>
 
+#include "platform/Audio.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Physics.h"
+#include "platform/Prefs.h"
+#include "platform/Random.h"
 #include "platform/Runtime.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
 
 namespace sw {
 
@@ -39,17 +47,6 @@ void Component::invoke(std::string_view method, float seconds) {
         return;
     }
     runtime().schedule(*this, seconds, [this, thunk] { thunk(*this); });
-}
-
-bool Component::callMethod(std::string_view method) {
-    MethodThunk thunk = methods().find(method);
-    if (!thunk) {
-        runtime().programmerError(std::string("call: ") + methods().className() + " has no method \"" +
-                                  std::string(method) + "\"");
-        return false;
-    }
-    thunk(*this);
-    return true;
 }
 
 namespace {

@@ -20,7 +20,7 @@ void Transform::setPosition(Vec3 world) {
     }
     const Transform& p = parent_->transform();
     Vec3 local = p.rotation().conjugate() * (world - p.position());
-    Vec3 s = p.lossyScale();
+    Vec3 s = p.worldScale();
     setLocalPosition({s.x != 0 ? local.x / s.x : 0, s.y != 0 ? local.y / s.y : 0, s.z != 0 ? local.z / s.z : 0});
 }
 
@@ -47,7 +47,7 @@ void Transform::setLocalScale(Vec3 s) {
     touch();
 }
 
-Vec3 Transform::lossyScale() const {
+Vec3 Transform::worldScale() const {
     Vec3 s = localScale_;
     for (GameObject* p = parent_; p; p = p->parent()) {
         s = scale(s, p->transform().localScale_);
@@ -70,10 +70,11 @@ void Transform::setParent(GameObject* parent, bool keepWorld) {
             return;
         }
     }
+    Scene& scene = owner_.scene();
+    scene.checkUnlocked("setParent", owner_);
     Vec3 worldPos = position();
     Quat worldRot = rotation();
-    Vec3 worldScale = lossyScale();
-    Scene& scene = owner_.scene();
+    Vec3 keptWorldScale = worldScale();
     if (parent_) {
         auto& siblings = parent_->transform().children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &owner_), siblings.end());
@@ -87,9 +88,9 @@ void Transform::setParent(GameObject* parent, bool keepWorld) {
         scene.addRoot(owner_);
     }
     if (keepWorld) {
-        Vec3 ps = parent_ ? parent_->transform().lossyScale() : Vec3::one();
-        localScale_ = {ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
-                       ps.z != 0 ? worldScale.z / ps.z : 0};
+        Vec3 ps = parent_ ? parent_->transform().worldScale() : Vec3::one();
+        localScale_ = {ps.x != 0 ? keptWorldScale.x / ps.x : 0, ps.y != 0 ? keptWorldScale.y / ps.y : 0,
+                       ps.z != 0 ? keptWorldScale.z / ps.z : 0};
         setRotation(worldRot);
         setPosition(worldPos);
     }

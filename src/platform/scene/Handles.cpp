@@ -35,12 +35,4 @@ void Handles::release(std::uint32_t index) {
     freeList().push_back(index);
 }
 
-std::size_t Handles::liveCount() {
-    std::size_t n = 0;
-    for (const Slot& s : slots()) {
-        n += s.ptr != nullptr;
-    }
-    return n;
-}
-
 } // namespace sw::detail

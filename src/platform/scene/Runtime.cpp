@@ -4,25 +4,46 @@
 #include <cassert>
 #include <cstdlib>
 
+#include "platform/Audio.h"
+#include "platform/Haptics.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Navigation.h"
+#include "platform/Physics.h"
+#include "platform/Prefs.h"
+#include "platform/Random.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
+#include "platform/Ui.h"
+
 namespace sw {
 
 Runtime::Runtime(RuntimeConfig config)
     : config_(std::move(config)),
+      log_(std::make_unique<Log>()),
+      time_(std::make_unique<Time>()),
+      input_(std::make_unique<Input>()),
+      random_(std::make_unique<Random>()),
+      prefs_(std::make_unique<Prefs>()),
+      profileOpen_(ProfileOpen::Fresh),
+      ui_(std::make_unique<Ui>(*this)),
       physics_(std::make_unique<Physics>(*this)),
       navigation_(std::make_unique<Navigation>(*this)),
       audio_(std::make_unique<Audio>()),
-      haptics_(std::make_unique<Haptics>()) {
+      haptics_(std::make_unique<Haptics>()),
+      // Scenes' constructor is private to the runtime.
+      scenes_(new Scenes(*this)) {
     if (config_.seed) {
-        random_.seed(*config_.seed);
+        random_->seed(*config_.seed);
     }
     if (!config_.profile.empty()) {
-        profileOpen_ = prefs_.open(config_.profile, &log_);
+        profileOpen_ = prefs_->open(config_.profile, log_.get());
     }
 }
 
 Runtime::~Runtime() {
     // Scenes go first: their components leave the services they registered with.
-    scenes_.active_.reset();
+    scenes_->active_.reset();
     calls_.clear();
 }
 
@@ -40,15 +61,17 @@ void Runtime::setHaptics(std::unique_ptr<Haptics> haptics) {
     haptics_ = std::move(haptics);
 }
 
+Scene* Runtime::scene() const { return scenes_->active(); }
+
 void Runtime::frame(double realSeconds) {
-    time_.tick(realSeconds);
-    std::vector<PointerEvent> events = input_.beginFrame();
+    time_->tick(realSeconds);
+    std::vector<PointerEvent> events = input_->beginFrame();
     Scene* s = scene();
     if (s) {
-        ui_.layout();
-        ui_.handle(events);
+        ui_->layout();
+        ui_->handle(events);
         s->runStarts();
-        physics_->step(time_.deltaTime());
+        physics_->step(time_->deltaTime());
         physics_->deliverContacts();
         s->runFrames();
     }
@@ -60,28 +83,28 @@ void Runtime::frame(double realSeconds) {
 }
 
 bool Runtime::loadNow(std::string_view name) {
-    if (!scenes_.has(name)) {
-        log_.error("no scene named \"" + std::string(name) + "\"");
+    if (!scenes_->has(name)) {
+        log_->error("no scene named \"" + std::string(name) + "\"");
         return false;
     }
-    scenes_.pending_ = std::string(name);
+    scenes_->pending_ = std::string(name);
     applySceneLoad();
     return true;
 }
 
 void Runtime::shutdown() {
     if (!config_.profile.empty()) {
-        prefs_.save();
+        prefs_->save();
     }
 }
 
 void Runtime::schedule(Component& owner, double delaySeconds, std::function<void()> fn) {
-    calls_.push_back({time_.time() + std::max(0.0, delaySeconds), callOrder_++, Ref<Component>(&owner), std::move(fn)});
+    calls_.push_back({time_->time() + std::max(0.0, delaySeconds), callOrder_++, Ref<Component>(&owner), std::move(fn)});
 }
 
 void Runtime::programmerError(std::string_view message) {
     ++programmerErrors_;
-    log_.error(message);
+    log_->error(message);
 #ifndef NDEBUG
     if (config_.abortOnProgrammerError) {
         assert(false && "programmer error: see the log line above");
@@ -91,7 +114,7 @@ void Runtime::programmerError(std::string_view message) {
 }
 
 void Runtime::runDueCalls() {
-    double now = time_.time();
+    double now = time_->time();
     std::vector<Call> due;
     auto split = std::stable_partition(calls_.begin(), calls_.end(), [now](const Call& c) { return c.due > now; });
     due.assign(std::make_move_iterator(split), std::make_move_iterator(calls_.end()));
@@ -111,12 +134,12 @@ void Runtime::dropDeadCalls() {
 }
 
 void Runtime::applySceneLoad() {
-    if (scenes_.pending_.empty()) {
+    if (scenes_->pending_.empty()) {
         return;
     }
-    std::string name = std::move(scenes_.pending_);
-    scenes_.pending_.clear();
-    scenes_.active_.reset();
+    std::string name = std::move(scenes_->pending_);
+    scenes_->pending_.clear();
+    scenes_->active_.reset();
     physics_->clear();
     navigation_->clear();
     dropDeadCalls();
@@ -124,11 +147,11 @@ void Runtime::applySceneLoad() {
 }
 
 void Runtime::buildScene(const std::string& name) {
-    scenes_.active_ = std::make_unique<Scene>(*this, name);
-    Scene& s = *scenes_.active_;
+    scenes_->active_ = std::make_unique<Scene>(*this, name);
+    Scene& s = *scenes_->active_;
     {
         Scene::BuildScope scope(s);
-        scenes_.builders_.at(name)(s);
+        scenes_->builders_.at(name)(s);
     }
     s.createPending();
     // The navigation mesh sees where the creation hooks placed things, before any onStart().

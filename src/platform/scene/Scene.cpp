@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/Log.h"
 #include "platform/Runtime.h"
 
 namespace sw {
@@ -10,6 +11,7 @@ namespace sw {
 Scene::Scene(Runtime& runtime, std::string name) : runtime_(runtime), name_(std::move(name)) {}
 
 Scene::~Scene() {
+    WalkLock lock(*this);
     for (auto& o : objects_) {
         for (auto& c : o->components_) {
             c->onDetach();
@@ -21,9 +23,17 @@ Scene::~Scene() {
     }
 }
 
+void Scene::checkUnlocked(std::string_view change, const GameObject& object) const {
+    if (locked()) {
+        runtime_.programmerError(std::string(change) + " \"" + object.name() +
+                                 "\" while the scene's objects are being walked");
+    }
+}
+
 GameObject& Scene::createObject(std::string name, GameObject* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject& o = *objects_.back();
+    checkUnlocked("createObject", o);
     if (parent) {
         o.transform_.parent_ = parent;
         parent->transform_.children_.push_back(&o);
@@ -94,7 +104,9 @@ GameObject* Scene::find(std::string_view path) const {
 
 void Scene::componentAttached(Component& c) {
     unstarted_.push_back(Ref<Component>(&c));
-    framers_.push_back(Ref<Component>(&c));
+    if (c.ticks_) {
+        framers_.push_back(Ref<Component>(&c));
+    }
     if (building()) {
         uncreated_.push_back(Ref<Component>(&c));
     } else {
@@ -145,7 +157,7 @@ void Scene::runFrames() {
     std::size_t kept = 0;
     for (std::size_t i = 0; i < framers_.size(); ++i) {
         Component* c = framers_[i].get();
-        if (!c || !c->wantsFrame_) {
+        if (!c) {
             continue;
         }
         framers_[kept++] = framers_[i];
@@ -154,7 +166,7 @@ void Scene::runFrames() {
     framers_.resize(kept);
     // Components stay alive until the end of the frame, so the snapshot's pointers hold.
     for (Component* c : frameSnapshot_) {
-        if (c->started_ && c->wantsFrame_ && c->gameObject().activeInHierarchy()) {
+        if (c->started_ && c->gameObject().activeInHierarchy()) {
             c->onFrame();
         }
     }
@@ -165,6 +177,7 @@ void Scene::sweepDestroyed() {
         return;
     }
     anyDestroyPending_ = false;
+    WalkLock lock(*this);
     for (auto& o : objects_) {
         if (!o->destroyPending_) {
             continue;

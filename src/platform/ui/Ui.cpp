@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Input.h"
 #include "platform/Runtime.h"
+#include "platform/Scene.h"
 
 namespace sw {
 
@@ -122,7 +124,8 @@ void visitTree(GameObject& o, const std::function<void(GameObject&, RectTransfor
     if (auto* rt = o.getComponent<RectTransform>()) {
         fn(o, *rt);
     }
-    // Copy: a visitor may not change the hierarchy, but be safe against re-entrancy.
+    // The child list is walked in place: Ui::visit holds the scene's walk lock, so a visitor that
+    // adds or moves objects is reported instead of invalidating this loop.
     for (GameObject* c : o.transform().children()) {
         visitTree(*c, fn);
     }
@@ -135,6 +138,7 @@ void Ui::layout() {
     Rect root{0, 0, size.x, size.y};
     for (Canvas* c : canvases_) {
         if (c->gameObject().activeInHierarchy()) {
+            Scene::WalkLock lock(c->gameObject().scene());
             layoutTree(c->gameObject(), root, 0);
         }
     }
@@ -145,6 +149,7 @@ void Ui::visit(const std::function<void(GameObject&, RectTransform&)>& fn) {
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder() < b->sortOrder(); });
     for (Canvas* c : sorted) {
+        Scene::WalkLock lock(c->gameObject().scene());
         visitTree(c->gameObject(), fn);
     }
 }
@@ -159,7 +164,7 @@ Component* Ui::hitTest(Vec2 p) {
             hit = b;
         } else if (auto* j = o.getComponent<Joystick>()) {
             hit = j;
-        } else if (auto* img = o.getComponent<Image>(); img && img->raycastTarget) {
+        } else if (auto* img = o.getComponent<Image>(); img && img->catchesPointer) {
             hit = img;
         }
     });

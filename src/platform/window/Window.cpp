@@ -13,8 +13,13 @@
 #include <map>
 #include <utility>
 
+#include "platform/Audio.h"
+#include "platform/Input.h"
 #include "platform/Render.h"
 #include "platform/Runtime.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
+#include "platform/Ui.h"
 #include "platform/render/gl/Font.h"
 #include "platform/render/gl/Gl.h"
 #include "platform/render/gl/SceneRenderer.h"

@@ -4,6 +4,8 @@
 
 #include "platform/Physics.h"
 #include "platform/Runtime.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
 
 namespace sw {
 

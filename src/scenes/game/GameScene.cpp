@@ -7,7 +7,11 @@
 #include "enemies/EnemyBoatMovement.h"
 #include "enemies/EnemyCombat.h"
 #include "enemies/EnemySpawner.h"
+#include "platform/Audio.h"
+#include "platform/Physics.h"
 #include "platform/Runtime.h"
+#include "platform/Scene.h"
+#include "platform/Ui.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/UiKit.h"
 #include "scenes/art/Models.h"
@@ -143,7 +147,7 @@ Hud buildHud(Scene& scene, Player& player) {
 
     // Top left: coins, cannonballs, hull.
     GameObject& stats = group(hud, "Stats", topLeft({20, 18}, {330, 132}));
-    stats.addComponent<Image>(Color{0.05f, 0.12f, 0.25f, 0.55f}, Sprite::Rounded, 18).raycastTarget = false;
+    stats.addComponent<Image>(Color{0.05f, 0.12f, 0.25f, 0.55f}, Sprite::Rounded, 18).catchesPointer = false;
     image(stats, "CoinIcon", topLeft({16, 12}, {44, 44}), Sprite::Coin, kGold);
     player.coinText = label(stats, "CoinText", topLeft({68, 12}, {110, 44}), "0", 34, Align::Left).getComponent<Text>();
     image(stats, "AmmoIcon", topLeft({180, 14}, {40, 40}), Sprite::Cannonball, Color::rgb8(60, 64, 72));

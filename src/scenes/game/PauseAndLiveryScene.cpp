@@ -4,6 +4,8 @@
 
 #include "core/PauseMenu.h"
 #include "platform/Runtime.h"
+#include "platform/Scene.h"
+#include "platform/Ui.h"
 #include "scenes/UiKit.h"
 #include "scenes/game/GameParts.h"
 #include "shipwright/Store.h"
@@ -38,7 +40,7 @@ void buildHelp(GameObject& overlay, PauseMenu& pause) {
     float y = 88;
     for (const HelpLine& line : kHelpLines) {
         GameObject& row = group(card, "Line", topCentre({0, y}, {820, 62}));
-        row.addComponent<Image>(kCard, Sprite::Rounded, 14).raycastTarget = false;
+        row.addComponent<Image>(kCard, Sprite::Rounded, 14).catchesPointer = false;
         GameObject& badge =
             image(row, "Badge", at({0, 0.5f}, {10, 0}, {46, 46}), Sprite::Circle, kButtonDark);
         image(badge, "Icon", centre({0, 0}, {30, 30}), line.icon, kText);

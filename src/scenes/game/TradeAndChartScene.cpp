@@ -10,6 +10,8 @@
 #include "chart/Minimap.h"
 #include "platform/Render.h"
 #include "platform/Runtime.h"
+#include "platform/Scene.h"
+#include "platform/Ui.h"
 #include "scenes/UiKit.h"
 #include "scenes/game/GameParts.h"
 #include "ship/Player.h"
@@ -120,7 +122,7 @@ private:
 GameObject& markerRoot(GameObject& root, float size, Sprite sprite, Color color, Turn turn) {
     root.addComponent<RectTransform>(centre({0, 0}, {size, size}));
     auto& img = root.addComponent<Image>(color, sprite);
-    img.raycastTarget = false;
+    img.catchesPointer = false;
     root.addComponent<ChartPin>(kCanvasPerChartUnit, turn);
     return root;
 }
@@ -151,7 +153,7 @@ TemplateRef islandMarker() {
         root.addComponent<ChartPin>(kCanvasPerChartUnit, Turn::FirstChild);
         GameObject& sand = group(root, "Sand", centre({0, 0}, {36, 24}));
         auto& img = sand.addComponent<Image>(kSand, Sprite::Rounded, 11);
-        img.raycastTarget = false;
+        img.catchesPointer = false;
         image(root, "Palm", centre({0, -2}, {22, 22}), Sprite::Palm, kLeaf);
     });
 }
@@ -190,7 +192,7 @@ GameObject& buildMapPanel(GameObject& canvas, Player& player, Map& map) {
     GameObject& panel = kit::panel(canvas, "MapPanel", centre({0, 0}, {620, 700}), "Chart");
     GameObject& chart = group(panel, "MapBackground", topCentre({0, 76}, {kChartSize, kChartSize}));
     auto& sea = chart.addComponent<Image>(kSea, Sprite::Rounded, 10);
-    sea.raycastTarget = false;
+    sea.catchesPointer = false;
     sea.outline = 4;
     sea.outlineColor = kSand;
     // Grid lines every 20 world units (100 chart units), as on a sea chart.
@@ -273,7 +275,7 @@ GameObject& buildInventoryPanel(GameObject& canvas, Player& player, Inventory& i
     GameObject& panel = kit::panel(canvas, "InventoryPanel", centre({-315, 0}, {610, 640}), "Cargo");
     GameObject& hold = group(panel, "ItemGrid", topCentre({0, 80}, {570, 468}));
     auto& back = hold.addComponent<Image>(kCard, Sprite::Rounded, 14);
-    back.raycastTarget = false;
+    back.catchesPointer = false;
     auto& grid = hold.addComponent<GridLayout>();
     grid.cellSize = {96, 96}; // five to a row, four rows in view
     grid.spacing = {14, 14};
@@ -295,7 +297,7 @@ GameObject& buildInventoryPanel(GameObject& canvas, Player& player, Inventory& i
 GameObject& saleLine(GameObject& lines, int kind) {
     const ChestLook& look = kChestLooks[static_cast<std::size_t>(kind)];
     GameObject& line = group(lines, std::string(look.words) + "Line", topLeft({0, 0}, {550, 52}));
-    line.addComponent<Image>(kCard, Sprite::Rounded, 12).raycastTarget = false;
+    line.addComponent<Image>(kCard, Sprite::Rounded, 12).catchesPointer = false;
     GameObject& icon = image(line, "Icon", at({0, 0.5f}, {10, 0}, {42, 36}), Sprite::Chest, look.body);
     icon.getComponent<Image>()->accent = look.bands;
     label(line, "Text", at({0, 0.5f}, {62, 0}, {480, 44}), "", 21, Align::Left);
@@ -355,7 +357,7 @@ GameObject& buildVoyagePanel(GameObject& canvas, Player& player, Voyage& voyage)
 GameObject& banner(GameObject& banners, const char* name, Sprite sprite, Color tone, const char* words) {
     GameObject& b = group(banners, name, topLeft({0, 0}, {520, 64}));
     auto& back = b.addComponent<Image>(kPanel, Sprite::Rounded, 32);
-    back.raycastTarget = false;
+    back.catchesPointer = false;
     back.outline = 3;
     back.outlineColor = tone;
     GameObject& badge = image(b, "Badge", at({0, 0.5f}, {8, 0}, {50, 50}), Sprite::Circle, tone);
@@ -396,7 +398,7 @@ void buildMinimap(GameSceneParts& parts) {
     // Straight down, with world +z at the top of the view, as on the chart.
     eye.transform().setRotation(Quat::euler(90, 0, 0));
     eye.addComponent<Camera>(CameraDesc{.projection = Projection::Orthographic,
-                                        .orthographicSize = 13,
+                                        .orthographicHalfHeight = 13,
                                         .nearPlane = 1,
                                         .farPlane = 200,
                                         .depth = 10,

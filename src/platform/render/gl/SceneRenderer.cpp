@@ -492,7 +492,7 @@ void SceneRenderer::render(Scene& scene, double seconds, int width, int height, 
         float farPlane = std::max(d.farPlane, nearPlane + 1e-2f);
         v.ortho = d.projection == Projection::Orthographic;
         Mat4 proj =
-            v.ortho ? Mat4::orthographic(std::max(d.orthographicSize, 1e-3f), aspect, nearPlane, farPlane)
+            v.ortho ? Mat4::orthographic(std::max(d.orthographicHalfHeight, 1e-3f), aspect, nearPlane, farPlane)
                     : Mat4::perspective(std::clamp(d.fieldOfView, 1.0f, 170.0f), aspect, nearPlane, farPlane);
         v.viewProj = proj * Mat4::view(v.position, v.rotation);
         v.tanY = std::tan(std::clamp(d.fieldOfView, 1.0f, 170.0f) * kDegToRad * 0.5f);
@@ -500,7 +500,7 @@ void SceneRenderer::render(Scene& scene, double seconds, int width, int height, 
         v.fog = d.fog;
         v.farPlane = farPlane;
         v.aspect = aspect;
-        v.orthoHalfHeight = std::max(d.orthographicSize, 1e-3f);
+        v.orthoHalfHeight = std::max(d.orthographicHalfHeight, 1e-3f);
 
         if (d.frameColor.a > 0) {
             int border = std::max(1, static_cast<int>(std::lround(3 * uiScale)));

@@ -5,6 +5,9 @@
 
 #include "platform/GameObject.h"
 #include "platform/Runtime.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
+#include "platform/Ui.h"
 #include "platform/render/gl/UiShader.h"
 
 namespace sw {
