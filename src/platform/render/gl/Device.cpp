@@ -133,13 +133,13 @@ std::vector<std::uint8_t> Device::readWindow(int width, int height) const {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
-    // GL rows run bottom-up.
-    std::vector<std::uint8_t> out(raw.size());
-    for (int y = 0; y < height; ++y) {
-        std::copy_n(raw.begin() + static_cast<std::ptrdiff_t>(row) * (height - 1 - y), row,
-                    out.begin() + static_cast<std::ptrdiff_t>(row) * y);
+    // GL rows run bottom-up: turned over in place.
+    for (int y = 0; y < height / 2; ++y) {
+        auto top = raw.begin() + static_cast<std::ptrdiff_t>(row) * y;
+        auto bottom = raw.begin() + static_cast<std::ptrdiff_t>(row) * (height - 1 - y);
+        std::swap_ranges(top, top + static_cast<std::ptrdiff_t>(row), bottom);
     }
-    return out;
+    return raw;
 }
 
 } // namespace sw::gl
