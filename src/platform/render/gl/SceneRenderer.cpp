@@ -101,6 +101,7 @@ uniform vec3 uHorizon;
 uniform float uAlpha;
 uniform int uGlints;
 out vec4 fragColor;
+float square(float x) { return x * x; }
 void main() {
     // The facet's own normal: a low-poly sea.
     vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
@@ -115,8 +116,11 @@ void main() {
     // Glints and the sky's reflection belong to a view across the water, not to a chart-like top view.
     if (uGlints == 1) {
         vec3 halfway = normalize(toCam - uSunDir);
-        c += uSunColor * pow(max(dot(n, halfway), 0.0), 90.0) * 0.45;
-        float fresnel = pow(1.0 - max(dot(n, toCam), 0.0), 5.0);
+        // Whole powers by squaring: a software rasteriser pays a logarithm and an exponential for pow().
+        float h2 = square(max(dot(n, halfway), 0.0)), h8 = square(square(h2)), h16 = square(h8);
+        c += uSunColor * (square(square(h16)) * h16 * h8 * h2) * 0.45;
+        float rim = 1.0 - max(dot(n, toCam), 0.0);
+        float fresnel = square(square(rim)) * rim;
         c = mix(c, uHorizon, fresnel * 0.45);
     }
     c = mix(c, vec3(0.86, 0.96, 1.0), smoothstep(0.12, 0.18, vHeight) * 0.35);
@@ -153,10 +157,13 @@ void main() {
     float e = dir.y;
     vec3 c;
     if (e >= 0.0) {
-        c = mix(uHorizon, uSkyTop, pow(clamp(e, 0.0, 1.0), 0.5));
+        c = mix(uHorizon, uSkyTop, sqrt(clamp(e, 0.0, 1.0)));
         c = mix(uFogColor, c, smoothstep(0.0, 0.08, e));
         float s = max(dot(dir, -uSunDir), 0.0);
-        c += uSunColor * (smoothstep(0.9993, 0.9997, s) * 0.6 + pow(s, 24.0) * 0.22);
+        float s8 = s * s;
+        s8 = s8 * s8;
+        s8 = s8 * s8;
+        c += uSunColor * (smoothstep(0.9993, 0.9997, s) * 0.6 + s8 * s8 * s8 * 0.22);
     } else {
         // Under the horizon the sea covers most of this; what shows through it is deep water.
         c = mix(uFogColor, uDeep * 0.9, smoothstep(0.0, -0.3, e));
