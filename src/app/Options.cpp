@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <cstdlib>
 
 namespace sw {
 
@@ -28,7 +29,9 @@ std::string usage() {
            "  --size WxH          window or screenshot size in pixels (default 1280x720)\n"
            "  --autopilot         let the autopilot play\n"
            "  --minutes M         autopilot: game minutes to play (default 5)\n"
-           "  --timings           print start-up, scene-load and memory figures on exit\n";
+           "  --timings           print start-up, scene-load and memory figures on exit\n"
+           "  --quality Q         low, medium or high (default: chosen from the graphics driver)\n"
+           "  --render-scale S    draw the 3D view at S (0.25 to 1) of the window's resolution\n";
 }
 
 ParseResult parseOptions(const std::vector<std::string>& args) {
@@ -115,6 +118,26 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
                 return r;
             }
             o.minutes = m;
+        } else if (a == "--quality") {
+            if (!value(v)) {
+                return r;
+            }
+            o.quality = qualityNamed(v);
+            if (!o.quality) {
+                r.error = "--quality wants low, medium or high, not \"" + v + "\"";
+                return r;
+            }
+        } else if (a == "--render-scale") {
+            if (!value(v)) {
+                return r;
+            }
+            char* end = nullptr;
+            float scale = std::strtof(v.c_str(), &end);
+            if (v.empty() || end != v.c_str() + v.size() || !(scale >= kMinRenderScale && scale <= kMaxRenderScale)) {
+                r.error = "--render-scale wants a number from 0.25 to 1, not \"" + v + "\"";
+                return r;
+            }
+            o.renderScale = scale;
         } else {
             r.error = "unknown option \"" + a + "\"";
             return r;

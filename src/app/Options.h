@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/Quality.h"
+
 namespace sw {
 
 struct Options {
@@ -24,6 +26,9 @@ struct Options {
     // Print the time from start to the first frame, the scene load time and the peak memory on exit.
     bool timings = false;
     double minutes = 5;
+    // Drawing quality and the 3D view's render scale; unset: chosen from the graphics driver.
+    std::optional<QualityLevel> quality;
+    std::optional<float> renderScale;
 };
 
 struct ParseResult {

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <future>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "app/Autopilot.h"
 #include "app/GamepadControls.h"
 #include "app/Options.h"
+#include "platform/Haptics.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Runtime.h"
@@ -118,21 +120,30 @@ int runWindowed(sw::Runtime& runtime, const sw::Options& opt, const std::string&
     wo.width = opt.width;
     wo.height = opt.height;
     wo.offscreen = screenshot;
+    wo.quality.level = opt.quality;
+    wo.quality.renderScale = opt.renderScale;
+    // The sound device and the scene come up on a thread of their own while the window, its GL context
+    // and the shaders do: neither needs the other, and the runtime is not touched here until then.
+    std::future<void> loading = std::async(std::launch::async, [&] {
+        if (!screenshot) {
+            SoundOpen sound = openSound();
+            if (sound.audio) {
+                runtime.setAudio(std::move(sound.audio));
+            } else {
+                runtime.log().info(sound.error);
+            }
+        }
+        gTimings.loadScene(runtime, scene);
+    });
     Window::Open opened = Window::open(wo);
+    loading.get();
     if (!opened.window) {
         std::cerr << "saltwind: " << opened.error << "\n";
         return 1;
     }
     if (!screenshot) {
-        SoundOpen sound = openSound();
-        if (sound.audio) {
-            runtime.setAudio(std::move(sound.audio));
-        } else {
-            runtime.log().info(sound.error);
-        }
         runtime.setHaptics(opened.window->haptics());
     }
-    gTimings.loadScene(runtime, scene);
     Pilot pilot(runtime, opt);
     LoopOptions loop;
     loop.stop = &gStop;

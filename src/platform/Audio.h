@@ -11,6 +11,7 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -21,6 +22,10 @@
 #include "platform/Math.h"
 
 namespace sw {
+
+// A seed for one generated sound stream (the sea, the music): different for every call and every run,
+// and never drawn from the game's random source, so that sound leaves seeded replays alone. Any thread.
+std::uint32_t soundStreamSeed();
 
 // An endless sound made while it plays (the sea, the music). Every voice that plays an endless clip opens
 // a stream of its own; render() runs on the mixer's thread.

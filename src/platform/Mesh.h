@@ -21,7 +21,11 @@ struct Mesh {
     std::vector<std::uint32_t> indices;
     // Bounds of the positions, for culling and hulls.
     Vec3 boundsMin{}, boundsMax{};
+    // A hash of the vertices and indices (0: not computed): meshes built alike share it, so the
+    // renderer draws them together and keeps one copy of them for the GPU.
+    std::uint64_t shapeKey = 0;
     void computeBounds();
+    void computeShapeKey();
 };
 using MeshRef = std::shared_ptr<const Mesh>;
 

@@ -18,6 +18,7 @@
 
 #include "platform/Audio.h"
 #include "platform/Math.h"
+#include "platform/render/Quality.h"
 
 namespace sw {
 
@@ -32,8 +33,8 @@ struct WindowOptions {
     // Draw through SDL's offscreen driver (EGL): no display needed. Screenshots, tests, benchmarks.
     bool offscreen = false;
     bool vsync = true;
-    // Multisampling of the 3D views and the UI; 0 draws straight into the window.
-    int samples = 4;
+    // Multisampling and the render scale of the 3D views; unset parts follow what the GL driver is.
+    QualityRequest quality;
     // Folders searched for DejaVuSans.ttf and DejaVuSans-Bold.ttf, in order.
     std::vector<std::filesystem::path> fontDirs = {"/usr/share/fonts/truetype/dejavu",
                                                    "/usr/share/fonts/dejavu", "/usr/local/share/fonts"};

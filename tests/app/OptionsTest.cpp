@@ -8,7 +8,8 @@ namespace {
 
 TEST(OptionsTest, GoodCommandLinesParse) {
     ParseResult r = parseOptions({"--headless", "--frames", "300", "--scene", "Game", "--seed", "3", "--profile",
-                                  "/tmp/p.json", "--size", "2400x1080", "--autopilot", "--minutes", "1.5"});
+                                  "/tmp/p.json", "--size", "2400x1080", "--autopilot", "--minutes", "1.5",
+                                  "--quality", "low", "--render-scale", "0.5"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(*r.options.frames, 300);
@@ -19,6 +20,8 @@ TEST(OptionsTest, GoodCommandLinesParse) {
     EXPECT_EQ(r.options.height, 1080);
     EXPECT_TRUE(r.options.autopilot);
     EXPECT_DOUBLE_EQ(r.options.minutes, 1.5);
+    EXPECT_EQ(r.options.quality, QualityLevel::Low);
+    EXPECT_FLOAT_EQ(*r.options.renderScale, 0.5f);
 }
 
 TEST(OptionsTest, BadCommandLinesSayWhatIsWrong) {
@@ -36,6 +39,9 @@ TEST(OptionsTest, BadCommandLinesSayWhatIsWrong) {
         {{"--size", "0x720"}, "WIDTHxHEIGHT"},
         {{"--minutes", "0"}, "positive number"},
         {{"--profile", ""}, "wants a path"},
+        {{"--quality", "ultra"}, "low, medium or high"},
+        {{"--render-scale", "2"}, "from 0.25 to 1"},
+        {{"--render-scale", "0.5x"}, "from 0.25 to 1"},
     };
     for (const Case& c : cases) {
         ParseResult r = parseOptions(c.args);

@@ -128,7 +128,7 @@ protected:
         o.offscreen = true;
         o.width = 320;
         o.height = 180;
-        o.samples = 0;
+        o.quality.samples = 0;
         Window::Open opened = Window::open(o);
         ASSERT_TRUE(opened.window) << opened.error;
         window = std::move(opened.window);

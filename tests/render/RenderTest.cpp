@@ -22,12 +22,15 @@ constexpr int kHeight = 360;
 // A test harness whose frames are also drawn offscreen.
 class Offscreen {
 public:
-    explicit Offscreen(int samples = 0, int width = kWidth, int height = kHeight) {
+    explicit Offscreen(int samples = 0, int width = kWidth, int height = kHeight, float renderScale = 0) {
         WindowOptions o;
         o.offscreen = true;
         o.width = width;
         o.height = height;
-        o.samples = samples;
+        o.quality.samples = samples;
+        if (renderScale > 0) {
+            o.quality.renderScale = renderScale;
+        }
         Window::Open opened = Window::open(o);
         error = opened.error;
         window = std::move(opened.window);
@@ -69,10 +72,15 @@ const Color kClear = Color::rgb8(20, 30, 60);
 const Color kRed = Color::rgb8(230, 40, 30);
 const Color kCornerClear = Color::rgb8(250, 200, 40);
 
-TEST(Render, FixtureDrawsEveryPartWhereItBelongsWithAndWithoutMultisampling) {
-    for (int samples : {0, 4}) {
-        SCOPED_TRACE("samples " + std::to_string(samples));
-        Offscreen screen(samples);
+TEST(Render, FixtureDrawsEveryPartWhereItBelongsWithAndWithoutMultisamplingAndAtAHalfRenderScale) {
+    struct Setting {
+        int samples;
+        float renderScale;
+    };
+    for (Setting setting : {Setting{0, 0}, Setting{4, 0}, Setting{0, 0.5f}, Setting{4, 0.5f}}) {
+        SCOPED_TRACE("samples " + std::to_string(setting.samples) + ", render scale " +
+                     std::to_string(setting.renderScale));
+        Offscreen screen(setting.samples, kWidth, kHeight, setting.renderScale);
         ASSERT_TRUE(screen.window) << screen.error;
         screen.harness.load("RenderFixture");
         Pixels p = screen.frames(2);
@@ -157,17 +165,17 @@ TEST(Render, OnlyWhatAViewCanSeeCostsADrawCall) {
     ASSERT_TRUE(screen.window) << screen.error;
     screen.harness.load("RenderFixture");
     screen.frames();
-    // Both boxes in both views, and the UI's one batch.
-    EXPECT_EQ(screen.window->stats().drawCalls, 5);
+    // Both boxes in both views, and the UI's two batches (the panel, its label).
+    EXPECT_EQ(screen.window->stats().drawCalls, 6);
     // Behind the main camera and outside the corner view's square.
     screen.harness.object("LeftBox").transform().setPosition({-2.2f, 0, -6});
     Pixels p = screen.frames();
-    EXPECT_EQ(screen.window->stats().drawCalls, 3);
+    EXPECT_EQ(screen.window->stats().drawCalls, 4);
     EXPECT_TRUE(near(p.at(kLeftBoxX, kBoxY), kClear, 2));
     // Half out of the picture still draws.
     screen.harness.object("LeftBox").transform().setPosition({-5.8f, 0, 6});
     p = screen.frames();
-    EXPECT_EQ(screen.window->stats().drawCalls, 4);
+    EXPECT_EQ(screen.window->stats().drawCalls, 5);
     EXPECT_TRUE(near(p.at(2, kBoxY), kRed, 2));
 }
 
@@ -335,8 +343,9 @@ TEST(Render, TinyAndTallWindowsKeepDrawing) {
     EXPECT_EQ(p.width, 1080);
     EXPECT_EQ(p.height, 2400);
     EXPECT_NEAR(screen.runtime().ui().scale(), 2400.0f / 720, 1e-4f);
-    // The sea, the UI and most of the demo's sixty meshes still draw in a narrow tall view.
-    EXPECT_GT(screen.window->stats().drawCalls, 40);
+    // The sea (18,432 triangles), the UI and most of the demo's sixty meshes still draw in a narrow
+    // tall view.
+    EXPECT_GT(screen.window->stats().triangles, 30000);
     EXPECT_GT(screen.window->stats().uiQuads, 40);
 }
 

@@ -1,9 +1,27 @@
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 
 #include "platform/Audio.h"
 #include "platform/Runtime.h"
 
 namespace sw {
+
+std::uint32_t soundStreamSeed() {
+    // A xorshift generator started from the clock, shared by every thread that opens a stream.
+    static std::atomic<std::uint32_t> state{
+        static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count() & 0xffffffffu) |
+        1u};
+    std::uint32_t x = state.load();
+    std::uint32_t next;
+    do {
+        next = x;
+        next ^= next << 13;
+        next ^= next >> 17;
+        next ^= next << 5;
+    } while (!state.compare_exchange_weak(x, next));
+    return next;
+}
 
 // Clips ------------------------------------------------------------------------------------------------
 

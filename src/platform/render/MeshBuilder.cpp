@@ -306,6 +306,7 @@ Mesh MeshBuilder::buildMesh() const {
         mesh.indices[i] = static_cast<std::uint32_t>(i);
     }
     mesh.computeBounds();
+    mesh.computeShapeKey();
     return mesh;
 }
 

@@ -20,10 +20,13 @@
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/Ui.h"
-#include "platform/render/gl/Font.h"
+#include "platform/render/RenderList.h"
+#include "platform/render/gl/Device.h"
 #include "platform/render/gl/Gl.h"
 #include "platform/render/gl/SceneRenderer.h"
 #include "platform/render/gl/UiRenderer.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/UiDrawList.h"
 #include "platform/window/GamepadSdl.h"
 
 namespace sw {
@@ -116,15 +119,13 @@ struct Window::Impl {
     WindowOptions options;
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
+    std::unique_ptr<gl::Device> device = std::make_unique<gl::Device>();
     std::unique_ptr<SceneRenderer> scene = std::make_unique<SceneRenderer>();
     std::unique_ptr<UiRenderer> ui = std::make_unique<UiRenderer>();
+    RenderList renderList;
+    UiDrawList uiList;
     FrameStats stats;
     std::string rendererName;
-    // The multisampled target the frame is drawn into, and the plain one it resolves into before it
-    // goes to the window (GL ES blits out of multisampled buffers only into the same format).
-    GLuint fbo = 0, colour = 0, depth = 0;
-    GLuint resolveFbo = 0, resolveColour = 0;
-    int fboWidth = 0, fboHeight = 0, samples = 0;
     // Fingers get small ids of their own; the mouse is Input::kMouse.
     std::map<std::pair<SDL_TouchID, SDL_FingerID>, std::int64_t> fingers;
     std::int64_t nextFinger = 1;
@@ -137,11 +138,7 @@ struct Window::Impl {
     ~Impl() {
         if (context) {
             SDL_GL_MakeCurrent(window, context);
-            glDeleteFramebuffers(1, &fbo);
-            glDeleteRenderbuffers(1, &colour);
-            glDeleteRenderbuffers(1, &depth);
-            glDeleteFramebuffers(1, &resolveFbo);
-            glDeleteRenderbuffers(1, &resolveColour);
+            device.reset();
             scene.reset();
             ui.reset();
             SDL_GL_DeleteContext(context);
@@ -164,42 +161,6 @@ struct Window::Impl {
         SDL_GetWindowSize(window, &w, &h);
         Vec2 d = drawable();
         return {d.x / static_cast<float>(std::max(w, 1)), d.y / static_cast<float>(std::max(h, 1))};
-    }
-
-    void ensureTarget(int w, int h) {
-        if (samples <= 1 || (fbo && fboWidth == w && fboHeight == h)) {
-            return;
-        }
-        if (!fbo) {
-            glGenFramebuffers(1, &fbo);
-            glGenRenderbuffers(1, &colour);
-            glGenRenderbuffers(1, &depth);
-            glGenFramebuffers(1, &resolveFbo);
-            glGenRenderbuffers(1, &resolveColour);
-        }
-        glBindRenderbuffer(GL_RENDERBUFFER, resolveColour);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-        glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColour);
-        bool resolveComplete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-        glBindRenderbuffer(GL_RENDERBUFFER, colour);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
-        glBindRenderbuffer(GL_RENDERBUFFER, depth);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-        if (!resolveComplete || glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            // Draw straight into the window instead.
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            glDeleteFramebuffers(1, &fbo);
-            fbo = 0;
-            samples = 0;
-            return;
-        }
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        fboWidth = w;
-        fboHeight = h;
     }
 
     std::int64_t fingerId(const SDL_TouchFingerEvent& e, bool create) {
@@ -324,9 +285,7 @@ Window::Open Window::open(const WindowOptions& options) {
     if (std::string e = impl->ui->init(font.atlas); !e.empty()) {
         return fail(e);
     }
-    GLint maxSamples = 0;
-    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    impl->samples = std::min(options.samples, static_cast<int>(maxSamples));
+    impl->device->configure(chooseQuality(impl->rendererName, options.quality));
     return {std::unique_ptr<Window>(new Window(std::move(impl))), {}};
 }
 
@@ -420,28 +379,21 @@ void Window::render(Runtime& runtime) {
     Vec2 size = w.drawable();
     int width = static_cast<int>(size.x), height = static_cast<int>(size.y);
     runtime.input().setScreenSize(size);
-    w.ensureTarget(width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, w.samples > 1 ? w.fbo : 0);
-    glViewport(0, 0, width, height);
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glClearColor(0.02f, 0.05f, 0.1f, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     gl::Counters counters;
     w.stats.cameras = 0;
-    if (Scene* scene = runtime.scene()) {
-        w.scene->render(*scene, runtime.time().realTime(), width, height, runtime.ui().scale(), counters);
-        w.stats.cameras = w.scene->camerasDrawn();
-        w.ui->render(runtime, width, height, counters);
+    gl::Device::Size target = w.device->beginScene(width, height);
+    Scene* scene = runtime.scene();
+    if (scene) {
+        // Corner-view frames are sized for the 3D target, which a render scale may make smaller.
+        float uiScale = runtime.ui().scale() * static_cast<float>(target.height) / static_cast<float>(height);
+        buildRenderList(*scene, runtime.time().realTime(), {target.width, target.height, uiScale}, w.renderList);
+        w.scene->draw(w.renderList, counters);
+        w.stats.cameras = static_cast<int>(w.renderList.cameras.size());
     }
-    if (w.samples > 1 && w.fbo) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, w.fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, w.resolveFbo);
-        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, w.resolveFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    w.device->endScene();
+    if (scene) {
+        buildUiDrawList(runtime.ui(), w.ui->font(), w.uiList, runtime.time().realTime());
+        w.ui->draw(w.uiList, width, height, counters);
     }
     w.stats.drawCalls = counters.drawCalls;
     w.stats.triangles = counters.triangles;
@@ -527,19 +479,7 @@ Pixels Window::readPixels() const {
     Pixels p;
     p.width = static_cast<int>(size.x);
     p.height = static_cast<int>(size.y);
-    std::size_t row = static_cast<std::size_t>(p.width) * 4;
-    std::vector<std::uint8_t> raw(row * static_cast<std::size_t>(p.height));
-    // What render() drew, before the window's own format had a say.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->samples > 1 && impl_->fbo ? impl_->resolveFbo : 0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, p.width, p.height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    // GL rows run bottom-up.
-    p.rgba.resize(raw.size());
-    for (int y = 0; y < p.height; ++y) {
-        std::copy_n(raw.begin() + static_cast<std::ptrdiff_t>(row) * (p.height - 1 - y), row,
-                    p.rgba.begin() + static_cast<std::ptrdiff_t>(row) * y);
-    }
+    p.rgba = impl_->device->readWindow(p.width, p.height);
     return p;
 }
 

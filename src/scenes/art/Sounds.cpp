@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -270,23 +268,6 @@ void addBubbles(std::vector<float>& s, Noise& noise, int count, float from, floa
     }
 }
 
-// One local generator hands every sea and music stream its own seed, so that no two sound alike.
-std::uint32_t nextStreamSeed() {
-    static std::atomic<std::uint32_t> state{
-        static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count() &
-                                   0xffffffffu) |
-        1u};
-    std::uint32_t x = state.load();
-    std::uint32_t next;
-    do {
-        next = x;
-        next ^= next << 13;
-        next ^= next >> 17;
-        next ^= next << 5;
-    } while (!state.compare_exchange_weak(x, next));
-    return next;
-}
-
 } // namespace
 
 AudioClipRef hullHit() {
@@ -417,13 +398,13 @@ AudioClipRef voyageComplete() {
 
 AudioClipRef seaAmbience() {
     static const AudioClipRef clip =
-        AudioClip::endless("sea", 2, [](int rate) { return openSea(rate, nextStreamSeed()); });
+        AudioClip::endless("sea", 2, [](int rate) { return openSea(rate, soundStreamSeed()); });
     return clip;
 }
 
 AudioClipRef musicBed() {
     static const AudioClipRef clip =
-        AudioClip::endless("music", 2, [](int rate) { return openMusic(rate, nextStreamSeed()); });
+        AudioClip::endless("music", 2, [](int rate) { return openMusic(rate, soundStreamSeed()); });
     return clip;
 }
 

@@ -25,5 +25,8 @@ struct Counters {
 
 // The GLSL ES 3.00 header every shader starts with.
 #define SW_GLSL_HEADER "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+// The same for fragment shaders whose colours need no more than medium precision (a phone's GPU pays
+// for high precision); what must stay precise, such as world positions, says highp itself.
+#define SW_GLSL_HEADER_MEDIUM "#version 300 es\nprecision mediump float;\nprecision mediump int;\n"
 
 } // namespace sw::gl

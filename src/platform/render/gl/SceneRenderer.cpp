@@ -3,30 +3,25 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Effects.h"
-#include "platform/GameObject.h"
-#include "platform/Render.h"
-#include "platform/Scene.h"
-
 namespace sw {
 
 namespace {
 
-// Cells along each side of the sea grid; its vertices move in the vertex shader.
-constexpr int kSeaCells = 192;
 // How much of the sky shows through the sea (submerged wrecks and hulls stay faintly visible).
 constexpr float kSeaAlpha = 0.9f;
+// Floats per mesh instance: the model matrix, the normal matrix, the material's colour.
+constexpr int kInstanceFloats = 16 + 9 + 4;
 
 // Lighting shared by meshes and the sea: sky ambient from above, sun from its direction.
 #define SW_LIGHTING                                                                                          \
-    "uniform vec3 uSunDir;\n"                                                                                \
-    "uniform vec3 uSunColor;\n"                                                                              \
-    "uniform vec3 uAmbient;\n"                                                                               \
-    "uniform vec3 uCamPos;\n"                                                                                \
-    "uniform vec3 uFogColor;\n"                                                                              \
-    "uniform vec2 uFog;\n"                                                                                   \
-    "uniform int uFogOn;\n"                                                                                  \
-    "vec3 fogged(vec3 c, vec3 world) {\n"                                                                    \
+    "uniform highp vec3 uSunDir;\n"                                                                                \
+    "uniform highp vec3 uSunColor;\n"                                                                              \
+    "uniform highp vec3 uAmbient;\n"                                                                               \
+    "uniform highp vec3 uCamPos;\n"                                                                              \
+    "uniform highp vec3 uFogColor;\n"                                                                              \
+    "uniform highp vec2 uFog;\n"                                                                                   \
+    "uniform highp int uFogOn;\n"                                                                                  \
+    "vec3 fogged(vec3 c, highp vec3 world) {\n"                                                                    \
     "    if (uFogOn == 0) return c;\n"                                                                       \
     "    float f = smoothstep(uFog.x, uFog.y, distance(world, uCamPos));\n"                                  \
     "    return mix(c, uFogColor, f);\n"                                                                     \
@@ -36,24 +31,25 @@ const char* kMeshVs = SW_GLSL_HEADER SW_LIGHTING R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
-uniform mat4 uModel;
+// Per instance: the placement, its normal matrix and the material's colour.
+layout(location = 3) in mat4 aModel;
+layout(location = 7) in mat3 aNormalMat;
+layout(location = 10) in vec4 aMaterial;
 uniform mat4 uViewProj;
-uniform mat3 uNormalMat;
-uniform vec4 uMaterial;
 uniform int uUnlit;
 out vec4 vColor;
 out vec3 vWorld;
 void main() {
-    vec4 world = uModel * vec4(aPos, 1.0);
+    vec4 world = aModel * vec4(aPos, 1.0);
     vWorld = world.xyz;
     gl_Position = uViewProj * world;
-    vec4 base = aColor * uMaterial;
+    vec4 base = aColor * aMaterial;
     if (uUnlit == 1) {
         vColor = base;
         return;
     }
     // Faces carry their own normals, so lighting per corner is lighting per face: flat shading.
-    vec3 n = normalize(uNormalMat * aNormal);
+    vec3 n = normalize(aNormalMat * aNormal);
     float sun = max(dot(n, -uSunDir), 0.0);
     float sky = 0.5 + 0.5 * n.y;
     vec3 light = uAmbient * (0.58 + 0.42 * sky) + uSunColor * sun * 0.62;
@@ -61,9 +57,9 @@ void main() {
 }
 )";
 
-const char* kMeshFs = SW_GLSL_HEADER SW_LIGHTING R"(
+const char* kMeshFs = SW_GLSL_HEADER_MEDIUM SW_LIGHTING R"(
 in vec4 vColor;
-in vec3 vWorld;
+in highp vec3 vWorld;
 out vec4 fragColor;
 void main() {
     fragColor = vec4(fogged(vColor.rgb, vWorld), vColor.a);
@@ -105,6 +101,7 @@ uniform vec3 uHorizon;
 uniform float uAlpha;
 uniform int uGlints;
 out vec4 fragColor;
+float square(float x) { return x * x; }
 void main() {
     // The facet's own normal: a low-poly sea.
     vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
@@ -119,8 +116,11 @@ void main() {
     // Glints and the sky's reflection belong to a view across the water, not to a chart-like top view.
     if (uGlints == 1) {
         vec3 halfway = normalize(toCam - uSunDir);
-        c += uSunColor * pow(max(dot(n, halfway), 0.0), 90.0) * 0.45;
-        float fresnel = pow(1.0 - max(dot(n, toCam), 0.0), 5.0);
+        // Whole powers by squaring: a software rasteriser pays a logarithm and an exponential for pow().
+        float h2 = square(max(dot(n, halfway), 0.0)), h8 = square(square(h2)), h16 = square(h8);
+        c += uSunColor * (square(square(h16)) * h16 * h8 * h2) * 0.45;
+        float rim = 1.0 - max(dot(n, toCam), 0.0);
+        float fresnel = square(square(rim)) * rim;
         c = mix(c, uHorizon, fresnel * 0.45);
     }
     c = mix(c, vec3(0.86, 0.96, 1.0), smoothstep(0.12, 0.18, vHeight) * 0.35);
@@ -129,22 +129,22 @@ void main() {
 )";
 
 const char* kSkyVs = SW_GLSL_HEADER R"(
-out vec2 vNdc;
-void main() {
-    // One triangle that covers the viewport.
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
-    gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-const char* kSkyFs = SW_GLSL_HEADER R"(
-in vec2 vNdc;
 uniform vec3 uRight;
 uniform vec3 uUp;
 uniform vec3 uForward;
 uniform vec2 uTan;
 uniform int uOrtho;
+out vec3 vDir;
+void main() {
+    // One triangle that covers the viewport, behind everything drawn before it.
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vDir = uOrtho == 1 ? uForward : uForward + uRight * p.x * uTan.x + uUp * p.y * uTan.y;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFs = SW_GLSL_HEADER R"(
+in vec3 vDir;
 uniform vec3 uSkyTop;
 uniform vec3 uHorizon;
 uniform vec3 uFogColor;
@@ -153,14 +153,17 @@ uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 out vec4 fragColor;
 void main() {
-    vec3 dir = uOrtho == 1 ? uForward : normalize(uForward + uRight * vNdc.x * uTan.x + uUp * vNdc.y * uTan.y);
+    vec3 dir = normalize(vDir);
     float e = dir.y;
     vec3 c;
     if (e >= 0.0) {
-        c = mix(uHorizon, uSkyTop, pow(clamp(e, 0.0, 1.0), 0.5));
+        c = mix(uHorizon, uSkyTop, sqrt(clamp(e, 0.0, 1.0)));
         c = mix(uFogColor, c, smoothstep(0.0, 0.08, e));
         float s = max(dot(dir, -uSunDir), 0.0);
-        c += uSunColor * (smoothstep(0.9993, 0.9997, s) * 0.6 + pow(s, 24.0) * 0.22);
+        float s8 = s * s;
+        s8 = s8 * s8;
+        s8 = s8 * s8;
+        c += uSunColor * (smoothstep(0.9993, 0.9997, s) * 0.6 + s8 * s8 * s8 * 0.22);
     } else {
         // Under the horizon the sea covers most of this; what shows through it is deep water.
         c = mix(uFogColor, uDeep * 0.9, smoothstep(0.0, -0.3, e));
@@ -189,10 +192,10 @@ void main() {
 }
 )";
 
-const char* kParticleFs = SW_GLSL_HEADER SW_LIGHTING R"(
+const char* kParticleFs = SW_GLSL_HEADER_MEDIUM SW_LIGHTING R"(
 in vec2 vCorner;
 in vec4 vColor;
-in vec3 vWorld;
+in highp vec3 vWorld;
 out vec4 fragColor;
 void main() {
     float r = length(vCorner);
@@ -210,8 +213,8 @@ void uniform3(GLint at, Vec3 v) {
 }
 
 // The inverse transpose of the model matrix's upper 3x3 (for normals under any scale), up to a
-// positive factor, and whether the matrix mirrors.
-void normalMatrix(const Mat4& m, float out[9], bool& mirrors) {
+// positive factor, column-major as the shader reads it.
+void normalMatrix(const Mat4& m, float* out) {
     auto a = [&](int r, int c) { return m.at(r, c); };
     float cof[3][3];
     for (int r = 0; r < 3; ++r) {
@@ -221,9 +224,8 @@ void normalMatrix(const Mat4& m, float out[9], bool& mirrors) {
         }
     }
     float det = a(0, 0) * cof[0][0] + a(0, 1) * cof[0][1] + a(0, 2) * cof[0][2];
-    mirrors = det < 0;
-    float sign = mirrors ? -1.0f : 1.0f;
-    // Column-major, as glUniformMatrix3fv reads it: element (r, c) of inverse-transpose = cof[r][c]/det.
+    float sign = det < 0 ? -1.0f : 1.0f;
+    // Element (r, c) of the inverse transpose is cof[r][c] / det.
     for (int c = 0; c < 3; ++c) {
         for (int r = 0; r < 3; ++r) {
             out[c * 3 + r] = cof[r][c] * sign;
@@ -231,64 +233,28 @@ void normalMatrix(const Mat4& m, float out[9], bool& mirrors) {
     }
 }
 
-} // namespace
-
-PixelRect viewportPixels(float x, float y, float w, float h, int width, int height) {
-    width = std::max(width, 1);
-    height = std::max(height, 1);
-    auto px = [](float f, int size) {
-        return static_cast<int>(std::lround(std::clamp(f, 0.0f, 1.0f) * size));
-    };
-    int x0 = px(x, width), x1 = px(x + w, width);
-    int top = px(y, height), bottom = px(y + h, height);
-    PixelRect r;
-    r.x = std::min(x0, width - 1);
-    r.w = std::max(1, x1 - r.x);
-    r.h = std::max(1, bottom - top);
-    r.y = std::max(0, height - top - r.h);
-    return r;
+void appendInstance(std::vector<float>& out, const MeshDraw& d) {
+    out.insert(out.end(), d.model.m, d.model.m + 16);
+    float nm[9];
+    normalMatrix(d.model, nm);
+    out.insert(out.end(), nm, nm + 9);
+    out.insert(out.end(), {d.color.r, d.color.g, d.color.b, d.color.a});
 }
 
-// The six planes of a view-projection, each (normal, distance) with the inside positive.
-struct Frustum {
-    float planes[6][4];
-    explicit Frustum(const Mat4& m) {
-        for (int i = 0; i < 6; ++i) {
-            int axis = i / 2;
-            float sign = i % 2 == 0 ? 1.0f : -1.0f;
-            float len = 0;
-            for (int c = 0; c < 4; ++c) {
-                planes[i][c] = m.at(3, c) + sign * m.at(axis, c);
-            }
-            len = std::sqrt(planes[i][0] * planes[i][0] + planes[i][1] * planes[i][1] +
-                            planes[i][2] * planes[i][2]);
-            for (float& v : planes[i]) {
-                v /= std::max(len, 1e-12f);
-            }
-        }
+// Points the instance attributes of the bound vertex array at the bound buffer.
+void pointInstances() {
+    constexpr GLsizei stride = kInstanceFloats * sizeof(float);
+    auto at = [](std::size_t floats) { return reinterpret_cast<void*>(floats * sizeof(float)); };
+    for (GLuint c = 0; c < 4; ++c) {
+        glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride, at(c * 4));
     }
-    bool sees(Vec3 c, float radius) const {
-        for (const auto& p : planes) {
-            if (p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] < -radius) {
-                return false;
-            }
-        }
-        return true;
+    for (GLuint c = 0; c < 3; ++c) {
+        glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, stride, at(16 + c * 3));
     }
-};
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, at(25));
+}
 
-struct SceneRenderer::View {
-    PixelRect rect;
-    Vec3 position;
-    Quat rotation;
-    Mat4 viewProj;
-    bool ortho = false;
-    bool fog = true;
-    float tanX = 1, tanY = 1;
-    float farPlane = 400;
-    float aspect = 1;
-    float orthoHalfHeight = 5;
-};
+} // namespace
 
 GLint SceneRenderer::Program::at(const char* name) {
     auto it = uniforms.find(name);
@@ -300,21 +266,76 @@ GLint SceneRenderer::Program::at(const char* name) {
     return loc;
 }
 
+void SceneRenderer::release(GpuMesh& m) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+}
+
 SceneRenderer::~SceneRenderer() {
     for (auto& [key, m] : meshes_) {
-        glDeleteVertexArrays(1, &m.vao);
-        glDeleteBuffers(1, &m.vbo);
-        glDeleteBuffers(1, &m.ibo);
+        release(m);
     }
-    glDeleteVertexArrays(1, &seaVao_);
-    glDeleteBuffers(1, &seaVbo_);
-    glDeleteBuffers(1, &seaIbo_);
+    for (SeaGrid& g : seas_) {
+        glDeleteVertexArrays(1, &g.vao);
+        glDeleteBuffers(1, &g.vbo);
+        glDeleteBuffers(1, &g.ibo);
+    }
     glDeleteVertexArrays(1, &skyVao_);
+    glDeleteBuffers(1, &instanceVbo_);
     glDeleteVertexArrays(1, &particleVao_);
     glDeleteBuffers(1, &particleVbo_);
     for (Program* p : {&mesh_, &sea_, &sky_, &particles_}) {
         glDeleteProgram(p->id);
     }
+}
+
+void SceneRenderer::buildSea(SeaDetail detail) {
+    const int cells = seaCells(detail);
+    // 16-bit indices: a grid of up to 255 cells a side.
+    if ((cells + 1) * (cells + 1) > 0x10000) {
+        return;
+    }
+    std::vector<float> grid;
+    grid.reserve(static_cast<std::size_t>((cells + 1) * (cells + 1) * 2));
+    for (int z = 0; z <= cells; ++z) {
+        for (int x = 0; x <= cells; ++x) {
+            grid.push_back(seaWarp(detail, static_cast<float>(x) / static_cast<float>(cells) - 0.5f));
+            grid.push_back(seaWarp(detail, static_cast<float>(z) / static_cast<float>(cells) - 0.5f));
+        }
+    }
+    std::vector<std::uint16_t> indices;
+    const int row = cells + 1;
+    for (int z = 0; z < cells; ++z) {
+        for (int x = 0; x < cells; ++x) {
+            auto i = static_cast<std::uint16_t>(z * row + x);
+            auto r = static_cast<std::uint16_t>(row);
+            // Alternate the diagonal so the facets do not all lean one way.
+            if ((x + z) % 2 == 0) {
+                indices.insert(indices.end(), {i, static_cast<std::uint16_t>(i + r), static_cast<std::uint16_t>(i + 1),
+                                               static_cast<std::uint16_t>(i + 1), static_cast<std::uint16_t>(i + r),
+                                               static_cast<std::uint16_t>(i + r + 1)});
+            } else {
+                indices.insert(indices.end(), {i, static_cast<std::uint16_t>(i + r + 1), static_cast<std::uint16_t>(i + 1), i,
+                                               static_cast<std::uint16_t>(i + r), static_cast<std::uint16_t>(i + r + 1)});
+            }
+        }
+    }
+    SeaGrid& g = seas_[static_cast<int>(detail)];
+    g.count = static_cast<GLsizei>(indices.size());
+    glGenVertexArrays(1, &g.vao);
+    glBindVertexArray(g.vao);
+    glGenBuffers(1, &g.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(grid.size() * sizeof(float)), grid.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glGenBuffers(1, &g.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
 }
 
 std::string SceneRenderer::init() {
@@ -333,43 +354,10 @@ std::string SceneRenderer::init() {
             return error;
         }
     }
-
-    std::vector<float> grid;
-    grid.reserve((kSeaCells + 1) * (kSeaCells + 1) * 2);
-    for (int z = 0; z <= kSeaCells; ++z) {
-        for (int x = 0; x <= kSeaCells; ++x) {
-            grid.push_back(static_cast<float>(x) / kSeaCells - 0.5f);
-            grid.push_back(static_cast<float>(z) / kSeaCells - 0.5f);
-        }
-    }
-    std::vector<std::uint32_t> indices;
-    for (int z = 0; z < kSeaCells; ++z) {
-        for (int x = 0; x < kSeaCells; ++x) {
-            std::uint32_t i = static_cast<std::uint32_t>(z * (kSeaCells + 1) + x);
-            std::uint32_t row = kSeaCells + 1;
-            // Alternate the diagonal so the facets do not all lean one way.
-            if ((x + z) % 2 == 0) {
-                indices.insert(indices.end(), {i, i + row, i + 1, i + 1, i + row, i + row + 1});
-            } else {
-                indices.insert(indices.end(), {i, i + row + 1, i + 1, i, i + row, i + row + 1});
-            }
-        }
-    }
-    seaCount_ = static_cast<GLsizei>(indices.size());
-    glGenVertexArrays(1, &seaVao_);
-    glBindVertexArray(seaVao_);
-    glGenBuffers(1, &seaVbo_);
-    glBindBuffer(GL_ARRAY_BUFFER, seaVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(grid.size() * sizeof(float)), grid.data(),
-                 GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
-    glGenBuffers(1, &seaIbo_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, seaIbo_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-                 indices.data(), GL_STATIC_DRAW);
-
+    buildSea(SeaDetail::Fine);
+    buildSea(SeaDetail::Coarse);
     glGenVertexArrays(1, &skyVao_);
+    glGenBuffers(1, &instanceVbo_);
 
     glGenVertexArrays(1, &particleVao_);
     glBindVertexArray(particleVao_);
@@ -385,30 +373,72 @@ std::string SceneRenderer::init() {
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(9 * sizeof(float)));
     glBindVertexArray(0);
+    warmUp();
     return {};
 }
 
-const SceneRenderer::GpuMesh& SceneRenderer::upload(const MeshRef& mesh) {
-    auto it = meshes_.find(mesh.get());
-    if (it != meshes_.end()) {
-        // The same address may come back for a new mesh once the old one is gone.
-        if (!it->second.source.expired() && it->second.source.lock() == mesh) {
-            return it->second;
+void SceneRenderer::warmUp() {
+    // One tiny view of every kind of thing, drawn into a single pixel of the bound target and cleared
+    // again: the driver builds each program's code for the states the frames use now, not in the
+    // first frame.
+    static const MeshRef kTriangle = [] {
+        Mesh m;
+        m.vertices = {{{-1, -1, 5}, {0, 0, -1}, Color::white()},
+                      {{0, 1, 5}, {0, 0, -1}, Color::white()},
+                      {{1, -1, 5}, {0, 0, -1}, Color::white()}};
+        m.computeBounds();
+        return std::make_shared<const Mesh>(std::move(m));
+    }();
+    RenderList list;
+    list.light = {Vec3{-0.4f, -1.0f, 0.3f}.normalized(), Color::white(), Color::white(), Color::white(),
+                  Color::white(), Color::white(), Color::white(), Color::white()};
+    for (bool ortho : {false, true}) {
+        CameraView v;
+        v.rect = {0, 0, 1, 1};
+        v.ortho = ortho;
+        v.viewProj = Mat4::perspective(60, 1, 0.3f, 100) * Mat4::view({}, Quat::identity());
+        for (bool unlit : {false, true}) {
+            v.opaque.push_back({kTriangle, Mat4::trs({}, Quat::identity(), Vec3::one()), Color::white(), unlit});
+            v.batches.push_back({v.opaque.size() - 1, 1});
         }
-        glDeleteVertexArrays(1, &it->second.vao);
-        glDeleteBuffers(1, &it->second.vbo);
-        glDeleteBuffers(1, &it->second.ibo);
+        v.translucent.push_back({kTriangle, Mat4::trs({}, Quat::identity(), Vec3::one()), Color{1, 1, 1, 0.5f}});
+        v.sea = {true, ortho ? SeaDetail::Coarse : SeaDetail::Fine, {}, 10, !ortho};
+        v.blended.push_back({{0, 0, 5}, 1, Color::white()});
+        v.additive.push_back({{0, 0, 5}, 1, Color::white()});
+        list.cameras.push_back(std::move(v));
+    }
+    gl::Counters ignored;
+    draw(list, ignored);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glFinish();
+    for (auto& [key, m] : meshes_) {
+        release(m);
+    }
+    meshes_.clear();
+}
+
+const SceneRenderer::GpuMesh& SceneRenderer::upload(const MeshRef& mesh) {
+    const std::uint64_t key = shapeOf(*mesh);
+    auto it = meshes_.find(key);
+    if (it != meshes_.end()) {
+        GpuMesh& known = it->second;
+        if (mesh->shapeKey) {
+            // Meshes built alike share one copy; it lives as long as any of them is drawn.
+            if (known.source.expired()) {
+                known.source = mesh;
+            }
+            return known;
+        }
+        // The same address may come back for a new mesh once the old one is gone.
+        if (!known.source.expired() && known.source.lock() == mesh) {
+            return known;
+        }
+        release(known);
         meshes_.erase(it);
     }
     GpuMesh g;
     g.source = mesh;
-    Vec3 lo = mesh->vertices.front().position, hi = lo;
-    for (const Vertex& v : mesh->vertices) {
-        lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y), std::min(lo.z, v.position.z)};
-        hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y), std::max(hi.z, v.position.z)};
-    }
-    g.centre = (lo + hi) * 0.5f;
-    g.radius = (hi - lo).length() * 0.5f;
     glGenVertexArrays(1, &g.vao);
     glBindVertexArray(g.vao);
     glGenBuffers(1, &g.vbo);
@@ -425,27 +455,36 @@ const SceneRenderer::GpuMesh& SceneRenderer::upload(const MeshRef& mesh) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           reinterpret_cast<void*>(offsetof(Vertex, color)));
+    for (GLuint a = 3; a <= 10; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
     if (!mesh->indices.empty()) {
         glGenBuffers(1, &g.ibo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(std::uint32_t)),
-                     mesh->indices.data(), GL_STATIC_DRAW);
-        g.indexed = true;
         g.count = static_cast<GLsizei>(mesh->indices.size());
+        if (mesh->vertices.size() <= 0x10000) {
+            // 16-bit indices where they fit: half the index memory and bandwidth.
+            std::vector<std::uint16_t> shortIndices(mesh->indices.begin(), mesh->indices.end());
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shortIndices.size() * 2),
+                         shortIndices.data(), GL_STATIC_DRAW);
+            g.indexType = GL_UNSIGNED_SHORT;
+        } else {
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * 4),
+                         mesh->indices.data(), GL_STATIC_DRAW);
+            g.indexType = GL_UNSIGNED_INT;
+        }
     } else {
         g.count = static_cast<GLsizei>(mesh->vertices.size());
     }
     glBindVertexArray(0);
-    return meshes_.emplace(mesh.get(), g).first->second;
+    return meshes_.emplace(key, g).first->second;
 }
 
 void SceneRenderer::forgetDeadMeshes() {
     for (auto it = meshes_.begin(); it != meshes_.end();) {
         if (it->second.source.expired()) {
-            glDeleteVertexArrays(1, &it->second.vao);
-            glDeleteBuffers(1, &it->second.vbo);
-            glDeleteBuffers(1, &it->second.ibo);
+            release(it->second);
             it = meshes_.erase(it);
         } else {
             ++it;
@@ -453,91 +492,46 @@ void SceneRenderer::forgetDeadMeshes() {
     }
 }
 
-void SceneRenderer::render(Scene& scene, double seconds, int width, int height, float uiScale,
-                           gl::Counters& counters) {
+void SceneRenderer::draw(const RenderList& list, gl::Counters& counters) {
     if (++frames_ % 120 == 0) {
         forgetDeadMeshes();
     }
-    static const Environment kDefaultEnvironment;
-    const Environment* env = nullptr;
-    std::vector<const Camera*> cameras;
-    for (const auto& o : scene.objects()) {
-        if (!o->activeInHierarchy() || o->destroyPending()) {
-            continue;
-        }
-        for (const auto& c : o->components()) {
-            if (auto* cam = dynamic_cast<const Camera*>(c.get()); cam && cam->enabled()) {
-                cameras.push_back(cam);
-            } else if (auto* e = dynamic_cast<const Environment*>(c.get()); e && !env) {
-                env = e;
-            }
-        }
-    }
-    if (!env) {
-        env = &kDefaultEnvironment;
-    }
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->desc().depth < b->desc().depth; });
-
+    GLint target[4] = {};
+    glGetIntegerv(GL_VIEWPORT, target);
     glEnable(GL_SCISSOR_TEST);
-    camerasDrawn_ = 0;
-    for (const Camera* cam : cameras) {
-        const CameraDesc& d = cam->desc();
-        View v;
-        v.rect = viewportPixels(d.viewport.x, d.viewport.y, d.viewport.w, d.viewport.h, width, height);
-        v.position = cam->transform().position();
-        v.rotation = cam->transform().rotation();
-        float aspect = static_cast<float>(v.rect.w) / static_cast<float>(v.rect.h);
-        float nearPlane = std::max(d.nearPlane, 1e-3f);
-        float farPlane = std::max(d.farPlane, nearPlane + 1e-2f);
-        v.ortho = d.projection == Projection::Orthographic;
-        Mat4 proj =
-            v.ortho ? Mat4::orthographic(std::max(d.orthographicHalfHeight, 1e-3f), aspect, nearPlane, farPlane)
-                    : Mat4::perspective(std::clamp(d.fieldOfView, 1.0f, 170.0f), aspect, nearPlane, farPlane);
-        v.viewProj = proj * Mat4::view(v.position, v.rotation);
-        v.tanY = std::tan(std::clamp(d.fieldOfView, 1.0f, 170.0f) * kDegToRad * 0.5f);
-        v.tanX = v.tanY * aspect;
-        v.fog = d.fog;
-        v.farPlane = farPlane;
-        v.aspect = aspect;
-        v.orthoHalfHeight = std::max(d.orthographicHalfHeight, 1e-3f);
-
-        if (d.frameColor.a > 0) {
-            int border = std::max(1, static_cast<int>(std::lround(3 * uiScale)));
-            glScissor(v.rect.x - border, v.rect.y - border, v.rect.w + 2 * border, v.rect.h + 2 * border);
-            glClearColor(d.frameColor.r, d.frameColor.g, d.frameColor.b, 1);
+    for (const CameraView& v : list.cameras) {
+        if (v.frameColor.a > 0) {
+            int b = v.frameBorder;
+            glScissor(v.rect.x - b, v.rect.y - b, v.rect.w + 2 * b, v.rect.h + 2 * b);
+            glClearColor(v.frameColor.r, v.frameColor.g, v.frameColor.b, 1);
             glClear(GL_COLOR_BUFFER_BIT);
         }
         glViewport(v.rect.x, v.rect.y, v.rect.w, v.rect.h);
         glScissor(v.rect.x, v.rect.y, v.rect.w, v.rect.h);
         glDepthMask(GL_TRUE);
-        if (d.clear == Clear::Color) {
-            glClearColor(d.clearColor.r, d.clearColor.g, d.clearColor.b, 1);
+        if (v.clear == Clear::Color) {
+            glClearColor(v.clearColor.r, v.clearColor.g, v.clearColor.b, 1);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         } else {
             glClear(GL_DEPTH_BUFFER_BIT);
         }
-        if (d.clear == Clear::Sky) {
-            drawSky(v, *env, counters);
-        }
-        drawView(scene, *cam, v, *env, seconds, counters);
-        ++camerasDrawn_;
+        drawView(v, list, counters);
     }
     glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, width, height);
+    glViewport(target[0], target[1], target[2], target[3]);
 }
 
-void SceneRenderer::setLighting(Program& p, const View& view, const Environment& env) {
-    uniform3(p.at("uSunDir"), env.sunDirection.normalized());
-    uniform3(p.at("uSunColor"), rgb(env.sunColor));
-    uniform3(p.at("uAmbient"), rgb(env.skyAmbient));
+void SceneRenderer::setLighting(Program& p, const CameraView& view, const Lighting& light) {
+    uniform3(p.at("uSunDir"), light.sunDirection);
+    uniform3(p.at("uSunColor"), rgb(light.sunColor));
+    uniform3(p.at("uAmbient"), rgb(light.skyAmbient));
     uniform3(p.at("uCamPos"), view.position);
-    uniform3(p.at("uFogColor"), rgb(env.fogColor));
-    glUniform2f(p.at("uFog"), env.fogStart, std::max(env.fogEnd, env.fogStart + 0.01f));
-    glUniform1i(p.at("uFogOn"), view.fog && !view.ortho ? 1 : 0);
+    uniform3(p.at("uFogColor"), rgb(light.fogColor));
+    glUniform2f(p.at("uFog"), light.fogStart, light.fogEnd);
+    glUniform1i(p.at("uFogOn"), view.fog ? 1 : 0);
 }
 
-void SceneRenderer::drawSky(const View& view, const Environment& env, gl::Counters& counters) {
+void SceneRenderer::drawSky(const CameraView& view, const Lighting& light, gl::Counters& counters) {
     glUseProgram(sky_.id);
     Program& p = sky_;
     uniform3(p.at("uRight"), view.rotation * Vec3::right());
@@ -545,13 +539,15 @@ void SceneRenderer::drawSky(const View& view, const Environment& env, gl::Counte
     uniform3(p.at("uForward"), view.rotation * Vec3::forward());
     glUniform2f(p.at("uTan"), view.tanX, view.tanY);
     glUniform1i(p.at("uOrtho"), view.ortho ? 1 : 0);
-    uniform3(p.at("uSkyTop"), rgb(env.skyTop));
-    uniform3(p.at("uHorizon"), rgb(env.horizon));
-    uniform3(p.at("uFogColor"), rgb(env.fogColor));
-    uniform3(p.at("uDeep"), rgb(env.seaDeep));
-    uniform3(p.at("uSunDir"), env.sunDirection.normalized());
-    uniform3(p.at("uSunColor"), rgb(env.sunColor));
-    glDisable(GL_DEPTH_TEST);
+    uniform3(p.at("uSkyTop"), rgb(light.skyTop));
+    uniform3(p.at("uHorizon"), rgb(light.horizon));
+    uniform3(p.at("uFogColor"), rgb(light.fogColor));
+    uniform3(p.at("uDeep"), rgb(light.seaDeep));
+    uniform3(p.at("uSunDir"), light.sunDirection);
+    uniform3(p.at("uSunColor"), rgb(light.sunColor));
+    // Drawn after the opaque meshes, only where they left the far plane showing.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
@@ -561,200 +557,142 @@ void SceneRenderer::drawSky(const View& view, const Environment& env, gl::Counte
     glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::drawView(Scene& scene, const Camera& camera, const View& view, const Environment& env,
-                             double seconds, gl::Counters& counters) {
+void SceneRenderer::drawMeshes(const CameraView& view, const std::vector<MeshDraw>& draws,
+                               const std::vector<MeshBatch>& batches, gl::Counters& counters) {
+    glUseProgram(mesh_.id);
+    glUniformMatrix4fv(mesh_.at("uViewProj"), 1, GL_FALSE, view.viewProj.m);
+    const GLint uUnlit = mesh_.at("uUnlit");
+    for (const MeshBatch& b : batches) {
+        const MeshDraw& head = draws[b.first];
+        const GpuMesh& g = upload(head.mesh);
+        // After Mat4::view's z flip the world's clockwise front faces stay clockwise on screen.
+        glFrontFace(head.mirrors ? GL_CCW : GL_CW);
+        glUniform1i(uUnlit, head.unlit ? 1 : 0);
+        // Each batch's instances go at the start of a fresh buffer: the attributes keep one layout (a
+        // driver builds its vertex fetch per layout), and no draw waits on one before it.
+        instanceData_.clear();
+        for (std::size_t i = b.first; i < b.first + b.count; ++i) {
+            appendInstance(instanceData_, draws[i]);
+        }
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)),
+                     instanceData_.data(), GL_STREAM_DRAW);
+        pointInstances();
+        auto n = static_cast<GLsizei>(b.count);
+        if (g.indexType) {
+            glDrawElementsInstanced(GL_TRIANGLES, g.count, g.indexType, nullptr, n);
+        } else {
+            glDrawArraysInstanced(GL_TRIANGLES, 0, g.count, n);
+        }
+        counters.draw(GL_TRIANGLES, g.count * n);
+    }
+    glFrontFace(GL_CW);
+}
+
+void SceneRenderer::drawView(const CameraView& view, const RenderList& list, gl::Counters& counters) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-
-    glUseProgram(mesh_.id);
-    setLighting(mesh_, view, env);
-    glUniformMatrix4fv(mesh_.at("uViewProj"), 1, GL_FALSE, view.viewProj.m);
-    const GLint uModel = mesh_.at("uModel"), uNormal = mesh_.at("uNormalMat");
-    const GLint uMaterial = mesh_.at("uMaterial"), uUnlit = mesh_.at("uUnlit");
-    const unsigned cullMask = camera.desc().cullMask;
-
-    struct Translucent {
-        const MeshRenderer* renderer;
-        float distance;
-    };
-    std::vector<Translucent> translucent;
-    const Frustum frustum(view.viewProj);
-    auto draw = [&](const MeshRenderer& r) {
-        const GpuMesh& g = upload(r.mesh());
-        Mat4 model = r.transform().localToWorld();
-        float scaleMax = 0;
-        for (int c = 0; c < 3; ++c) {
-            scaleMax = std::max(scaleMax, Vec3{model.at(0, c), model.at(1, c), model.at(2, c)}.length());
-        }
-        if (!frustum.sees(model.transformPoint(g.centre), g.radius * scaleMax)) {
-            return;
-        }
-        float nm[9];
-        bool mirrors = false;
-        normalMatrix(model, nm, mirrors);
-        // After Mat4::view's z flip the world's clockwise front faces stay clockwise on screen.
-        glFrontFace(mirrors ? GL_CCW : GL_CW);
-        glUniformMatrix4fv(uModel, 1, GL_FALSE, model.m);
-        glUniformMatrix3fv(uNormal, 1, GL_FALSE, nm);
-        const Color& c = r.material().color;
-        glUniform4f(uMaterial, c.r, c.g, c.b, c.a);
-        glUniform1i(uUnlit, r.material().unlit ? 1 : 0);
-        glBindVertexArray(g.vao);
-        if (g.indexed) {
-            glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
-        } else {
-            glDrawArrays(GL_TRIANGLES, 0, g.count);
-        }
-        counters.draw(GL_TRIANGLES, g.count);
-    };
-    for (const auto& o : scene.objects()) {
-        if (!o->activeInHierarchy() || o->destroyPending()) {
-            continue;
-        }
-        for (const auto& c : o->components()) {
-            auto* r = dynamic_cast<const MeshRenderer*>(c.get());
-            if (!r || !r->enabled() || !r->mesh() || r->mesh()->vertices.empty() ||
-                (r->layerMask() & cullMask) == 0) {
-                continue;
-            }
-            if (r->material().color.a < 0.999f) {
-                translucent.push_back({r, distance(r->transform().position(), view.position)});
-            } else {
-                draw(*r);
-            }
-        }
-    }
-
-    if (camera.desc().drawSea) {
-        drawSea(view, env, seconds, counters);
-    }
-
-    if (!translucent.empty()) {
-        std::sort(translucent.begin(), translucent.end(),
-                  [](const Translucent& a, const Translucent& b) { return a.distance > b.distance; });
+    if (!view.opaque.empty()) {
         glUseProgram(mesh_.id);
+        setLighting(mesh_, view, list.light);
+        drawMeshes(view, view.opaque, view.batches, counters);
+    }
+    if (view.clear == Clear::Sky) {
+        drawSky(view, list.light, counters);
+        glEnable(GL_CULL_FACE);
+    }
+    if (view.sea.visible) {
+        drawSea(view, list, counters);
+    }
+    if (!view.translucent.empty()) {
+        glUseProgram(mesh_.id);
+        setLighting(mesh_, view, list.light);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (const Translucent& t : translucent) {
-            draw(*t.renderer);
+        // Back to front, each on its own.
+        singles_.clear();
+        for (std::size_t i = 0; i < view.translucent.size(); ++i) {
+            singles_.push_back({i, 1});
         }
+        drawMeshes(view, view.translucent, singles_, counters);
         glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
     }
-    glFrontFace(GL_CW);
-    drawParticles(scene, view, env, counters);
+    drawParticles(view, list.light, counters);
     glBindVertexArray(0);
 }
 
-void SceneRenderer::drawSea(const View& view, const Environment& env, double seconds,
-                            gl::Counters& counters) {
+void SceneRenderer::drawSea(const CameraView& view, const RenderList& list, gl::Counters& counters) {
+    const Lighting& light = list.light;
     glUseProgram(sea_.id);
     Program& p = sea_;
-    setLighting(p, view, env);
-    // Waves only as far as anyone can see them: to the far plane or into the fog, or just past the
-    // edges of a top view. The closer the grid's edge, the finer its cells.
-    float size = std::max(env.seaSize, 1.0f);
-    if (view.ortho) {
-        size = std::min(size, view.orthoHalfHeight * 2.6f * std::max(view.aspect, 1.0f));
-    } else {
-        size = std::min(size, view.farPlane * 2.2f);
-        if (view.fog) {
-            size = std::min(size, std::max(env.fogEnd, 1.0f) * 2.3f);
-        }
-    }
-    // The grid follows the camera in whole cells, so the waves stay put in the world.
-    float cell = size / kSeaCells;
-    float ox = std::round(view.position.x / cell) * cell;
-    float oz = std::round(view.position.z / cell) * cell;
-    glUniform2f(p.at("uOrigin"), ox, oz);
-    glUniform1f(p.at("uSize"), size);
+    setLighting(p, view, light);
+    glUniform2f(p.at("uOrigin"), view.sea.origin.x, view.sea.origin.y);
+    glUniform1f(p.at("uSize"), view.sea.size);
     // Wrapped so the sines keep their precision in a long session.
-    glUniform1f(p.at("uTime"), static_cast<float>(std::fmod(seconds, 6283.1853)));
+    glUniform1f(p.at("uTime"), static_cast<float>(std::fmod(list.seconds, 6283.1853)));
     glUniformMatrix4fv(p.at("uViewProj"), 1, GL_FALSE, view.viewProj.m);
-    uniform3(p.at("uDeep"), rgb(env.seaDeep));
-    uniform3(p.at("uShallow"), rgb(env.seaShallow));
-    uniform3(p.at("uHorizon"), rgb(env.horizon));
+    uniform3(p.at("uDeep"), rgb(light.seaDeep));
+    uniform3(p.at("uShallow"), rgb(light.seaShallow));
+    uniform3(p.at("uHorizon"), rgb(light.horizon));
     glUniform1f(p.at("uAlpha"), kSeaAlpha);
-    glUniform1i(p.at("uGlints"), view.ortho ? 0 : 1);
+    glUniform1i(p.at("uGlints"), view.sea.glints ? 1 : 0);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glBindVertexArray(seaVao_);
-    glDrawElements(GL_TRIANGLES, seaCount_, GL_UNSIGNED_INT, nullptr);
-    counters.draw(GL_TRIANGLES, seaCount_);
+    const SeaGrid& g = seas_[static_cast<int>(view.sea.detail)];
+    glBindVertexArray(g.vao);
+    glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_SHORT, nullptr);
+    counters.draw(GL_TRIANGLES, g.count);
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
 }
 
-void SceneRenderer::drawParticles(Scene& scene, const View& view, const Environment& env,
-                                  gl::Counters& counters) {
-    Vec3 right = view.rotation * Vec3::right();
-    Vec3 up = view.rotation * Vec3::up();
-    bool programSet = false;
-    for (bool additive : {false, true}) {
-        billboards_.clear();
-        for (const auto& o : scene.objects()) {
-            if (!o->activeInHierarchy() || o->destroyPending()) {
-                continue;
-            }
-            auto* ps = o->getComponent<ParticleSystem>();
-            if (!ps || ps->particles().empty() || ps->desc().additive != additive) {
-                continue;
-            }
-            const ParticleDesc& d = ps->desc();
-            for (const Particle& p : ps->particles()) {
-                float t = p.lifetime > 0 ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
-                float size = d.startSize + (d.endSize - d.startSize) * t;
-                billboards_.push_back({p.position, size, lerp(d.startColor, d.endColor, t),
-                                       distance(p.position, view.position)});
-            }
-        }
-        if (billboards_.empty()) {
-            continue;
-        }
-        if (!additive) {
-            std::sort(billboards_.begin(), billboards_.end(),
-                      [](const Billboard& a, const Billboard& b) { return a.distance > b.distance; });
-        }
-        particleData_.clear();
-        static constexpr float kCorners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
-        for (const Billboard& b : billboards_) {
-            for (const auto& c : kCorners) {
-                particleData_.insert(particleData_.end(),
-                                     {b.position.x, b.position.y, b.position.z, c[0], c[1], b.color.r,
-                                      b.color.g, b.color.b, b.color.a, b.size});
-            }
-        }
-        if (!programSet) {
-            glUseProgram(particles_.id);
-            setLighting(particles_, view, env);
-            glUniformMatrix4fv(particles_.at("uViewProj"), 1, GL_FALSE, view.viewProj.m);
-            uniform3(particles_.at("uRight"), right);
-            uniform3(particles_.at("uUp"), up);
-            programSet = true;
-        }
-        glEnable(GL_BLEND);
-        if (additive) {
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-        } else {
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        }
-        glDepthMask(GL_FALSE);
-        glDisable(GL_CULL_FACE);
-        glBindVertexArray(particleVao_);
-        glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleData_.size() * sizeof(float)),
-                     particleData_.data(), GL_STREAM_DRAW);
-        GLsizei count = static_cast<GLsizei>(billboards_.size() * 6);
-        glDrawArrays(GL_TRIANGLES, 0, count);
-        counters.draw(GL_TRIANGLES, count);
-        glDepthMask(GL_TRUE);
-        glEnable(GL_CULL_FACE);
-        glDisable(GL_BLEND);
+void SceneRenderer::drawParticles(const CameraView& view, const Lighting& light, gl::Counters& counters) {
+    if (view.blended.empty() && view.additive.empty()) {
+        return;
     }
+    glUseProgram(particles_.id);
+    setLighting(particles_, view, light);
+    glUniformMatrix4fv(particles_.at("uViewProj"), 1, GL_FALSE, view.viewProj.m);
+    uniform3(particles_.at("uRight"), view.rotation * Vec3::right());
+    uniform3(particles_.at("uUp"), view.rotation * Vec3::up());
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    drawBillboards(view.blended, counters);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    drawBillboards(view.additive, counters);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+}
+
+void SceneRenderer::drawBillboards(const std::vector<BillboardDraw>& billboards, gl::Counters& counters) {
+    if (billboards.empty()) {
+        return;
+    }
+    particleData_.clear();
+    static constexpr float kCorners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
+    for (const BillboardDraw& b : billboards) {
+        for (const auto& c : kCorners) {
+            particleData_.insert(particleData_.end(), {b.position.x, b.position.y, b.position.z, c[0], c[1],
+                                                       b.color.r, b.color.g, b.color.b, b.color.a, b.size});
+        }
+    }
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleData_.size() * sizeof(float)),
+                 particleData_.data(), GL_STREAM_DRAW);
+    auto count = static_cast<GLsizei>(billboards.size() * 6);
+    glDrawArrays(GL_TRIANGLES, 0, count);
+    counters.draw(GL_TRIANGLES, count);
 }
 
 } // namespace sw

@@ -1,6 +1,7 @@
 #pragma once
-// Draws the 3D views of a scene: for every enabled camera by depth, its sky, the meshes it sees, the
-// animated sea and the particles, into the camera's viewport of the bound framebuffer.
+// Draws a RenderList with OpenGL ES 3.0: for every camera view, its sky, its meshes (a batch of the
+// same mesh as one instanced draw), the animated sea and the particles, into the view's viewport of
+// the bound target. What to draw is decided by buildRenderList(); this only draws it.
 
 #include <memory>
 #include <string>
@@ -9,22 +10,10 @@
 
 #include "platform/Math.h"
 #include "platform/Mesh.h"
+#include "platform/render/RenderList.h"
 #include "platform/render/gl/Gl.h"
 
 namespace sw {
-
-class Scene;
-class Camera;
-class Environment;
-
-// A viewport in framebuffer pixels, origin bottom-left as GL has it.
-struct PixelRect {
-    int x = 0, y = 0, w = 1, h = 1;
-};
-
-// The viewport of a camera's ViewRect (fractions, origin top-left) on a `width` x `height` target;
-// never empty.
-PixelRect viewportPixels(float x, float y, float w, float h, int width, int height);
 
 class SceneRenderer {
 public:
@@ -33,12 +22,11 @@ public:
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    // Builds the shaders and the sea grid; "" or what failed.
+    // Builds the shaders and the sea grids and runs each program once, so that the driver has compiled
+    // everything before the first frame needs it; "" or what failed.
     std::string init();
-    // Draws every camera of `scene` onto a target of `width` x `height` pixels. `seconds` drives the
-    // waves; `uiScale` sizes the frames of corner views.
-    void render(Scene& scene, double seconds, int width, int height, float uiScale, gl::Counters& counters);
-    int camerasDrawn() const { return camerasDrawn_; }
+    // Draws every camera view of `list` onto the bound target.
+    void draw(const RenderList& list, gl::Counters& counters);
     std::size_t cachedMeshes() const { return meshes_.size(); }
 
 private:
@@ -46,42 +34,42 @@ private:
         std::weak_ptr<const Mesh> source;
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei count = 0;
-        bool indexed = false;
-        // A bounding sphere in the mesh's own frame, for skipping what a view cannot see.
-        Vec3 centre{};
-        float radius = 0;
+        GLenum indexType = 0;
     };
     struct Program {
         GLuint id = 0;
         std::unordered_map<std::string, GLint> uniforms;
         GLint at(const char* name);
     };
-    struct Billboard {
-        Vec3 position;
-        float size;
-        Color color;
-        float distance;
+    struct SeaGrid {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei count = 0;
     };
-    struct View;
 
     const GpuMesh& upload(const MeshRef& mesh);
+    void release(GpuMesh& m);
     void forgetDeadMeshes();
-    void drawView(Scene& scene, const Camera& camera, const View& view, const Environment& env,
-                  double seconds, gl::Counters& counters);
-    void drawSky(const View& view, const Environment& env, gl::Counters& counters);
-    void drawSea(const View& view, const Environment& env, double seconds, gl::Counters& counters);
-    void drawParticles(Scene& scene, const View& view, const Environment& env, gl::Counters& counters);
-    void setLighting(Program& p, const View& view, const Environment& env);
+    void drawView(const CameraView& view, const RenderList& list, gl::Counters& counters);
+    void drawSky(const CameraView& view, const Lighting& light, gl::Counters& counters);
+    void drawMeshes(const CameraView& view, const std::vector<MeshDraw>& draws,
+                    const std::vector<MeshBatch>& batches, gl::Counters& counters);
+    void drawSea(const CameraView& view, const RenderList& list, gl::Counters& counters);
+    void drawParticles(const CameraView& view, const Lighting& light, gl::Counters& counters);
+    void drawBillboards(const std::vector<BillboardDraw>& billboards, gl::Counters& counters);
+    void setLighting(Program& p, const CameraView& view, const Lighting& light);
+    void buildSea(SeaDetail detail);
+    void warmUp();
 
     Program mesh_, sea_, sky_, particles_;
-    std::unordered_map<const Mesh*, GpuMesh> meshes_;
-    GLuint seaVao_ = 0, seaVbo_ = 0, seaIbo_ = 0;
-    GLsizei seaCount_ = 0;
+    // By shapeOf(): one copy of meshes built alike.
+    std::unordered_map<std::uint64_t, GpuMesh> meshes_;
+    SeaGrid seas_[2];
     GLuint skyVao_ = 0;
+    GLuint instanceVbo_ = 0;
+    std::vector<float> instanceData_;
     GLuint particleVao_ = 0, particleVbo_ = 0;
     std::vector<float> particleData_;
-    std::vector<Billboard> billboards_;
-    int camerasDrawn_ = 0;
+    std::vector<MeshBatch> singles_;
     int frames_ = 0;
 };
 

@@ -1,21 +1,16 @@
 #pragma once
-// Draws the canvases of the active scene over the 3D views, in Ui::visit order, in one batch of quads:
-// images (tint, rotation, rounded corners, outlines, pictograms), text, slider fills, joysticks and the
-// pressed look of buttons.
+// Draws a UiDrawList with OpenGL ES 3.0 over the 3D views: its quads in batches, each batch through
+// one of three small programs (plain shapes and soft shadows, glyphs, pictograms).
 
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "platform/Math.h"
-#include "platform/Ui.h"
-#include "platform/render/gl/Font.h"
 #include "platform/render/gl/Gl.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/UiDrawList.h"
 
 namespace sw {
-
-class Runtime;
 
 class UiRenderer {
 public:
@@ -24,32 +19,22 @@ public:
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
 
-    // Builds the shader and uploads the font atlas; "" or what failed.
+    // Builds the shaders, uploads the font atlas and runs each program once; "" or what failed.
     std::string init(std::shared_ptr<const FontAtlas> font);
-    // Lays out and draws every canvas onto a `width` x `height` target.
-    void render(Runtime& runtime, int width, int height, gl::Counters& counters);
+    const FontAtlas* font() const { return font_.get(); }
+    // Batches `list` and draws it onto a `width` x `height` target.
+    void draw(UiDrawList& list, int width, int height, gl::Counters& counters);
     int quads() const { return quads_; }
+    // The programs' groups of primitives, for batchUiDraws().
+    static const UiGroups& groups();
 
 private:
-    struct Quad {
-        Rect rect;          // pixels
-        Vec2 pivot;         // pixels, the centre of rotation
-        float rotation = 0; // degrees clockwise
-        float kind = 0;
-        Color color, accent = Color::clear(), outlineColor = Color::clear();
-        float radius = 0, outline = 0, extra = 0;
-        float clipRight = 1e9f;
-        // For glyphs: atlas uv corners.
-        bool glyph = false;
-        float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
-    };
-    void push(const Quad& q);
-    void drawText(const Text& text, const Rect& rect, Vec2 pivot, float rotation, float scale, float alpha);
-    float measure(const FontFace& face, std::string_view line, float k) const;
+    void push(const UiQuad& q);
 
     std::shared_ptr<const FontAtlas> font_;
-    GLuint program_ = 0, vao_ = 0, vbo_ = 0, atlas_ = 0;
-    GLint uScreen_ = -1, uAtlas_ = -1;
+    GLuint programs_[3] = {};
+    GLint uScreen_[3] = {-1, -1, -1};
+    GLuint vao_ = 0, vbo_ = 0, atlas_ = 0;
     std::vector<float> vertices_;
     int quads_ = 0;
 };

@@ -1,7 +1,8 @@
 #pragma once
 // The UI's shaders: every element is a quad whose fragment shader draws its shape as a signed distance,
-// so panels, buttons and pictograms stay crisp at any scale and need no image files. Text samples the
-// font's distance atlas.
+// so panels, buttons and pictograms stay crisp at any scale and need no image files. Three small
+// programs share one vertex layout: plain shapes and soft shadows, glyphs of the font's distance atlas,
+// and pictograms.
 
 #include "platform/render/gl/Gl.h"
 
@@ -38,16 +39,98 @@ void main() {
 }
 )";
 
-inline const char* kFragment = SW_GLSL_HEADER R"(
-in vec2 vLocal;
-in vec2 vHalf;
+inline const char* kShapeFragment = SW_GLSL_HEADER R"(
+in highp vec2 vLocal;
+in highp vec2 vHalf;
 in vec4 vColor;
 in vec4 vAccent;
 in vec4 vOutline;
-in vec4 vParams;
-uniform sampler2D uAtlas;
+in highp vec4 vParams;
 out vec4 fragColor;
+float sdBox(vec2 p, vec2 b) {
+    vec2 d = abs(p) - b;
+    return length(max(d, 0.0)) + min(max(d.x, d.y), 0.0);
+}
+float sdRoundBox(vec2 p, vec2 b, float r) { return sdBox(p, b - vec2(r)) - r; }
+void main() {
+    int kind = int(vParams.x + 0.5);
+    vec4 color = vColor;
+    vec4 o = vec4(0.0);
+    if (kind == 202) {
+        // A soft shadow under a rounded shape: radius in y, blur in z.
+        float d = sdRoundBox(vLocal, vHalf - vec2(vParams.z), vParams.y);
+        o = vec4(color.rgb, 1.0) * (color.a * (1.0 - smoothstep(-vParams.z, vParams.z, d)));
+    } else {
+        // Plain shapes in pixels: rectangles (rounded), circles, rings, diamonds, with an outline.
+        float s = min(vHalf.x, vHalf.y);
+        float d;
+        if (kind == 0 || kind == 1) {
+            float r = vParams.y > 0.0 ? vParams.y : (kind == 1 ? s * 0.4 : 0.0);
+            d = sdRoundBox(vLocal, vHalf, min(r, s));
+        } else if (kind == 2) {
+            d = length(vLocal) - s;
+        } else if (kind == 3) {
+            d = abs(length(vLocal) - s * 0.84) - s * 0.14;
+        } else {
+            d = (abs(vLocal.x) / vHalf.x + abs(vLocal.y) / vHalf.y - 1.0) * s * 0.7071;
+        }
+        vec3 fill = color.rgb;
+        if (kind <= 2) {
+            // A touch of light from above.
+            fill *= 1.0 + 0.07 * (-vLocal.y / max(vHalf.y, 1.0));
+        }
+        float outline = vParams.z;
+        float a = clamp(0.5 - d, 0.0, 1.0);
+        if (outline > 0.0) {
+            float inner = clamp(0.5 - (d + outline), 0.0, 1.0);
+            vec4 edge = vec4(vOutline.rgb, 1.0) * (vOutline.a * a);
+            vec4 body = vec4(fill, 1.0) * (color.a * inner);
+            o = body + edge * (1.0 - body.a);
+        } else {
+            o = vec4(fill, 1.0) * (color.a * a);
+        }
+    }
+    // Slider fills and other clipped quads end at this local x.
+    if (vLocal.x > vParams.w) o = vec4(0.0);
+    fragColor = o;
+}
+)";
 
+inline const char* kGlyphFragment = SW_GLSL_HEADER_MEDIUM R"(
+in highp vec2 vLocal;
+in highp vec2 vHalf;
+in vec4 vColor;
+in vec4 vAccent;
+in vec4 vOutline;
+in highp vec4 vParams;
+out vec4 fragColor;
+uniform sampler2D uAtlas;
+void main() {
+    vec4 color = vColor;
+    vec4 o;
+    float v = texture(uAtlas, vLocal).r;
+    if (vParams.x < 200.5) {
+        float w = max(fwidth(v) * 0.7, 0.004);
+        o = vec4(color.rgb, 1.0) * (smoothstep(0.5 - w, 0.5 + w, v) * color.a);
+    } else {
+        // A glyph's soft shadow: its softness in y.
+        float soft = vParams.y;
+        o = vec4(color.rgb, 1.0) * (smoothstep(0.5 - soft, 0.5 + soft * 0.4, v) * color.a);
+    }
+    // Slider fills and other clipped quads end at this local x.
+    if (vLocal.x > vParams.w) o = vec4(0.0);
+    fragColor = o;
+}
+)";
+
+inline const char* kPictogramFragment = SW_GLSL_HEADER_MEDIUM R"(
+in highp vec2 vLocal;
+in highp vec2 vHalf;
+in vec4 vColor;
+in vec4 vAccent;
+in vec4 vOutline;
+in highp vec4 vParams;
+out vec4 fragColor;
 float dot2(vec2 v) { return dot(v, v); }
 float sdBox(vec2 p, vec2 b) {
     vec2 d = abs(p) - b;
@@ -324,56 +407,10 @@ vec4 pictogram(int kind, vec2 q, vec3 col, vec3 acc, bool hasAccent) {
 
 void main() {
     int kind = int(vParams.x + 0.5);
-    vec4 color = vColor;
-    vec4 o = vec4(0.0);
-    if (kind == 200 || kind == 201) {
-        float v = texture(uAtlas, vLocal).r;
-        if (kind == 200) {
-            float w = max(fwidth(v) * 0.7, 0.004);
-            o = vec4(color.rgb, 1.0) * (smoothstep(0.5 - w, 0.5 + w, v) * color.a);
-        } else {
-            float soft = vParams.y;
-            o = vec4(color.rgb, 1.0) * (smoothstep(0.5 - soft, 0.5 + soft * 0.4, v) * color.a);
-        }
-    } else if (kind == 202) {
-        // A soft shadow under a rounded shape: radius in y, blur in z.
-        float d = sdRoundBox(vLocal, vHalf - vec2(vParams.z), vParams.y);
-        o = vec4(color.rgb, 1.0) * (color.a * (1.0 - smoothstep(-vParams.z, vParams.z, d)));
-    } else if (kind <= 3 || kind == 5) {
-        // Plain shapes in pixels: rectangles (rounded), circles, rings, diamonds, with an outline.
-        float s = min(vHalf.x, vHalf.y);
-        float d;
-        if (kind == 0 || kind == 1) {
-            float r = vParams.y > 0.0 ? vParams.y : (kind == 1 ? s * 0.4 : 0.0);
-            d = sdRoundBox(vLocal, vHalf, min(r, s));
-        } else if (kind == 2) {
-            d = length(vLocal) - s;
-        } else if (kind == 3) {
-            d = abs(length(vLocal) - s * 0.84) - s * 0.14;
-        } else {
-            d = (abs(vLocal.x) / vHalf.x + abs(vLocal.y) / vHalf.y - 1.0) * s * 0.7071;
-        }
-        vec3 fill = color.rgb;
-        if (kind <= 2) {
-            // A touch of light from above.
-            fill *= 1.0 + 0.07 * (-vLocal.y / max(vHalf.y, 1.0));
-        }
-        float outline = vParams.z;
-        float a = clamp(0.5 - d, 0.0, 1.0);
-        if (outline > 0.0) {
-            float inner = clamp(0.5 - (d + outline), 0.0, 1.0);
-            vec4 edge = vec4(vOutline.rgb, 1.0) * (vOutline.a * a);
-            vec4 body = vec4(fill, 1.0) * (color.a * inner);
-            o = body + edge * (1.0 - body.a);
-        } else {
-            o = vec4(fill, 1.0) * (color.a * a);
-        }
-    } else {
-        float s = min(vHalf.x, vHalf.y);
-        gAa = 1.0 / max(s, 1.0);
-        vec2 q = vec2(vLocal.x, -vLocal.y) / max(s, 1.0);
-        o = pictogram(kind, q, color.rgb, vAccent.rgb, vAccent.a > 0.0) * color.a;
-    }
+    float s = min(vHalf.x, vHalf.y);
+    gAa = 1.0 / max(s, 1.0);
+    vec2 q = vec2(vLocal.x, -vLocal.y) / max(s, 1.0);
+    vec4 o = pictogram(kind, q, vColor.rgb, vAccent.rgb, vAccent.a > 0.0) * vColor.a;
     // Slider fills and other clipped quads end at this local x.
     if (vLocal.x > vParams.w) o = vec4(0.0);
     fragColor = o;

@@ -1,6 +1,7 @@
 #pragma once
 // The UI font: DejaVu Sans and DejaVu Sans Bold from the system's font package, baked once per process
-// into one signed-distance atlas so that text stays sharp at any UI scale.
+// into one signed-distance atlas so that text stays sharp at any UI scale. The metrics are plain data
+// (text layout needs no graphics API); baking lives with the window backend (render/gl/FontBake.cpp).
 
 #include <cstdint>
 #include <filesystem>
@@ -45,7 +46,8 @@ struct FontLoad {
     std::string error;
 };
 
-// Finds the fonts in the first folder that has them and bakes the atlas (cached for the process).
+// Finds the fonts in the first folder that has them and bakes the atlas (cached for the process); only
+// in builds with a window.
 FontLoad loadFont(const std::vector<std::filesystem::path>& dirs);
 
 // The next code point of UTF-8 text (U+FFFD for a broken sequence), advancing `i`.

@@ -1,0 +1,91 @@
+#include "platform/render/Quality.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <string>
+
+namespace sw {
+
+namespace {
+
+// The 3D view of a low setting: about 1280x720.
+constexpr double kLowPixels = 0.93e6;
+// A phone's GPU fills about this many 3D pixels a frame comfortably (a 1080p screen), not the 4 to 7
+// megapixels of a 3x screen.
+constexpr double kPhonePixels = 2.1e6;
+
+bool contains(std::string_view haystack, std::string_view needle) {
+    std::string h(haystack), n(needle);
+    std::transform(h.begin(), h.end(), h.begin(), [](unsigned char c) { return std::tolower(c); });
+    return h.find(n) != std::string::npos;
+}
+
+// GPUs of phones and tablets, by the names their drivers give.
+bool phoneGpu(std::string_view renderer) {
+    static constexpr std::array kNames = {"adreno", "mali", "powervr", "apple", "immortalis", "xclipse",
+                                          "videocore"};
+    return std::any_of(kNames.begin(), kNames.end(), [&](const char* n) { return contains(renderer, n); });
+}
+
+} // namespace
+
+bool softwareRenderer(std::string_view renderer) {
+    return contains(renderer, "llvmpipe") || contains(renderer, "softpipe") || contains(renderer, "swiftshader") ||
+           contains(renderer, "software");
+}
+
+Quality chooseQuality(std::string_view renderer, const QualityRequest& request) {
+    Quality q;
+    bool software = softwareRenderer(renderer);
+    q.level = request.level.value_or(software ? QualityLevel::Medium : QualityLevel::High);
+    q.samples = q.level == QualityLevel::High ? 4 : 0;
+    q.maxScenePixels = q.level == QualityLevel::Low ? kLowPixels : 0;
+    if (!request.level && phoneGpu(renderer)) {
+        q.maxScenePixels = kPhonePixels;
+    }
+    if (request.samples) {
+        q.samples = std::max(*request.samples, 0);
+    }
+    if (request.renderScale) {
+        float s = *request.renderScale;
+        q.renderScale = std::isfinite(s) ? std::clamp(s, kMinRenderScale, kMaxRenderScale) : kMaxRenderScale;
+    }
+    return q;
+}
+
+float renderScaleFor(const Quality& quality, int width, int height) {
+    if (quality.renderScale > 0) {
+        return quality.renderScale;
+    }
+    double pixels = static_cast<double>(std::max(width, 1)) * static_cast<double>(std::max(height, 1));
+    if (quality.maxScenePixels <= 0 || pixels <= quality.maxScenePixels) {
+        return 1;
+    }
+    return std::clamp(static_cast<float>(std::sqrt(quality.maxScenePixels / pixels)), kMinRenderScale,
+                      kMaxRenderScale);
+}
+
+std::string_view qualityName(QualityLevel level) {
+    switch (level) {
+    case QualityLevel::Low:
+        return "low";
+    case QualityLevel::Medium:
+        return "medium";
+    case QualityLevel::High:
+        return "high";
+    }
+    return "high";
+}
+
+std::optional<QualityLevel> qualityNamed(std::string_view name) {
+    for (QualityLevel l : {QualityLevel::Low, QualityLevel::Medium, QualityLevel::High}) {
+        if (qualityName(l) == name) {
+            return l;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace sw

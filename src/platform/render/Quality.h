@@ -1,0 +1,55 @@
+#pragma once
+// How finely the 3D views are drawn: multisampling on or off and the render scale of the 3D view (the
+// UI always draws at the window's full resolution). Chosen from what the graphics driver reports, so
+// that a software rasteriser is not asked to multisample and a phone's dense screen is not filled
+// pixel for pixel; the command line can override either.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace sw {
+
+enum class QualityLevel {
+    // No multisampling; the 3D view at most about 0.9 megapixels.
+    Low,
+    // No multisampling; the 3D view at full resolution.
+    Medium,
+    // 4x multisampling; the 3D view at full resolution.
+    High,
+};
+
+// What the player or a test asked for; unset fields are chosen automatically.
+struct QualityRequest {
+    std::optional<QualityLevel> level;
+    // Fraction of the window's pixels along each side the 3D view is drawn at.
+    std::optional<float> renderScale;
+    // Multisampling (0 or 1: off), whatever the level.
+    std::optional<int> samples;
+};
+
+struct Quality {
+    QualityLevel level = QualityLevel::High;
+    int samples = 4;
+    // An explicit render scale, or 0: the level's own rule (renderScaleFor).
+    float renderScale = 0;
+    // The 3D view's largest size in pixels under the level's rule (0: no limit).
+    double maxScenePixels = 0;
+};
+
+// The render scale's sane range.
+inline constexpr float kMinRenderScale = 0.25f;
+inline constexpr float kMaxRenderScale = 1.0f;
+
+// The quality for a driver whose GL_RENDERER string is `renderer`, with the request's overrides.
+Quality chooseQuality(std::string_view renderer, const QualityRequest& request);
+// The render scale of the 3D view on a `width` x `height` window.
+float renderScaleFor(const Quality& quality, int width, int height);
+// True for the software rasterisers (Mesa's llvmpipe and softpipe, SwiftShader).
+bool softwareRenderer(std::string_view renderer);
+
+// "low", "medium", "high"; the level of one of those names, or none.
+std::string_view qualityName(QualityLevel level);
+std::optional<QualityLevel> qualityNamed(std::string_view name);
+
+} // namespace sw

@@ -1,0 +1,311 @@
+#include "platform/render/RenderList.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+#include "platform/Effects.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+
+namespace sw {
+
+namespace {
+
+// Cells along each side of the sea grid at each detail.
+constexpr int kFineCells = 96;
+constexpr int kCoarseCells = 24;
+// The fine grid's cells at its centre, against its average cell (they grow to 1.5x at the edges).
+constexpr float kFineCentre = 0.5f;
+// A view whose longer side is under this many pixels gets the coarse sea (the minimap).
+constexpr int kCoarseSeaBelow = 512;
+// A mesh or particle that would cover less than this many pixels across is left out.
+constexpr float kSmallestPixels = 1.0f;
+
+// The six planes of a view-projection, each (normal, distance) with the inside positive.
+struct Frustum {
+    float planes[6][4];
+    explicit Frustum(const Mat4& m) {
+        for (int i = 0; i < 6; ++i) {
+            int axis = i / 2;
+            float sign = i % 2 == 0 ? 1.0f : -1.0f;
+            for (int c = 0; c < 4; ++c) {
+                planes[i][c] = m.at(3, c) + sign * m.at(axis, c);
+            }
+            float len = std::sqrt(planes[i][0] * planes[i][0] + planes[i][1] * planes[i][1] +
+                                  planes[i][2] * planes[i][2]);
+            for (float& v : planes[i]) {
+                v /= std::max(len, 1e-12f);
+            }
+        }
+    }
+    bool sees(Vec3 c, float radius) const {
+        for (const auto& p : planes) {
+            if (p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] < -radius) {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+// Pixels per metre at `distance` from the camera (a top view: everywhere the same).
+struct PixelScale {
+    bool ortho = false;
+    float perMetre = 1;
+    float at(float distance) const { return ortho ? perMetre : perMetre / std::max(distance, 1e-3f); }
+};
+
+bool mirrors(const Mat4& m) {
+    float det = m.at(0, 0) * (m.at(1, 1) * m.at(2, 2) - m.at(1, 2) * m.at(2, 1)) -
+                m.at(0, 1) * (m.at(1, 0) * m.at(2, 2) - m.at(1, 2) * m.at(2, 0)) +
+                m.at(0, 2) * (m.at(1, 0) * m.at(2, 1) - m.at(1, 1) * m.at(2, 0));
+    return det < 0;
+}
+
+float largestScale(const Mat4& m) {
+    float s = 0;
+    for (int c = 0; c < 3; ++c) {
+        s = std::max(s, Vec3{m.at(0, c), m.at(1, c), m.at(2, c)}.length());
+    }
+    return s;
+}
+
+// What the scene holds for drawing, gathered in one walk over its objects.
+struct Gathered {
+    std::vector<const Camera*> cameras;
+    std::vector<const MeshRenderer*> meshes;
+    std::vector<const ParticleSystem*> particles;
+    const Environment* environment = nullptr;
+};
+
+void gather(const Scene& scene, Gathered& g) {
+    for (const auto& o : scene.objects()) {
+        if (!o->activeInHierarchy() || o->destroyPending()) {
+            continue;
+        }
+        for (const auto& c : o->components()) {
+            const Component* p = c.get();
+            if (auto* r = dynamic_cast<const MeshRenderer*>(p)) {
+                if (r->enabled() && r->mesh() && !r->mesh()->vertices.empty()) {
+                    g.meshes.push_back(r);
+                }
+            } else if (auto* ps = dynamic_cast<const ParticleSystem*>(p)) {
+                if (!ps->particles().empty()) {
+                    g.particles.push_back(ps);
+                }
+            } else if (auto* cam = dynamic_cast<const Camera*>(p)) {
+                if (cam->enabled()) {
+                    g.cameras.push_back(cam);
+                }
+            } else if (auto* e = dynamic_cast<const Environment*>(p); e && !g.environment) {
+                g.environment = e;
+            }
+        }
+    }
+    std::stable_sort(g.cameras.begin(), g.cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->desc().depth < b->desc().depth; });
+}
+
+Lighting lightingOf(const Environment& e) {
+    return {e.sunDirection.normalized(), e.sunColor, e.skyAmbient, e.skyTop,  e.horizon,
+            e.fogColor,                  e.seaDeep,  e.seaShallow, e.fogStart, std::max(e.fogEnd, e.fogStart + 0.01f)};
+}
+
+// A bounding sphere of a mesh in its own frame.
+void boundsOf(const Mesh& mesh, Vec3& centre, float& radius) {
+    Vec3 lo = mesh.boundsMin, hi = mesh.boundsMax;
+    if (lo.x == 0 && lo.y == 0 && lo.z == 0 && hi.x == 0 && hi.y == 0 && hi.z == 0) {
+        lo = hi = mesh.vertices.front().position;
+        for (const Vertex& v : mesh.vertices) {
+            lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y), std::min(lo.z, v.position.z)};
+            hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y), std::max(hi.z, v.position.z)};
+        }
+    }
+    centre = (lo + hi) * 0.5f;
+    radius = (hi - lo).length() * 0.5f;
+}
+
+void addMeshes(const Gathered& g, unsigned cullMask, const Frustum& frustum, const PixelScale& pixels,
+               CameraView& v) {
+    for (const MeshRenderer* r : g.meshes) {
+        if ((r->layerMask() & cullMask) == 0) {
+            continue;
+        }
+        Mat4 model = r->transform().localToWorld();
+        Vec3 centre;
+        float radius = 0;
+        boundsOf(*r->mesh(), centre, radius);
+        Vec3 worldCentre = model.transformPoint(centre);
+        float worldRadius = radius * largestScale(model);
+        float dist = distance(worldCentre, v.position);
+        if (!frustum.sees(worldCentre, worldRadius) ||
+            2 * worldRadius * pixels.at(dist) < kSmallestPixels) {
+            ++v.culled;
+            continue;
+        }
+        MeshDraw d{r->mesh(), model, r->material().color, r->material().unlit, mirrors(model),
+                   distance(r->transform().position(), v.position)};
+        (d.color.a < 0.999f ? v.translucent : v.opaque).push_back(std::move(d));
+    }
+    // Opaque meshes draw in any order under the depth test: those drawn alike go together.
+    std::stable_sort(v.opaque.begin(), v.opaque.end(), [](const MeshDraw& a, const MeshDraw& b) {
+        return std::tuple(shapeOf(*a.mesh), a.unlit, a.mirrors) < std::tuple(shapeOf(*b.mesh), b.unlit, b.mirrors);
+    });
+    for (std::size_t i = 0; i < v.opaque.size(); ++i) {
+        const MeshDraw& d = v.opaque[i];
+        if (!v.batches.empty()) {
+            const MeshDraw& head = v.opaque[v.batches.back().first];
+            if (shapeOf(*head.mesh) == shapeOf(*d.mesh) && head.unlit == d.unlit && head.mirrors == d.mirrors) {
+                ++v.batches.back().count;
+                continue;
+            }
+        }
+        v.batches.push_back({i, 1});
+    }
+    std::stable_sort(v.translucent.begin(), v.translucent.end(),
+                     [](const MeshDraw& a, const MeshDraw& b) { return a.distance > b.distance; });
+}
+
+void addParticles(const Gathered& g, const PixelScale& pixels, CameraView& v) {
+    std::vector<std::pair<float, BillboardDraw>> sorted;
+    for (const ParticleSystem* ps : g.particles) {
+        const ParticleDesc& d = ps->desc();
+        for (const Particle& p : ps->particles()) {
+            float t = p.lifetime > 0 ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
+            float size = d.startSize + (d.endSize - d.startSize) * t;
+            float dist = distance(p.position, v.position);
+            if (size * pixels.at(dist) < kSmallestPixels) {
+                continue;
+            }
+            BillboardDraw b{p.position, size, lerp(d.startColor, d.endColor, t)};
+            if (d.additive) {
+                v.additive.push_back(b);
+            } else {
+                sorted.emplace_back(dist, b);
+            }
+        }
+    }
+    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [dist, b] : sorted) {
+        v.blended.push_back(b);
+    }
+}
+
+void placeSea(const CameraDesc& d, float farPlane, float aspect, const Environment& env, CameraView& v) {
+    v.sea.visible = d.drawSea;
+    if (!d.drawSea) {
+        return;
+    }
+    v.sea.detail = std::max(v.rect.w, v.rect.h) < kCoarseSeaBelow ? SeaDetail::Coarse : SeaDetail::Fine;
+    v.sea.glints = !v.ortho;
+    // Waves only as far as anyone can see them: to the far plane or into the fog, or just past the
+    // edges of a top view.
+    float size = std::max(env.seaSize, 1.0f);
+    if (v.ortho) {
+        size = std::min(size, std::max(d.orthographicHalfHeight, 1e-3f) * 2.6f * std::max(aspect, 1.0f));
+    } else {
+        size = std::min(size, farPlane * 2.2f);
+        if (v.fog) {
+            size = std::min(size, std::max(env.fogEnd, 1.0f) * 2.3f);
+        }
+    }
+    // The grid follows the camera in whole cells, so the waves stay put in the world.
+    float cell = size * seaFinestCell(v.sea.detail);
+    v.sea.size = size;
+    v.sea.origin = {std::round(v.position.x / cell) * cell, std::round(v.position.z / cell) * cell};
+}
+
+} // namespace
+
+std::uint64_t shapeOf(const Mesh& mesh) {
+    return mesh.shapeKey ? mesh.shapeKey : reinterpret_cast<std::uintptr_t>(&mesh);
+}
+
+PixelRect viewportPixels(float x, float y, float w, float h, int width, int height) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    auto px = [](float f, int size) {
+        return static_cast<int>(std::lround(std::clamp(f, 0.0f, 1.0f) * size));
+    };
+    int x0 = px(x, width), x1 = px(x + w, width);
+    int top = px(y, height), bottom = px(y + h, height);
+    PixelRect r;
+    r.x = std::min(x0, width - 1);
+    r.w = std::max(1, x1 - r.x);
+    r.h = std::max(1, bottom - top);
+    r.y = std::max(0, height - top - r.h);
+    return r;
+}
+
+int seaCells(SeaDetail detail) {
+    return detail == SeaDetail::Fine ? kFineCells : kCoarseCells;
+}
+
+float seaFinestCell(SeaDetail detail) {
+    return detail == SeaDetail::Fine ? kFineCentre / kFineCells : 1.0f / kCoarseCells;
+}
+
+float seaWarp(SeaDetail detail, float g) {
+    if (detail == SeaDetail::Coarse) {
+        return g;
+    }
+    // Slope kFineCentre at the centre, rising linearly to 2 - kFineCentre at the edges; 0.5 stays 0.5.
+    return g * (kFineCentre + 2 * (1 - kFineCentre) * std::fabs(g));
+}
+
+std::size_t RenderList::meshDraws() const {
+    std::size_t n = 0;
+    for (const CameraView& v : cameras) {
+        n += v.opaque.size() + v.translucent.size();
+    }
+    return n;
+}
+
+void buildRenderList(const Scene& scene, double seconds, const RenderTarget& target, RenderList& out) {
+    static const Environment kDefaultEnvironment;
+    Gathered g;
+    gather(scene, g);
+    const Environment& env = g.environment ? *g.environment : kDefaultEnvironment;
+    out.light = lightingOf(env);
+    out.seconds = seconds;
+    out.cameras.resize(g.cameras.size());
+    for (std::size_t i = 0; i < g.cameras.size(); ++i) {
+        const Camera& cam = *g.cameras[i];
+        const CameraDesc& d = cam.desc();
+        CameraView& v = out.cameras[i];
+        v.opaque.clear();
+        v.batches.clear();
+        v.translucent.clear();
+        v.blended.clear();
+        v.additive.clear();
+        v.culled = 0;
+        v.rect = viewportPixels(d.viewport.x, d.viewport.y, d.viewport.w, d.viewport.h, target.width,
+                                target.height);
+        v.position = cam.transform().position();
+        v.rotation = cam.transform().rotation();
+        float aspect = static_cast<float>(v.rect.w) / static_cast<float>(v.rect.h);
+        float nearPlane = std::max(d.nearPlane, 1e-3f);
+        float farPlane = std::max(d.farPlane, nearPlane + 1e-2f);
+        float fov = std::clamp(d.fieldOfView, 1.0f, 170.0f);
+        float halfHeight = std::max(d.orthographicHalfHeight, 1e-3f);
+        v.ortho = d.projection == Projection::Orthographic;
+        Mat4 proj = v.ortho ? Mat4::orthographic(halfHeight, aspect, nearPlane, farPlane)
+                            : Mat4::perspective(fov, aspect, nearPlane, farPlane);
+        v.viewProj = proj * Mat4::view(v.position, v.rotation);
+        v.tanY = std::tan(fov * kDegToRad * 0.5f);
+        v.tanX = v.tanY * aspect;
+        v.fog = d.fog && !v.ortho;
+        v.clear = d.clear;
+        v.clearColor = d.clearColor;
+        v.frameColor = d.frameColor;
+        v.frameBorder = std::max(1, static_cast<int>(std::lround(3 * target.uiScale)));
+        PixelScale pixels{v.ortho, v.ortho ? static_cast<float>(v.rect.h) / (2 * halfHeight)
+                                           : static_cast<float>(v.rect.h) / (2 * v.tanY)};
+        addMeshes(g, d.cullMask, Frustum(v.viewProj), pixels, v);
+        placeSea(d, farPlane, aspect, env, v);
+        addParticles(g, pixels, v);
+    }
+}
+
+} // namespace sw

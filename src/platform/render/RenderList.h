@@ -1,0 +1,125 @@
+#pragma once
+// What one frame of the 3D views draws, worked out without any graphics API: for every enabled camera
+// by depth, its viewport and projection, the meshes it can see (culled, and sorted so that meshes
+// drawn alike sit together), its translucent meshes back to front, its sea and its particles, plus the
+// scene's light and air. buildRenderList() fills it from a scene; a backend (render/gl/) only draws it.
+// Later passes (shadows, wakes, clouds) are more fields of CameraView or RenderList.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/Mesh.h"
+#include "platform/Render.h"
+
+namespace sw {
+
+class Scene;
+
+// A viewport in target pixels, origin bottom-left as graphics APIs have it.
+struct PixelRect {
+    int x = 0, y = 0, w = 1, h = 1;
+};
+
+// The viewport of a camera's ViewRect (fractions, origin top-left) on a `width` x `height` target;
+// never empty.
+PixelRect viewportPixels(float x, float y, float w, float h, int width, int height);
+
+// The sun, the sky and the air of the scene (its first Environment, or the defaults).
+struct Lighting {
+    Vec3 sunDirection;
+    Color sunColor, skyAmbient, skyTop, horizon, fogColor, seaDeep, seaShallow;
+    float fogStart = 40, fogEnd = 140;
+};
+
+// One mesh to draw with its own placement and material.
+struct MeshDraw {
+    MeshRef mesh;
+    Mat4 model;
+    Color color = Color::white();
+    bool unlit = false;
+    // The placement mirrors (a negative scale): front faces wind the other way.
+    bool mirrors = false;
+    // From the camera, for sorting translucent meshes.
+    float distance = 0;
+};
+
+// What makes two meshes the same to draw: their shape key, or the mesh itself without one.
+std::uint64_t shapeOf(const Mesh& mesh);
+
+// A run of MeshDraws that share a shape, lighting and winding, so a backend can draw them as one.
+struct MeshBatch {
+    std::size_t first = 0, count = 0;
+};
+
+// The sea's grid: fine near the camera for a view across the water, a few cells for a small view.
+enum class SeaDetail { Fine, Coarse };
+
+struct SeaDraw {
+    bool visible = false;
+    SeaDetail detail = SeaDetail::Fine;
+    // The grid's centre on the water (in whole cells of the finest spacing) and its side in metres.
+    Vec2 origin{};
+    float size = 0;
+    // Sun glints and the sky's reflection: for a view across the water, not a chart-like top view.
+    bool glints = true;
+};
+
+struct BillboardDraw {
+    Vec3 position;
+    float size = 0;
+    Color color;
+};
+
+struct CameraView {
+    PixelRect rect;
+    Vec3 position;
+    Quat rotation;
+    Mat4 viewProj;
+    bool ortho = false;
+    // Fog applies (perspective views that ask for it).
+    bool fog = true;
+    float tanX = 1, tanY = 1;
+    Clear clear = Clear::Sky;
+    Color clearColor = Color::black();
+    // A border of `frameBorder` pixels around the viewport, when frameColor.a > 0.
+    Color frameColor = Color::clear();
+    int frameBorder = 0;
+    // Opaque meshes, grouped into batches; translucent ones farthest first, each on its own.
+    std::vector<MeshDraw> opaque;
+    std::vector<MeshBatch> batches;
+    std::vector<MeshDraw> translucent;
+    SeaDraw sea;
+    // Blended particles farthest first, then additive ones (order free).
+    std::vector<BillboardDraw> blended, additive;
+    // What culling left out (for tests and figures).
+    int culled = 0;
+};
+
+struct RenderList {
+    Lighting light;
+    // Drives the waves.
+    double seconds = 0;
+    std::vector<CameraView> cameras;
+    std::size_t meshDraws() const;
+};
+
+// Options for building the list: how big the target is and how big the UI draws.
+struct RenderTarget {
+    int width = 1;
+    int height = 1;
+    // Sizes the frames of corner views.
+    float uiScale = 1;
+};
+
+// Fills `out` (reusing its storage) with what `scene` shows this frame.
+void buildRenderList(const Scene& scene, double seconds, const RenderTarget& target, RenderList& out);
+
+// The sea grid's cells per side at each detail, and its finest spacing as a fraction of its size.
+int seaCells(SeaDetail detail);
+float seaFinestCell(SeaDetail detail);
+// Where grid coordinate g (-0.5..0.5 along one side) lies on the water, in fractions of the grid's
+// size: the fine grid's cells grow from the centre outwards.
+float seaWarp(SeaDetail detail, float g);
+
+} // namespace sw

@@ -1,0 +1,86 @@
+#pragma once
+// What one frame of the UI draws, worked out without any graphics API: every canvas in Ui::visit
+// order as quads (shapes, pictograms, soft shadows, glyphs) in painter's order, with the text runs
+// they make up. buildUiDrawList() applies the UI's look (pressed buttons, shadows under floating
+// buttons, slider fills, joysticks, text layout); a backend only turns quads into pixels.
+//
+// A new kind of UI primitive is one more UiPrimitive (and its drawing in the backend); batchUiDraws()
+// keeps the painter's order wherever quads drawn differently overlap.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/Ui.h"
+
+namespace sw {
+
+struct FontAtlas;
+
+enum class UiPrimitive : std::uint8_t {
+    // A plain shape in pixels (Sprite::Rect, Rounded, Circle, Ring, Diamond) with an outline.
+    Shape,
+    // One of the pictogram sprites, drawn in a unit square.
+    Pictogram,
+    // A soft shadow under a rounded shape.
+    SoftShadow,
+    // A glyph of the font atlas, and the soft shadow of one.
+    Glyph,
+    GlyphShadow,
+};
+inline constexpr int kUiPrimitives = 5;
+
+struct UiQuad {
+    UiPrimitive primitive = UiPrimitive::Shape;
+    Sprite sprite = Sprite::Rect;
+    // Pixels, origin top-left.
+    Rect rect;
+    // Pixels, the centre of rotation; degrees clockwise.
+    Vec2 pivot;
+    float rotation = 0;
+    Color color, accent = Color::clear(), outlineColor = Color::clear();
+    // Corner radius (or a shadow's radius), outline width (or a shadow's blur), in pixels; a glyph
+    // shadow's softness in `radius`.
+    float radius = 0, outline = 0;
+    // Local x (from the quad's centre) past which nothing is drawn: slider fills.
+    float clipRight = 1e9f;
+    // Glyphs: the atlas rectangle in texture coordinates.
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+};
+
+// The glyph quads (shadows included) of one Text component.
+struct UiTextRun {
+    std::size_t first = 0, count = 0;
+};
+
+// A run of quads of one group of primitives (those a backend draws alike), drawn together: `count`
+// entries of UiDrawList::order from `first`.
+struct UiBatch {
+    int group = 0;
+    std::size_t first = 0, count = 0;
+};
+// Which group each primitive falls in, by UiPrimitive value.
+using UiGroups = std::array<int, kUiPrimitives>;
+
+struct UiDrawList {
+    std::vector<UiQuad> quads;
+    std::vector<UiTextRun> texts;
+    // Filled by batchUiDraws().
+    std::vector<std::uint32_t> order;
+    std::vector<UiBatch> batches;
+    void clear();
+};
+
+// Fills `out` with every canvas of `ui` (laid out first); text needs `font`, and is left out without
+// one. `realTime` (seconds) paces the gamepad focus halo's breathing.
+void buildUiDrawList(Ui& ui, const FontAtlas* font, UiDrawList& out, double realTime = 0);
+
+// Groups the quads into as few runs of one group as the painter's order allows: a quad moves ahead of
+// another only when they do not overlap on screen.
+void batchUiDraws(UiDrawList& list, const UiGroups& groups);
+
+// Pixels added around every quad but glyphs so that edges can fade out smoothly.
+inline constexpr float kUiEdge = 1.5f;
+
+} // namespace sw

@@ -1,0 +1,237 @@
+// What the renderer's front end decides to draw, read from its lists without any graphics API: which
+// meshes each camera sees and in what order, how they batch, which sea each view gets, and how the
+// UI's quads batch without breaking the painter's order. Also the quality a driver gets.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/Effects.h"
+#include "platform/MeshBuilder.h"
+#include "platform/Render.h"
+#include "platform/render/Quality.h"
+#include "platform/render/RenderList.h"
+#include "platform/ui/UiDrawList.h"
+#include "support/Harness.h"
+
+namespace sw {
+namespace {
+
+MeshRef box(Color c = Color::white()) {
+    return MeshBuilder().box({1, 1, 1}, c).build();
+}
+
+GameObject& meshAt(Scene& scene, const std::string& name, MeshRef mesh, Vec3 at, Material m = {}) {
+    GameObject& o = scene.createObject(name);
+    o.transform().setPosition(at);
+    o.addComponent<MeshRenderer>(std::move(mesh), m);
+    return o;
+}
+
+// A main camera at the origin looking along +z, and a small top view (a minimap) drawn after it.
+void twoViews(Scene& scene) {
+    scene.createObject("Sky").addComponent<Environment>();
+    GameObject& minimap = scene.createObject("Minimap");
+    minimap.transform().setPosition({0, 60, 10});
+    minimap.transform().setRotation(Quat::euler(90, 0, 0));
+    minimap.addComponent<Camera>(CameraDesc{.projection = Projection::Orthographic,
+                                            .orthographicHalfHeight = 13,
+                                            .nearPlane = 1,
+                                            .farPlane = 200,
+                                            .viewport = {0.8f, 0, 0.18f, 0.32f},
+                                            .depth = 10,
+                                            .clear = Clear::Color,
+                                            .fog = false});
+    GameObject& main = scene.createObject("Main");
+    // Blind to the minimap's own layer.
+    main.addComponent<Camera>(CameraDesc{.fieldOfView = 60, .farPlane = 300, .cullMask = 1});
+}
+
+const CameraView& view(const RenderList& list, bool ortho) {
+    auto it = std::find_if(list.cameras.begin(), list.cameras.end(),
+                           [&](const CameraView& v) { return v.ortho == ortho; });
+    EXPECT_NE(it, list.cameras.end());
+    return *it;
+}
+
+TEST(RenderList, CamerasInDepthOrderEachWithTheSeaItsSizeNeeds) {
+    test::Harness h(test::Harness::bare());
+    h.loadFixture(twoViews);
+    RenderList list;
+    buildRenderList(h.scene(), 0, {1280, 720, 1}, list);
+    ASSERT_EQ(list.cameras.size(), 2u);
+    EXPECT_FALSE(list.cameras[0].ortho) << "depth 0 draws before depth 10";
+    EXPECT_TRUE(list.cameras[1].ortho);
+    EXPECT_EQ(list.cameras[0].sea.detail, SeaDetail::Fine);
+    EXPECT_EQ(list.cameras[1].sea.detail, SeaDetail::Coarse) << "a 230-pixel view gets a few cells of sea";
+    EXPECT_FALSE(list.cameras[1].sea.glints);
+    // The sea's grid stays on whole cells, so the waves do not swim as the camera moves.
+    for (const CameraView& v : list.cameras) {
+        float cell = v.sea.size * seaFinestCell(v.sea.detail);
+        EXPECT_NEAR(std::remainder(v.sea.origin.x, cell), 0, 1e-3f);
+        EXPECT_NEAR(std::remainder(v.sea.origin.y, cell), 0, 1e-3f);
+    }
+}
+
+TEST(RenderList, EachViewKeepsOnlyWhatItCanShowAndBatchesMeshesBuiltAlike) {
+    test::Harness h(test::Harness::bare());
+    h.loadFixture([](Scene& scene) {
+        twoViews(scene);
+        // Five palms built one by one, as the islands build theirs: one batch.
+        for (int i = 0; i < 5; ++i) {
+            meshAt(scene, "Palm" + std::to_string(i), box(Color::rgb8(40, 160, 60)),
+                   {static_cast<float>(i) * 2 - 4, 0, 12});
+        }
+        meshAt(scene, "Behind", box(), {0, 0, -10});
+        meshAt(scene, "FarOff", box(), {60, 0, 140});
+        meshAt(scene, "Marker", box(), {0, 0, 30}).getComponent<MeshRenderer>()->setLayerMask(2);
+        meshAt(scene, "NearGlass", box(), {0, 1, 8}, {.color = Color{1, 1, 1, 0.5f}});
+        meshAt(scene, "FarGlass", box(), {0, 1, 28}, {.color = Color{1, 1, 1, 0.5f}});
+        // Two pixels across in the main view, under one in the top view (its 26 m on 230 pixels).
+        GameObject& pebble = meshAt(scene, "Pebble", box(), {1, 0, 10});
+        pebble.transform().setLocalScale({0.02f, 0.02f, 0.02f});
+    });
+    RenderList list;
+    buildRenderList(h.scene(), 0, {1280, 720, 1}, list);
+
+    const CameraView& main = view(list, false);
+    // Palms, FarOff and the pebble (the marker is on a layer the camera does not see).
+    EXPECT_EQ(main.opaque.size(), 7u);
+    EXPECT_EQ(main.culled, 1) << "only the box behind the camera";
+    auto palms = std::count_if(main.batches.begin(), main.batches.end(), [](const MeshBatch& b) { return b.count == 5; });
+    EXPECT_EQ(palms, 1) << "the five palms as one batch";
+    EXPECT_EQ(main.batches.size(), 2u) << "the palms, the white boxes";
+    ASSERT_EQ(main.translucent.size(), 2u);
+    EXPECT_GT(main.translucent[0].distance, main.translucent[1].distance) << "translucent: farthest first";
+
+    const CameraView& top = view(list, true);
+    // The palms and the near glass lie in its 26 m square around (0, 10); the far box, the box behind,
+    // the marker, the far glass and the pebble too small to show do not.
+    EXPECT_EQ(top.opaque.size(), 5u);
+    EXPECT_EQ(top.translucent.size(), 1u);
+    EXPECT_EQ(top.culled, 5);
+}
+
+TEST(RenderList, ParticlesSortedFarthestFirstAndAdditiveOnesApart) {
+    test::Harness h(test::Harness::bare());
+    h.loadFixture([](Scene& scene) {
+        scene.createObject("Main").addComponent<Camera>();
+        for (float z : {5.0f, 15.0f}) {
+            GameObject& smoke = scene.createObject("Smoke");
+            smoke.transform().setPosition({0, 0, z});
+            smoke.addComponent<ParticleSystem>(ParticleDesc{.burst = 3, .lifetime = 5, .speed = 0, .playOnStart = true});
+        }
+        GameObject& flash = scene.createObject("Flash");
+        flash.transform().setPosition({0, 0, 8});
+        flash.addComponent<ParticleSystem>(
+            ParticleDesc{.burst = 2, .lifetime = 5, .speed = 0, .additive = true, .playOnStart = true});
+    });
+    h.step();
+    RenderList list;
+    buildRenderList(h.scene(), 0, {640, 360, 1}, list);
+    ASSERT_EQ(list.cameras.size(), 1u);
+    const CameraView& v = list.cameras[0];
+    ASSERT_EQ(v.blended.size(), 6u);
+    EXPECT_EQ(v.additive.size(), 2u);
+    EXPECT_NEAR(v.blended.front().position.z, 15, 1e-3f);
+    EXPECT_NEAR(v.blended.back().position.z, 5, 1e-3f);
+}
+
+TEST(RenderList, TheFineSeaIsFinestAtItsCentreAndCoversTheSameSquare) {
+    for (SeaDetail d : {SeaDetail::Fine, SeaDetail::Coarse}) {
+        EXPECT_FLOAT_EQ(seaWarp(d, -0.5f), -0.5f);
+        EXPECT_FLOAT_EQ(seaWarp(d, 0.5f), 0.5f);
+        EXPECT_FLOAT_EQ(seaWarp(d, 0), 0);
+        float first = seaWarp(d, 1.0f / static_cast<float>(seaCells(d)));
+        EXPECT_NEAR(first, seaFinestCell(d), 1e-3f) << "the cell at the centre is the finest";
+        float last = 0.5f - seaWarp(d, 0.5f - 1.0f / static_cast<float>(seaCells(d)));
+        EXPECT_GE(last + 1e-5f, first) << "no cell is finer than the centre's";
+    }
+    EXPECT_LE((seaCells(SeaDetail::Fine) + 1) * (seaCells(SeaDetail::Fine) + 1), 0x10000) << "16-bit indices";
+}
+
+UiQuad quadAt(UiPrimitive p, Rect r, float rotation = 0, Vec2 pivot = {-1, -1}) {
+    UiQuad q;
+    q.primitive = p;
+    q.rect = r;
+    q.rotation = rotation;
+    q.pivot = pivot.x < 0 ? r.centre() : pivot;
+    return q;
+}
+
+TEST(UiDrawList, BatchesMergeOnlyWhereThePaintersOrderAllows) {
+    const UiGroups byPrimitive = {0, 1, 2, 3, 4};
+    const UiPrimitive S = UiPrimitive::Shape, G = UiPrimitive::Glyph;
+    struct Case {
+        const char* what;
+        std::vector<UiQuad> quads;
+        std::size_t batches;
+    };
+    const Rect a{0, 0, 50, 50}, b{200, 0, 50, 50}, c{10, 10, 20, 20};
+    const std::vector<Case> cases = {
+        {"two buttons apart, each with a label: the buttons together, then the labels",
+         {quadAt(S, a), quadAt(G, c), quadAt(S, b), quadAt(G, {210, 10, 20, 20})}, 2},
+        {"a label on a panel, under another panel", {quadAt(S, a), quadAt(G, c), quadAt(S, {5, 5, 50, 50})}, 3},
+        {"shapes overlapping each other only", {quadAt(S, a), quadAt(S, c), quadAt(S, b)}, 1},
+        {"a glyph clear of a panel", {quadAt(S, a), quadAt(G, {200, 0, 40, 10}), quadAt(S, {180, 30, 50, 50})}, 2},
+        {"the same glyph turned down into the panel drawn after it",
+         {quadAt(S, a), quadAt(G, {200, 0, 40, 10}, 90, {200, 5}), quadAt(S, {180, 30, 50, 50})}, 3},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        UiDrawList list;
+        list.quads = k.quads;
+        batchUiDraws(list, byPrimitive);
+        EXPECT_EQ(list.batches.size(), k.batches);
+        // Every quad drawn once, and any two that overlap in their first order.
+        ASSERT_EQ(list.order.size(), list.quads.size());
+        std::vector<std::size_t> at(list.quads.size());
+        for (std::size_t n = 0; n < list.order.size(); ++n) {
+            at[list.order[n]] = n;
+        }
+        for (std::size_t i = 0; i < list.quads.size(); ++i) {
+            for (std::size_t j = i + 1; j < list.quads.size(); ++j) {
+                const Rect &p = list.quads[i].rect, &q = list.quads[j].rect;
+                if (p.x < q.x + q.w && q.x < p.x + p.w && p.y < q.y + q.h && q.y < p.y + p.h) {
+                    EXPECT_LT(at[i], at[j]) << i << " and " << j;
+                }
+            }
+        }
+    }
+}
+
+TEST(Quality, ChosenFromTheDriverAndTheCommandLine) {
+    struct Case {
+        const char* renderer;
+        QualityRequest request;
+        int samples;
+        float scaleAt2400x1080;
+    };
+    const float phone = std::sqrt(2.1e6f / (2400.0f * 1080.0f));
+    const std::vector<Case> cases = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", {}, 0, 1},
+        {"softpipe", {}, 0, 1},
+        {"AMD Radeon RX 6600 (radeonsi, navi23)", {}, 4, 1},
+        {"Adreno (TM) 740", {}, 4, phone},
+        {"Mali-G78", {.level = QualityLevel::High}, 4, 1},
+        {"llvmpipe", {.level = QualityLevel::High}, 4, 1},
+        {"AMD Radeon", {.level = QualityLevel::Low}, 0, std::sqrt(0.93e6f / (2400.0f * 1080.0f))},
+        {"llvmpipe", {.renderScale = 0.5f}, 0, 0.5f},
+        {"llvmpipe", {.renderScale = 0.01f}, 0, kMinRenderScale},
+        {"llvmpipe", {.renderScale = 3.0f}, 0, 1},
+        {"llvmpipe", {.renderScale = std::nanf("")}, 0, 1},
+        {"Adreno (TM) 740", {.renderScale = 0.8f, .samples = 0}, 0, 0.8f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.renderer);
+        Quality q = chooseQuality(c.renderer, c.request);
+        EXPECT_EQ(q.samples, c.samples);
+        EXPECT_NEAR(renderScaleFor(q, 2400, 1080), c.scaleAt2400x1080, 1e-3f);
+        EXPECT_FLOAT_EQ(renderScaleFor(q, 320, 180), c.request.renderScale ? c.scaleAt2400x1080 : 1.0f)
+            << "a small window is never scaled down by a pixel budget";
+    }
+    EXPECT_EQ(qualityNamed("medium"), QualityLevel::Medium);
+    EXPECT_EQ(qualityNamed("ultra"), std::nullopt);
+}
+
+} // namespace
+} // namespace sw
