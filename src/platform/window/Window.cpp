@@ -1,7 +1,6 @@
 #include "platform/Window.h"
 
 #include <SDL.h>
-#include <stb_image_write.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -19,6 +18,7 @@
 #include "platform/render/gl/Gl.h"
 #include "platform/render/gl/SceneRenderer.h"
 #include "platform/render/gl/UiRenderer.h"
+#include "platform/window/PngFile.h"
 
 namespace sw {
 
@@ -541,10 +541,7 @@ std::string Window::writePng(const std::filesystem::path& file) const {
     for (std::size_t i = 0; i < p.rgba.size(); i += 4) {
         rgb.insert(rgb.end(), {p.rgba[i], p.rgba[i + 1], p.rgba[i + 2]});
     }
-    if (!stbi_write_png(file.string().c_str(), p.width, p.height, 3, rgb.data(), p.width * 3)) {
-        return "could not write the screenshot " + file.string();
-    }
-    return {};
+    return writePngFile(file, p.width, p.height, rgb.data());
 }
 
 const FrameStats& Window::stats() const {
