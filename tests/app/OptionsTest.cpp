@@ -7,8 +7,9 @@ namespace sw {
 namespace {
 
 TEST(OptionsTest, GoodCommandLinesParse) {
-    ParseResult r = parseOptions({"--headless", "--frames", "300", "--scene", "Game", "--seed", "3", "--profile",
-                                  "/tmp/p.json", "--size", "2400x1080", "--autopilot", "--minutes", "1.5"});
+    ParseResult r =
+        parseOptions({"--headless", "--frames", "300", "--scene", "Game", "--seed", "3", "--profile",
+                      "/tmp/p.json", "--size", "2400x1080", "--autopilot", "--minutes", "1.5"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(*r.options.frames, 300);
@@ -36,12 +37,25 @@ TEST(OptionsTest, BadCommandLinesSayWhatIsWrong) {
         {{"--size", "0x720"}, "WIDTHxHEIGHT"},
         {{"--minutes", "0"}, "positive number"},
         {{"--profile", ""}, "wants a path"},
+        {{"--screenshot", ""}, "wants a file name"},
+        {{"--headless", "--screenshot", "shot.png"}, "cannot take a --screenshot"},
+        {{"--screenshot", "shot.png", "--frames", "9", "--headless"}, "cannot take a --screenshot"},
+        // A value that is itself an option means the value was forgotten.
+        {{"--profile", "--headless"}, "needs a value, not the option \"--headless\""},
+        {{"--screenshot", "--frames", "9"}, "needs a value, not the option \"--frames\""},
+        {{"--scene", "--seed", "3"}, "needs a value, not the option \"--seed\""},
     };
     for (const Case& c : cases) {
         ParseResult r = parseOptions(c.args);
         EXPECT_NE(r.error.find(c.says), std::string::npos) << c.args[0] << ": " << r.error;
     }
     EXPECT_NE(usage().find("--screenshot FILE"), std::string::npos);
+    // Values that only look like options are still values.
+    ParseResult dashes =
+        parseOptions({"--profile", "./--headless", "--scene", "-", "--screenshot", "-x.png"});
+    EXPECT_EQ(dashes.error, "");
+    EXPECT_EQ(dashes.options.profile, "./--headless");
+    EXPECT_EQ(dashes.options.screenshot, "-x.png");
 }
 
 } // namespace
