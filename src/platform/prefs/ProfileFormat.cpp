@@ -105,8 +105,8 @@ std::optional<std::string> parseProfile(std::string_view text, ProfileValues& ou
 
 std::string writeProfile(const ProfileValues& values) {
     nlohmann::ordered_json members = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : values) {
-        std::visit([&members, &key](const auto& v) { members[key] = v; }, value);
+    for (const auto& entry : values) {
+        std::visit([&members, &entry](const auto& v) { members[entry.first] = v; }, entry.second);
     }
     nlohmann::ordered_json doc = {{"version", kVersion}, {"values", std::move(members)}};
     return doc.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
