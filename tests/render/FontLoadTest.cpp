@@ -84,6 +84,15 @@ TEST(FontLoad, DamagedFontsComeBackAsOneClearLine) {
         {"character map pointing past the end", patched("cmap", 8, 0x7FFFFFF0)},
         {"glyph index pointing past the glyphs", patched("loca", 8, 0x7FFFFFF0)},
         {"no metrics for the glyphs", patched("hhea", 32, 0)},
+        {"a glyph outline running past its end",
+         [&] {
+             // Glyph 0 starts the glyph table; its instructions now claim 64 KiB.
+             std::vector<unsigned char> font = real;
+             const std::size_t glyph = tableOffset(real, "glyf");
+             const std::size_t contours = static_cast<std::size_t>(font[glyph] << 8 | font[glyph + 1]);
+             font[glyph + 10 + 2 * contours] = font[glyph + 11 + 2 * contours] = 0xFF;
+             return font;
+         }()},
     };
     int index = 0;
     for (const Case& c : cases) {

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace sw {
 
@@ -80,6 +83,102 @@ bool soundCharacterMap(Reader& r, const Table& cmap, std::uint64_t at) {
     }
 }
 
+// The outline at [at, end) reads inside itself the way stb_truetype reads it: contour ends that grow,
+// flags and coordinates that fit, and a last contour that does not send it one point past its end.
+// A compound glyph's parts go into `parts`.
+bool soundGlyph(Reader& r, std::uint64_t at, std::uint64_t end, std::vector<std::uint32_t>& parts) {
+    const std::int32_t contours = r.s16(at);
+    std::uint64_t p = at + 10;
+    if (contours > 0) {
+        std::int64_t last = -1, lastStart = 0;
+        for (std::int32_t c = 0; c < contours; ++c, p += 2) {
+            const std::int64_t e = p + 2 <= end ? r.u16(p) : -1;
+            if (e <= last) {
+                return false;
+            }
+            lastStart = last + 1;
+            last = e;
+        }
+        if (p + 2 > end) {
+            return false;
+        }
+        p += 2 + r.u16(p);
+        const std::uint64_t points = static_cast<std::uint64_t>(last) + 1;
+        std::uint64_t coordinates = 0;
+        std::uint32_t flags = 0;
+        for (std::uint64_t i = 0, repeat = 0; i < points; ++i) {
+            if (repeat > 0) {
+                --repeat;
+            } else {
+                if (p >= end) {
+                    return false;
+                }
+                flags = r.data[p++];
+                if (flags & 8) {
+                    if (p >= end) {
+                        return false;
+                    }
+                    repeat = r.data[p++];
+                }
+            }
+            coordinates += (flags & 2) ? 1 : (flags & 16) ? 0 : 2;
+            coordinates += (flags & 4) ? 1 : (flags & 32) ? 0 : 2;
+        }
+        // A one-point last contour that starts off the curve makes the reader look at the next point.
+        const bool strayPoint = static_cast<std::uint64_t>(lastStart) == points - 1 && !(flags & 1);
+        return !strayPoint && p <= end && coordinates <= end - p;
+    }
+    for (bool more = contours < 0; more;) {
+        if (p + 4 > end) {
+            return false;
+        }
+        const std::uint32_t flags = r.u16(p);
+        parts.push_back(r.u16(p + 2));
+        // Parts placed by matching points are not read (the reader stops on them).
+        if (!(flags & 2)) {
+            return false;
+        }
+        p += 4 + ((flags & 1) ? 4 : 2) + ((flags & 8) ? 2 : (flags & 64) ? 4 : (flags & 128) ? 8 : 0);
+        if (p > end) {
+            return false;
+        }
+        more = flags & 32;
+    }
+    return true;
+}
+
+// A compound glyph that is, through its parts, a part of itself would be read for ever.
+bool partsEnd(const std::vector<std::vector<std::uint32_t>>& parts) {
+    // 0: not seen, 1: on the path being followed, 2: done.
+    std::vector<unsigned char> state(parts.size(), 0);
+    std::vector<std::pair<std::uint32_t, std::size_t>> path;
+    for (std::uint32_t root = 0; root < parts.size(); ++root) {
+        if (state[root] != 0) {
+            continue;
+        }
+        path.push_back({root, 0});
+        state[root] = 1;
+        while (!path.empty()) {
+            auto& [glyph, next] = path.back();
+            if (next == parts[glyph].size()) {
+                state[glyph] = 2;
+                path.pop_back();
+                continue;
+            }
+            const std::uint32_t part = parts[glyph][next++];
+            if (part >= parts.size() || state[part] == 2) {
+                continue;
+            }
+            if (state[part] == 1 || path.size() > 32) {
+                return false;
+            }
+            state[part] = 1;
+            path.push_back({part, 0});
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 std::string trueTypeProblem(const std::vector<unsigned char>& ttf) {
@@ -128,16 +227,30 @@ std::string trueTypeProblem(const std::vector<unsigned char>& ttf) {
         return "its glyph index does not cover every glyph";
     }
     std::uint64_t previous = 0;
+    std::vector<std::vector<std::uint32_t>> parts(glyphs);
     for (std::uint64_t g = 0; g <= glyphs; ++g) {
         const std::uint64_t at = loca.offset + entry * g;
         const std::uint64_t offset = longLoca ? r.u32(at) : 2 * std::uint64_t{r.u16(at)};
         if (offset < previous || offset > glyf.length) {
             return "its glyph index points outside the glyphs";
         }
-        if (g > 0 && offset != previous && offset - previous < 10) {
-            return "a glyph is too short";
+        if (g > 0 && offset != previous &&
+            (offset - previous < 10 ||
+             !soundGlyph(r, glyf.offset + previous, glyf.offset + offset, parts[g - 1]))) {
+            return "glyph " + std::to_string(g - 1) + " is damaged";
         }
         previous = offset;
+    }
+    if (!partsEnd(parts)) {
+        return "a compound glyph is made of itself";
+    }
+    if (auto kern = tables.find(tag("kern")); kern != tables.end()) {
+        // The reader looks pairs up in the first subtable only.
+        const Table k = kern->second;
+        if (k.length >= 2 && r.u16(k.offset + 2) >= 1 &&
+            (k.length < 18 || k.length < 18 + 6 * std::uint64_t{r.u16(k.offset + 10)})) {
+            return "its kerning table is cut short";
+        }
     }
     const std::uint64_t maps = r.u16(cmap.offset + 2);
     if (cmap.length < 4 + 8 * maps) {
