@@ -83,10 +83,11 @@ protected:
 
 TEST_F(ProgramTest, BadCommandLinesExitWithStatusTwoAndOneLine) {
     const std::string shot = (dir_ / "shot.png").string();
+    // "--frames 1" ends each run at once even where the command line is taken as good.
     const std::vector<std::vector<std::string>> cases = {
-        {"--screenshot", ""},
-        {"--headless", "--screenshot", shot},
-        {"--profile", "--headless"},
+        {"--screenshot", "", "--frames", "1"},
+        {"--headless", "--screenshot", shot, "--frames", "1"},
+        {"--profile", "--headless", "--frames", "1"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args[0] + " " + args[1]);
