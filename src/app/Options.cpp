@@ -7,8 +7,7 @@ namespace sw {
 
 namespace {
 
-template <class T>
-bool parseNumber(const std::string& text, T& out) {
+template <class T> bool parseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc{} && ptr == end;
@@ -42,6 +41,12 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         auto value = [&](std::string& out) {
             if (i + 1 >= args.size()) {
                 r.error = "option " + a + " needs a value";
+                return false;
+            }
+            // "--profile --headless" is a forgotten value, not a file named "--headless" (write
+            // "./--headless" for that).
+            if (args[i + 1].rfind("--", 0) == 0) {
+                r.error = "option " + a + " needs a value, not the option \"" + args[i + 1] + "\"";
                 return false;
             }
             out = args[++i];
@@ -94,14 +99,18 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             if (!value(o.screenshot)) {
                 return r;
             }
+            if (o.screenshot.empty()) {
+                r.error = "--screenshot wants a file name";
+                return r;
+            }
         } else if (a == "--size") {
             if (!value(v)) {
                 return r;
             }
             std::size_t x = v.find('x');
             int w = 0, h = 0;
-            if (x == std::string::npos || !parseNumber(v.substr(0, x), w) || !parseNumber(v.substr(x + 1), h) ||
-                w < 1 || h < 1 || w > 16384 || h > 16384) {
+            if (x == std::string::npos || !parseNumber(v.substr(0, x), w) ||
+                !parseNumber(v.substr(x + 1), h) || w < 1 || h < 1 || w > 16384 || h > 16384) {
                 r.error = "--size wants WIDTHxHEIGHT in pixels, such as 1280x720, not \"" + v + "\"";
                 return r;
             }
@@ -142,6 +151,9 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             r.error = "unknown option \"" + a + "\"";
             return r;
         }
+    }
+    if (o.headless && !o.screenshot.empty()) {
+        r.error = "--headless draws nothing, so it cannot take a --screenshot; leave out one of them";
     }
     return r;
 }

@@ -35,7 +35,12 @@ namespace sw {
 
 class Prefs;
 
-// Raises a statistics counter ("KillStats", "ChestStats", "VoyageStats") by one; no save follows.
+// a + b, held at the 32-bit limits instead of wrapping: coins and statistics only ever grow by additions,
+// and a balance at the limit stays there. Values already stored, negative balances included, are kept.
+int saturatingAdd(int a, int b);
+
+// Raises a statistics counter ("KillStats", "ChestStats", "VoyageStats") by one (at most to the 32-bit
+// limit); no save follows.
 void raiseStat(Prefs& prefs, const char* key);
 
 } // namespace sw

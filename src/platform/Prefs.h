@@ -21,7 +21,8 @@ class Log;
 enum class ProfileOpen {
     Fresh,      // no file yet: every key is absent
     Loaded,     // the file was read
-    MovedAside, // the file was unreadable or corrupt; it was renamed aside and play starts from defaults
+    MovedAside, // the file was unreadable or corrupt; it was renamed aside (or, when that was not possible
+                // or it is no file, left alone and never saved over) and play starts from defaults
 };
 
 class Prefs {
@@ -30,8 +31,10 @@ public:
     Prefs() = default;
 
     // Opens the profile at `file`, creating its directory on the first save. A corrupt or unreadable
-    // file is renamed to "<file>.corrupt-<unix time>" (never deleted) and reported through `log` as one
-    // error line.
+    // file, or one larger than any profile, is renamed to "<file>.corrupt-<unix time>" (never deleted)
+    // and reported through `log` as one error line. Something other than a file there (a FIFO, a
+    // device) is reported and left alone, and save() then refuses. Never blocks, never throws.
+    // Temporary files of saves that were killed part-way are removed.
     ProfileOpen open(const std::filesystem::path& file, Log* log);
 
     int getInt(std::string_view key, int defaultValue) const;

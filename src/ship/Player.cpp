@@ -359,7 +359,7 @@ void Player::onTriggerEnter(GameObject& other) {
     if (!other.compareTag(names::kCrates)) {
         return;
     }
-    coins += kCrateCoins;
+    coins = saturatingAdd(coins, kCrateCoins);
     ammo += kCrateAmmo;
     prefs().setInt(keys::kCoin, coins);
     showNumber(coinText, coins);

@@ -99,7 +99,7 @@ void OutpostStore::SellButton() {
         return;
     }
     for (const KindRow& k : kKinds) {
-        Player::coins += this->*k.count * this->*k.price;
+        Player::coins = saturatingAdd(Player::coins, this->*k.count * this->*k.price);
     }
     prefs().setInt(keys::kCoin, Player::coins);
     if (Voyage::voyageComplete) {

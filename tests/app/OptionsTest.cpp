@@ -42,12 +42,25 @@ TEST(OptionsTest, BadCommandLinesSayWhatIsWrong) {
         {{"--quality", "ultra"}, "low, medium or high"},
         {{"--render-scale", "2"}, "from 0.25 to 1"},
         {{"--render-scale", "0.5x"}, "from 0.25 to 1"},
+        {{"--screenshot", ""}, "wants a file name"},
+        {{"--headless", "--screenshot", "shot.png"}, "cannot take a --screenshot"},
+        {{"--screenshot", "shot.png", "--frames", "9", "--headless"}, "cannot take a --screenshot"},
+        // A value that is itself an option means the value was forgotten.
+        {{"--profile", "--headless"}, "needs a value, not the option \"--headless\""},
+        {{"--screenshot", "--frames", "9"}, "needs a value, not the option \"--frames\""},
+        {{"--scene", "--seed", "3"}, "needs a value, not the option \"--seed\""},
     };
     for (const Case& c : cases) {
         ParseResult r = parseOptions(c.args);
         EXPECT_NE(r.error.find(c.says), std::string::npos) << c.args[0] << ": " << r.error;
     }
     EXPECT_NE(usage().find("--screenshot FILE"), std::string::npos);
+    // Values that only look like options are still values.
+    ParseResult dashes =
+        parseOptions({"--profile", "./--headless", "--scene", "-", "--screenshot", "-x.png"});
+    EXPECT_EQ(dashes.error, "");
+    EXPECT_EQ(dashes.options.profile, "./--headless");
+    EXPECT_EQ(dashes.options.screenshot, "-x.png");
 }
 
 } // namespace

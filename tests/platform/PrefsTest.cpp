@@ -2,11 +2,14 @@
 
 #include "platform/Log.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -304,9 +307,11 @@ TEST_F(PrefsTest, KilledInTheMiddleOfSavingLeavesTheOldOrTheNewProfile) {
     ::close(watch);
     EXPECT_EQ(log_.errorCount(), 0);
 
-    // Temporary files left by the kills get in the way of neither the next save nor the next open.
+    // Temporary files left by the kills get in the way of neither the next save nor the next open, and
+    // the next open clears them away.
     Prefs last;
     ASSERT_EQ(last.open(file, &log_), ProfileOpen::Loaded);
+    EXPECT_TRUE(filesStartingWith(dir_, "profile.json.tmp").empty());
     last.setInt("Coin", 77);
     ASSERT_TRUE(last.save());
     Prefs check;
@@ -345,6 +350,12 @@ TEST_F(PrefsTest, CorruptProfileIsMovedAsideAndPlayStartsFromDefaults) {
         {"int below range", R"({"version":1,"values":{"Coin":200,"Small":-2147483649}})"},
         {"int that wraps to -1", R"({"version":1,"values":{"Coin":200,"Wrap":18446744073709551615}})"},
         {"int beyond 64 bits", R"({"version":1,"values":{"Coin":200,"Huge":99999999999999999999999}})"},
+        // Numbers past the range of a double stop the parser with an error of another kind.
+        {"number beyond a double", "1e309"},
+        {"negative number beyond a double", R"({"version":1,"values":{"Coin":-1e309}})"},
+        {"value beyond a double", R"({"version":1,"values":{"Coin":200,"Speed":1e400}})"},
+        {"larger than any profile",
+         R"({"version":1,"values":{"Coin":200,"Pad":")" + std::string(1 << 20, 'x') + R"("}})"},
     };
     int index = 0;
     for (const Case& c : cases) {
@@ -391,6 +402,72 @@ TEST_F(PrefsTest, SecondOpenAfterMovingAsideIsFresh) {
     EXPECT_EQ(again.open(file, &log_), ProfileOpen::Fresh);
     EXPECT_TRUE(again.movedAsideTo().empty());
     EXPECT_EQ(log_.errorCount(), 1);
+}
+
+TEST_F(PrefsTest, AProfileUpToTheSizeLimitLoads) {
+    // The largest profile that loads: one text padded to exactly 1 MiB of document.
+    const std::string head = R"({"version":1,"values":{"Pad":")", tail = R"("}})";
+    const std::string pad((1 << 20) - head.size() - tail.size(), 'x');
+    const fs::path file = dir_ / "profile.json";
+    writeBytes(file, head + pad + tail);
+    Prefs prefs;
+    ASSERT_EQ(prefs.open(file, &log_), ProfileOpen::Loaded);
+    EXPECT_EQ(prefs.getString("Pad", ""), pad);
+    EXPECT_EQ(log_.errorCount(), 0);
+}
+
+TEST_F(PrefsTest, AFifoAtTheProfilePathIsReportedAndLeftAlone) {
+    // Opening must not wait for a writer; a hang ends the test here instead of at the suite's timeout.
+    ::alarm(30);
+    const fs::path fifo = dir_ / "profile.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    Prefs prefs;
+    EXPECT_EQ(prefs.open(fifo, &log_), ProfileOpen::MovedAside);
+    ::alarm(0);
+    EXPECT_EQ(prefs.getInt("Coin", 5), 5);
+    ASSERT_EQ(log_.lines().size(), 1u);
+    EXPECT_TRUE(log_.contains("FIFO")) << log_.lines()[0].text;
+    EXPECT_TRUE(prefs.movedAsideTo().empty());
+    // Neither moved nor replaced by a save.
+    prefs.setInt("Coin", 1);
+    EXPECT_FALSE(prefs.save());
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(fifo)));
+    EXPECT_EQ(filesStartingWith(dir_, "profile.json").size(), 1u);
+}
+
+TEST_F(PrefsTest, OpeningClearsAwayTemporaryFilesThatNoSaveHolds) {
+    const fs::path file = dir_ / "profile.json";
+    writeBytes(file, R"({"version":1,"values":{"Coin":7}})");
+    struct Entry {
+        std::string name;
+        bool kept;
+    };
+    const std::vector<Entry> entries = {
+        {"profile.json.tmp-Ab12Cd", false}, // left by a killed save
+        {"profile.json.tmp-Zz99zz", false},
+        {"profile.json.tmp-Held00", true},  // a save in another running game
+        {"profile.json.tmp-Ab12Cd7", true}, // not a name a save makes
+        {"profile.json.tmp-", true},
+        {"other.json.tmp-Ab12Cd", true},
+        {"profile.json.corrupt-1", true},
+    };
+    for (const Entry& e : entries) {
+        writeBytes(dir_ / e.name, "{");
+    }
+    fs::create_symlink(dir_ / "profile.json.corrupt-1", dir_ / "profile.json.tmp-Link00");
+    const int held = ::open((dir_ / "profile.json.tmp-Held00").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    Prefs prefs;
+    ASSERT_EQ(prefs.open(file, &log_), ProfileOpen::Loaded);
+    ::close(held);
+    EXPECT_EQ(prefs.getInt("Coin", 0), 7);
+    for (const Entry& e : entries) {
+        EXPECT_EQ(fs::exists(dir_ / e.name), e.kept) << e.name;
+    }
+    EXPECT_TRUE(fs::is_symlink(dir_ / "profile.json.tmp-Link00"));
+    EXPECT_EQ(log_.errorCount(), 0);
 }
 
 TEST_F(PrefsTest, CorruptProfilesMovedAsideInTheSameSecondAreAllKept) {

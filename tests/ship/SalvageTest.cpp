@@ -1,6 +1,8 @@
 // Wrecks yield one chest each; crates pay coins, cannonballs and a plank.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "core/ProfileKeys.h"
 #include "platform/Effects.h"
 #include "ship/ShipFixture.h"
@@ -92,6 +94,28 @@ TEST_F(SalvageTest, CratesPayCoinsCannonballsAndAPlankAndWriteTheBalance) {
     h.step();
     EXPECT_EQ(h.scene().find("Crates(Clone)"), nullptr);
     EXPECT_NE(h.scene().find("Buoy"), nullptr);
+}
+
+TEST_F(SalvageTest, CratesHoldTheBalanceAtTheTopOfTheRangeAndKeepANegativeOne) {
+    struct Case {
+        int before;
+        int after;
+    };
+    const Case cases[] = {
+        {INT_MAX - 8, INT_MAX},  {INT_MAX, INT_MAX}, {INT_MAX - 10, INT_MAX}, {-50, -40},
+        {INT_MIN, INT_MIN + 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        GameObject& crates = h.scene().createObject("Crates(Clone)");
+        crates.setTag("Crates");
+        Player::coins = c.before;
+        ship().onTriggerEnter(crates);
+        EXPECT_EQ(Player::coins, c.after);
+        EXPECT_EQ(h.runtime().prefs().getInt(keys::kCoin, 0), c.after);
+        EXPECT_EQ(h.text("Canvas/HUD/CoinText"), std::to_string(c.after));
+        h.step();
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The outpost market: marked chests are counted by kind near the outpost, the sell button pays.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "core/ProfileKeys.h"
@@ -114,6 +115,27 @@ TEST_F(MarketTest, ASaleWithTheVoyageCompleteCompletesItOnceAndANewVoyageIsOffer
     h.press("Canvas/MarketPanel/SellButton");
     EXPECT_EQ(profile(keys::kVoyageStats), 1) << "the same voyage is not counted twice";
     EXPECT_FALSE(Voyage::chestsSold);
+}
+
+TEST_F(MarketTest, ASaleAtTheTopOfTheRangeHoldsTheBalanceAndTheVoyageCountThere) {
+    Voyage& voyage = *h.object("Voyage").getComponent<Voyage>();
+    h.press("Canvas/HUD/VoyageButton");
+    h.press("Canvas/VoyagePanel/AcceptButton");
+    h.press("Canvas/VoyagePanel/Close");
+    Voyage::chestsCollected = voyage.voyageChestAmount;
+    h.step();
+    ASSERT_TRUE(Voyage::voyageComplete);
+    h.runtime().prefs().setInt(keys::kVoyageStats, INT_MAX);
+    Player::coins = INT_MAX - 20;
+
+    h.press("Canvas/HUD/InventoryButton");
+    GameObject& item = chest(OutpostStore::LegendaryChest);
+    h.step();
+    h.press(item.path());
+    h.press("Canvas/MarketPanel/SellButton");
+    EXPECT_EQ(Player::coins, INT_MAX);
+    EXPECT_EQ(profile(keys::kCoin), INT_MAX);
+    EXPECT_EQ(profile(keys::kVoyageStats), INT_MAX);
 }
 
 TEST_F(MarketTest, ChestsMarkedAwayFromTheOutpostAreCountedThereAndEachRemovesItsOwnItem) {

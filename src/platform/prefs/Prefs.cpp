@@ -1,45 +1,31 @@
-// The saved profile on disk is one JSON document, indented and with the values in key order, so that a player
-// or a developer can read and edit it:
+// The desktop's profile store: one file, in the document ProfileFormat.cpp describes.
 //
-//   {
-//     "version": 1,
-//     "values": {
-//       "Coin": 200,
-//       "Sail": "White"
-//     }
-//   }
+// Only a regular file of at most kMaxProfileBytes is read, and it is opened without blocking, so that
+// whatever sits at the profile path (a FIFO, a device, a file of gigabytes) cannot hold up the start. A
+// file that is too large or cannot be read is moved aside like a corrupt one; a directory is moved aside
+// too. Anything else that is not a regular file is left where it is, reported, and never saved over.
 //
-// "version" is the integer 1 and "values" maps each key to either a JSON integer in the 32-bit signed range
-// or a JSON string; the document has no other members. Anything else is a corrupt profile, moved aside
-// whole: not JSON, truncated, an empty file, a top level that is not an object, a missing or different
-// version, a missing or non-object "values", an unknown top-level member, a value that is a float, a
-// boolean, null, an array or an object, and an integer outside the 32-bit range.
-//
-// An out-of-range integer makes the whole profile corrupt rather than leaving that key absent: the game
-// never writes one, so the file was damaged or edited by hand, and dropping the key quietly would lose it
-// for good at the next save. Moving the file aside keeps every byte of it where the player can find it.
-//
-// Texts are stored as given; bytes that are not valid UTF-8 are written as U+FFFD, because JSON cannot
-// carry them.
-//
-// A save writes "<profile>.tmp-XXXXXX" beside the profile, flushes it to disk, renames it over the profile
-// and flushes the directory. A crash in the middle can leave such a temporary file behind; open() never
-// reads it and a later save does not need it.
+// A save writes "<profile>.tmp-XXXXXX" beside the profile, holding an exclusive lock on it, flushes it to
+// disk, renames it over the profile and flushes the directory. A process killed in the middle leaves such
+// a temporary file behind, and its lock dies with it: open() removes every unlocked one, so that they do
+// not pile up, while a save that another running game is making keeps its own.
 
 #include "platform/Prefs.h"
 
 #include "platform/Log.h"
+#include "platform/prefs/ProfileFormat.h"
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <limits>
-#include <nlohmann/json.hpp>
+#include <exception>
 #include <optional>
 #include <system_error>
 #include <vector>
@@ -50,92 +36,117 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kVersion = 1;
-using Values = std::map<std::string, std::variant<std::int32_t, std::string>, std::less<>>;
+// A real profile is well under a kilobyte; anything past this was not written by the game.
+constexpr std::size_t kMaxProfileBytes = 1 << 20;
+constexpr const char* kTempInfix = ".tmp-";
+// mkostemp's "XXXXXX".
+constexpr std::size_t kTempSuffixLength = 6;
 
-std::string errnoText(int err) { return std::error_code(err, std::generic_category()).message(); }
-
-// A key as JSON writes it, quoted and escaped, so that the error line stays one line.
-std::string quoted(const std::string& key) {
-    return nlohmann::json(key).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+std::string errnoText(int err) {
+    return std::error_code(err, std::generic_category()).message();
 }
 
-enum class Read { Ok, Missing, Failed };
+// Closes a descriptor however the scope is left.
+struct Fd {
+    int fd = -1;
+    ~Fd() {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+};
 
-// Reads the whole file; on Failed, `err` holds the errno.
-Read readWhole(const fs::path& file, std::string& text, int& err) {
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+enum class Read {
+    Ok,
+    Missing,
+    Failed,     // `err` says why; the file is moved aside
+    TooLarge,   // past kMaxProfileBytes; moved aside
+    NotRegular, // a FIFO, device or socket; `kind` says which, and it is left alone
+};
+
+const char* kindOf(mode_t mode) {
+    if (S_ISFIFO(mode)) {
+        return "a FIFO";
+    }
+    if (S_ISCHR(mode)) {
+        return "a character device";
+    }
+    if (S_ISBLK(mode)) {
+        return "a block device";
+    }
+    if (S_ISSOCK(mode)) {
+        return "a socket";
+    }
+    return "not a regular file";
+}
+
+// Reads the whole profile, at most kMaxProfileBytes of it.
+Read readWhole(const fs::path& file, std::string& text, int& err, const char*& kind) {
+    // O_NONBLOCK: opening a FIFO that no one writes to returns at once instead of waiting for a writer.
+    Fd in{::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)};
+    if (in.fd < 0) {
         err = errno;
         // ENOTDIR: a component of the path is a regular file, so there is no profile there either; the
         // first save will report why it cannot write.
         return err == ENOENT || err == ENOTDIR ? Read::Missing : Read::Failed;
     }
+    struct stat info {};
+    if (::fstat(in.fd, &info) != 0) {
+        err = errno;
+        return Read::Failed;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        err = EISDIR;
+        return Read::Failed;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        kind = kindOf(info.st_mode);
+        return Read::NotRegular;
+    }
+    if (static_cast<std::uintmax_t>(info.st_size) > kMaxProfileBytes) {
+        return Read::TooLarge;
+    }
+    // The size is only a hint (files under /proc say 0, and a file may grow while it is read): the loop
+    // itself stops one byte past the limit.
     text.clear();
     char buffer[16384];
     for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        ssize_t n = ::read(in.fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) {
             continue;
         }
         if (n < 0) {
             err = errno;
-            ::close(fd);
             return Read::Failed;
         }
         if (n == 0) {
-            break;
+            return Read::Ok;
         }
         text.append(buffer, static_cast<std::size_t>(n));
+        if (text.size() > kMaxProfileBytes) {
+            return Read::TooLarge;
+        }
     }
-    ::close(fd);
-    return Read::Ok;
 }
 
-// Fills `out` from a profile document; returns why the document is not a profile, or nothing when it is.
-std::optional<std::string> parseProfile(const std::string& text, Values& out) {
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        return "not valid JSON (at byte " + std::to_string(e.byte) + ")";
-    }
-    if (!doc.is_object()) {
-        return std::string("the top level is not an object");
-    }
-    for (const auto& [name, member] : doc.items()) {
-        if (name != "version" && name != "values") {
-            return "unknown member " + quoted(name);
+// Removes the temporary files that saves killed part-way left beside `file`. A save holds a lock on its
+// temporary file until it has renamed it, so a file that can be locked belongs to no running save.
+void removeStaleTemporaries(const fs::path& file) {
+    const fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    const std::string prefix = file.filename().string() + kTempInfix;
+    std::error_code ec;
+    fs::directory_iterator entries(dir, ec);
+    for (; !ec && entries != fs::directory_iterator(); entries.increment(ec)) {
+        const std::string name = entries->path().filename().string();
+        if (name.size() != prefix.size() + kTempSuffixLength || name.compare(0, prefix.size(), prefix) != 0 ||
+            entries->symlink_status(ec).type() != fs::file_type::regular) {
+            continue;
+        }
+        Fd temp{::open(entries->path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK)};
+        if (temp.fd >= 0 && ::flock(temp.fd, LOCK_EX | LOCK_NB) == 0) {
+            ::unlink(entries->path().c_str());
         }
     }
-    auto version = doc.find("version");
-    if (version == doc.end() || !version->is_number_integer() || version->get<std::int64_t>() != kVersion) {
-        return "no \"version\": " + std::to_string(kVersion);
-    }
-    auto values = doc.find("values");
-    if (values == doc.end() || !values->is_object()) {
-        return std::string("no \"values\" object");
-    }
-    for (const auto& [key, value] : values->items()) {
-        if (value.is_string()) {
-            out.emplace(key, value.get<std::string>());
-        } else if (value.is_number_integer()) {
-            // The parser keeps non-negative numbers unsigned; those past the signed 64-bit range would
-            // wrap in get<std::int64_t>(), so they are compared unsigned.
-            constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
-            constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
-            bool inRange = value.is_number_unsigned()
-                               ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(kMax)
-                               : value.get<std::int64_t>() >= kMin && value.get<std::int64_t>() <= kMax;
-            if (!inRange) {
-                return quoted(key) + " is out of the 32-bit range";
-            }
-            out.emplace(key, static_cast<std::int32_t>(value.get<std::int64_t>()));
-        } else {
-            return quoted(key) + " is neither an integer nor a text";
-        }
-    }
-    return std::nullopt;
 }
 
 // "<file>.corrupt-<unix time>", with "-2", "-3"... when a profile was already moved aside in that second,
@@ -199,17 +210,28 @@ ProfileOpen Prefs::open(const fs::path& file, Log* log) {
     dirty_ = false;
     keepOff_ = false;
 
+    removeStaleTemporaries(file);
     std::string text;
     int err = 0;
-    Read read = readWhole(file, text, err);
+    const char* kind = "";
+    Read read = readWhole(file, text, err, kind);
     if (read == Read::Missing) {
         return ProfileOpen::Fresh;
+    }
+    if (read == Read::NotRegular) {
+        // Moving a device or a FIFO aside, or renaming a save over it, would change what is not ours.
+        keepOff_ = true;
+        reportError("profile " + file.string() + " is " + kind +
+                    ", not a file; starting from defaults and not saving over it");
+        return ProfileOpen::MovedAside;
     }
     std::string why;
     if (read == Read::Failed) {
         why = "cannot be read (" + errnoText(err) + ")";
+    } else if (read == Read::TooLarge) {
+        why = "is larger than " + std::to_string(kMaxProfileBytes >> 20) + " MiB, which no profile is";
     } else {
-        Values loaded;
+        ProfileValues loaded;
         if (auto problem = parseProfile(text, loaded)) {
             why = "is corrupt: " + *problem;
         } else {
@@ -272,12 +294,7 @@ bool Prefs::save() {
 
     std::string text;
     try {
-        nlohmann::ordered_json values = nlohmann::ordered_json::object();
-        for (const auto& entry : values_) {
-            std::visit([&values, &entry](const auto& v) { values[entry.first] = v; }, entry.second);
-        }
-        nlohmann::ordered_json doc = {{"version", kVersion}, {"values", std::move(values)}};
-        text = doc.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+        text = writeProfile(values_);
     } catch (const std::exception& e) {
         reportError("cannot save the profile " + file_.string() + ": " + e.what());
         return false;
@@ -294,7 +311,7 @@ bool Prefs::save() {
         return false;
     }
 
-    std::string pattern = (dir / (file_.filename().string() + ".tmp-XXXXXX")).string();
+    std::string pattern = (dir / (file_.filename().string() + kTempInfix + "XXXXXX")).string();
     std::vector<char> tempName(pattern.begin(), pattern.end());
     tempName.push_back('\0');
     int fd = ::mkostemp(tempName.data(), O_CLOEXEC);
@@ -305,6 +322,10 @@ bool Prefs::save() {
     }
     const char* temp = tempName.data();
 
+    // The lock tells open() in another game that this file is no leftover (see removeStaleTemporaries).
+    // Where the file system has no locks the save goes on; there, no open() can lock a leftover either,
+    // so none is removed.
+    ::flock(fd, LOCK_EX | LOCK_NB);
     bool written = writeAll(fd, text) && ::fsync(fd) == 0;
     int err = errno;
     if (::close(fd) != 0 && written) {

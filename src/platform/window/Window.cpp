@@ -1,7 +1,6 @@
 #include "platform/Window.h"
 
 #include <SDL.h>
-#include <stb_image_write.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -28,6 +27,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/UiDrawList.h"
 #include "platform/window/GamepadSdl.h"
+#include "platform/window/PngFile.h"
 
 namespace sw {
 
@@ -490,10 +490,7 @@ std::string Window::writePng(const std::filesystem::path& file) const {
     for (std::size_t i = 0; i < p.rgba.size(); i += 4) {
         rgb.insert(rgb.end(), {p.rgba[i], p.rgba[i + 1], p.rgba[i + 2]});
     }
-    if (!stbi_write_png(file.string().c_str(), p.width, p.height, 3, rgb.data(), p.width * 3)) {
-        return "could not write the screenshot " + file.string();
-    }
-    return {};
+    return writePngFile(file, p.width, p.height, rgb.data());
 }
 
 std::unique_ptr<Haptics> Window::haptics() const {

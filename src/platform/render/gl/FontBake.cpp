@@ -1,5 +1,7 @@
 #include "platform/ui/Font.h"
 
+#include "platform/render/gl/FontCheck.h"
+
 #include <stb_truetype.h>
 
 #include <algorithm>
@@ -168,6 +170,11 @@ FontLoad loadFont(const std::vector<std::filesystem::path>& dirs) {
         std::vector<unsigned char> regularTtf = readFile(regular);
         std::vector<unsigned char> boldTtf =
             std::filesystem::is_regular_file(bold, ec) ? readFile(bold) : regularTtf;
+        for (const auto& [path, ttf] : {std::pair(&regular, &regularTtf), std::pair(&bold, &boldTtf)}) {
+            if (std::string problem = trueTypeProblem(*ttf); !problem.empty()) {
+                return {nullptr, "the UI font " + path->string() + " cannot be used: " + problem};
+            }
+        }
         auto atlas = std::make_shared<FontAtlas>();
         // The two faces bake side by side, each into its own strip; the bold strip then goes under
         // the regular one.

@@ -1,0 +1,142 @@
+// build/saltwind itself on the inputs a player can get wrong: what it prints and the status it exits with.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace sw {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status = -1;                // the exit status, or -1 when killed
+    std::vector<std::string> lines; // what it said on stderr that starts with "saltwind:"
+};
+
+// Runs the program with `args`, giving it `seconds` before it is killed.
+Outcome run(const std::vector<std::string>& args, const fs::path& dir, int seconds = 120) {
+    const fs::path err = dir / "stderr.txt";
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<std::string> all = {SALTWIND_PROGRAM};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    Outcome out;
+    if (spawned != 0) {
+        ADD_FAILURE() << "cannot start " << argv[0];
+        return out;
+    }
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            ADD_FAILURE() << "still running after " << seconds << " s";
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(err);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("saltwind:", 0) == 0) {
+            out.lines.push_back(line);
+        }
+    }
+    return out;
+}
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("saltwind-program-" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    fs::path dir_;
+};
+
+TEST_F(ProgramTest, BadCommandLinesExitWithStatusTwoAndOneLine) {
+    const std::string shot = (dir_ / "shot.png").string();
+    // "--frames 1" ends each run at once even where the command line is taken as good.
+    const std::vector<std::vector<std::string>> cases = {
+        {"--screenshot", "", "--frames", "1"},
+        {"--headless", "--screenshot", shot, "--frames", "1"},
+        {"--profile", "--headless", "--frames", "1"},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(args[0] + " " + args[1]);
+        Outcome out = run(args, dir_);
+        EXPECT_EQ(out.status, 2);
+        EXPECT_EQ(out.lines.size(), 1u);
+    }
+    EXPECT_FALSE(fs::exists(shot));
+}
+
+TEST_F(ProgramTest, AProfileItCannotUseNeverStopsTheGameFromStarting) {
+    const fs::path profile = dir_ / "profile.json";
+    struct Case {
+        const char* name;
+        std::string bytes; // written to the profile; empty: a FIFO there instead
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a number too large for a double", "1e309", "moved it to"},
+        {"a number too large inside the values", R"({"version":1,"values":{"Coin":1e400}})", "moved it to"},
+        {"a FIFO", "", "is a FIFO"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        if (c.bytes.empty()) {
+            ASSERT_EQ(::mkfifo(profile.c_str(), 0600), 0);
+        } else {
+            std::ofstream(profile, std::ios::binary) << c.bytes;
+        }
+        Outcome out = run({"--headless", "--frames", "3", "--profile", profile.string()}, dir_, 60);
+        EXPECT_EQ(out.status, 0);
+        ASSERT_EQ(out.lines.size(), 1u);
+        EXPECT_NE(out.lines[0].find(c.says), std::string::npos) << out.lines[0];
+    }
+}
+
+#ifdef SALTWIND_WINDOW
+TEST_F(ProgramTest, AScreenshotThatCannotBeWrittenIsAnErrorInOneLine) {
+    Outcome out = run({"--screenshot", "/dev/full", "--frames", "1", "--size", "64x36", "--profile",
+                       (dir_ / "profile.json").string()},
+                      dir_);
+    EXPECT_EQ(out.status, 1);
+    ASSERT_EQ(out.lines.size(), 1u);
+    EXPECT_NE(out.lines[0].find("could not write the screenshot /dev/full"), std::string::npos)
+        << out.lines[0];
+}
+#endif
+
+} // namespace
+} // namespace sw
