@@ -13,7 +13,6 @@
 #include "app/Options.h"
 #include "core/GameState.h"
 #include "platform/Runtime.h"
-#include "scenes/SceneBuilders.h"
 #include "scenes/Scenes.h"
 #ifdef SALTWIND_WINDOW
 #include "platform/Window.h"
@@ -178,7 +177,6 @@ int main(int argc, char** argv) {
     config.abortOnProgrammerError = false;
     Runtime runtime(config);
     registerScenes(runtime.scenes());
-    registerGameScenes(runtime.scenes());
 
     std::string scene = opt.scene.empty() ? kFirstScene : opt.scene;
     if (!runtime.scenes().has(scene)) {

@@ -6,11 +6,15 @@
 namespace sw::kit {
 
 RectDesc at(Vec2 anchor, Vec2 offset, Vec2 size) {
-    return RectDesc{.anchorMin = anchor, .anchorMax = anchor, .pivot = anchor, .position = offset, .size = size};
+    return RectDesc{
+        .anchorMin = anchor, .anchorMax = anchor, .pivot = anchor, .position = offset, .size = size};
 }
 
 RectDesc fill(float margin) {
-    return RectDesc{.anchorMin = {0, 0}, .anchorMax = {1, 1}, .pivot = {0.5f, 0.5f}, .position = {0, 0},
+    return RectDesc{.anchorMin = {0, 0},
+                    .anchorMax = {1, 1},
+                    .pivot = {0.5f, 0.5f},
+                    .position = {0, 0},
                     .size = {-2 * margin, -2 * margin}};
 }
 
@@ -18,7 +22,8 @@ GameObject& canvas(Scene& scene, std::string name, int sortOrder) {
     GameObject& root = scene.createObject(std::move(name));
     auto& canvasComponent = root.addComponent<Canvas>(sortOrder);
     root.addComponent<RectTransform>(fill());
-    canvasComponent.clickSound = &root.createChild("ClickSound").addComponent<AudioSource>(art::buttonClick(), false, 0.6f);
+    canvasComponent.clickSound =
+        &root.createChild("ClickSound").addComponent<AudioSource>(art::buttonClick(), false, 0.6f);
     return root;
 }
 
@@ -35,8 +40,8 @@ GameObject& image(GameObject& parent, std::string name, RectDesc rect, Sprite sp
     return o;
 }
 
-GameObject& label(GameObject& parent, std::string name, RectDesc rect, std::string text, float size, Align align,
-                  Color color) {
+GameObject& label(GameObject& parent, std::string name, RectDesc rect, std::string text, float size,
+                  Align align, Color color) {
     GameObject& o = group(parent, std::move(name), rect);
     o.addComponent<Text>(std::move(text), size, color, align);
     return o;
@@ -66,15 +71,16 @@ GameObject& button(GameObject& parent, std::string name, RectDesc rect, Componen
     o.addComponent<Button>(target, std::move(method));
     if (!caption.empty()) {
         bool light = color.r + color.g + color.b > 1.9f;
-        auto& t = label(o, "Caption", fill(6), std::move(caption), textSize, Align::Centre, light ? kTextDark : kText);
+        auto& t = label(o, "Caption", fill(6), std::move(caption), textSize, Align::Centre,
+                        light ? kTextDark : kText);
         t.getComponent<Text>()->bold = true;
         t.getComponent<Text>()->shadow = !light;
     }
     return o;
 }
 
-GameObject& iconButton(GameObject& parent, std::string name, RectDesc rect, Component& target, std::string method,
-                       Sprite icon, Color color, std::string caption) {
+GameObject& iconButton(GameObject& parent, std::string name, RectDesc rect, Component& target,
+                       std::string method, Sprite icon, Color color, std::string caption) {
     GameObject& o = group(parent, std::move(name), rect);
     auto& bg = o.addComponent<Image>(color, Sprite::Circle);
     bg.outline = 3;

@@ -14,10 +14,10 @@
 #include "scenes/art/Motions.h"
 #include "scenes/art/Palette.h"
 #include "scenes/art/Sounds.h"
-#include "scenes/game/FollowCamera.h"
-#include "scenes/game/SoundCues.h"
 #include "scenes/game/GameParts.h"
 #include "scenes/game/Templates.h"
+#include "scenes/presentation/FollowCamera.h"
+#include "scenes/presentation/SoundCues.h"
 #include "ship/HealthBar.h"
 #include "ship/Player.h"
 #include "trade/Outpost.h"
@@ -37,7 +37,9 @@ constexpr float kPierYaw = 45;
 // counts three colliders and nothing is placed or launched in the harbour.
 constexpr float kHarbourRadius = 9;
 
-Vec3 shipStart() { return kOutpostAt + Quat::euler(0, kPierYaw, 0) * Vec3{1.7f, 0, 13.0f}; }
+Vec3 shipStart() {
+    return kOutpostAt + Quat::euler(0, kPierYaw, 0) * Vec3{1.7f, 0, 13.0f};
+}
 
 // The world -----------------------------------------------------------------------------------------
 
@@ -45,8 +47,10 @@ void buildSeaAndWalls(Scene& scene) {
     scene.createObject("Sky").addComponent<Environment>();
     GameObject& sea = scene.createObject("Sea");
     // Its top is the plane y = 0; it collides with nothing, but overlap tests count it.
-    sea.addComponent<Collider>(ColliderDesc{.shape = Shape::Box, .center = {0, -1, 0},
-                                            .size = {2 * kSeaHalf + 4, 2, 2 * kSeaHalf + 4}, .layer = Layer::Sea});
+    sea.addComponent<Collider>(ColliderDesc{.shape = Shape::Box,
+                                            .center = {0, -1, 0},
+                                            .size = {2 * kSeaHalf + 4, 2, 2 * kSeaHalf + 4},
+                                            .layer = Layer::Sea});
     sea.addComponent<NavMeshSurface>(-kSeaHalf, kSeaHalf, kEnemyAgentRadius);
     GameObject& walls = scene.createObject("Walls");
     const float t = 2;
@@ -71,14 +75,15 @@ GameObject& buildOutpost(Scene& scene) {
     outpost.setTag(names::kLand);
     outpost.transform().setPosition(kOutpostAt);
     outpost.addComponent<MeshRenderer>(art::outpost());
-    outpost.addComponent<Collider>(ColliderDesc{.shape = Shape::Cylinder, .center = {0, 0.5f, 0}, .radius = 3.2f,
-                                                .height = 3, .navObstacle = true});
+    outpost.addComponent<Collider>(ColliderDesc{
+        .shape = Shape::Cylinder, .center = {0, 0.5f, 0}, .radius = 3.2f, .height = 3, .navObstacle = true});
     outpost.addComponent<Outpost>();
     Vec3 harbour = kOutpostAt + Quat::euler(0, kPierYaw, 0) * Vec3{0, 0, 7.0f};
     for (const char* name : {"Harbour", "HarbourInner"}) {
         GameObject& zone = scene.createObject(name);
         zone.transform().setPosition(harbour);
-        zone.addComponent<Collider>(ColliderDesc{.shape = Shape::Sphere, .radius = kHarbourRadius, .isTrigger = true});
+        zone.addComponent<Collider>(
+            ColliderDesc{.shape = Shape::Sphere, .radius = kHarbourRadius, .isTrigger = true});
     }
     return outpost;
 }
@@ -96,10 +101,10 @@ Ship buildShip(Scene& scene) {
     ship.setTag(names::kPlayer);
     ship.transform().setPosition(shipStart());
     ship.transform().setRotation(Quat::euler(0, kPierYaw, 0));
-    ship.addComponent<Rigidbody>(RigidbodyDesc{.mass = 2, .drag = 0.6f, .angularDrag = 2.0f,
-                                               .constraints = FreezePositionY});
-    ship.addComponent<Collider>(ColliderDesc{.shape = Shape::Box, .center = {0, 0.15f, 0.05f}, .size = {1.1f, 0.8f, 2.35f},
-                                             .layer = Layer::Ship});
+    ship.addComponent<Rigidbody>(
+        RigidbodyDesc{.mass = 2, .drag = 0.6f, .angularDrag = 2.0f, .constraints = FreezePositionY});
+    ship.addComponent<Collider>(ColliderDesc{
+        .shape = Shape::Box, .center = {0, 0.15f, 0.05f}, .size = {1.1f, 0.8f, 2.35f}, .layer = Layer::Ship});
     ship.addComponent<AudioSource>();
 
     GameObject& model = ship.createChild("Model");
@@ -144,9 +149,11 @@ Hud buildHud(Scene& scene, Player& player) {
     GameObject& stats = group(hud, "Stats", topLeft({20, 18}, {330, 132}));
     stats.addComponent<Image>(Color{0.05f, 0.12f, 0.25f, 0.55f}, Sprite::Rounded, 18).raycastTarget = false;
     image(stats, "CoinIcon", topLeft({16, 12}, {44, 44}), Sprite::Coin, kGold);
-    player.coinText = label(stats, "CoinText", topLeft({68, 12}, {110, 44}), "0", 34, Align::Left).getComponent<Text>();
+    player.coinText =
+        label(stats, "CoinText", topLeft({68, 12}, {110, 44}), "0", 34, Align::Left).getComponent<Text>();
     image(stats, "AmmoIcon", topLeft({180, 14}, {40, 40}), Sprite::Cannonball, Color::rgb8(60, 64, 72));
-    player.ammoText = label(stats, "AmmoText", topLeft({228, 12}, {90, 44}), "5", 34, Align::Left).getComponent<Text>();
+    player.ammoText =
+        label(stats, "AmmoText", topLeft({228, 12}, {90, 44}), "5", 34, Align::Left).getComponent<Text>();
     image(stats, "HealthIcon", topLeft({16, 76}, {40, 40}), Sprite::Heart, kDanger);
     GameObject& bar = group(stats, "HealthBar", topLeft({66, 84}, {244, 24}));
     auto& slider = bar.addComponent<Slider>();
@@ -165,16 +172,16 @@ Hud buildHud(Scene& scene, Player& player) {
 
     // Top right: the minimap corner, and the deck buttons under it.
     Rect minimap{-250, 18, 230, 230};
-    player.mapButton = &iconButton(hud, "MapButton", topRight({-20, 264}, {92, 92}), player, "MapButton", Sprite::Map,
-                                   kButtonDark, "MAP");
+    player.mapButton = &iconButton(hud, "MapButton", topRight({-20, 264}, {92, 92}), player, "MapButton",
+                                   Sprite::Map, kButtonDark, "MAP");
     player.inventoryButton = &iconButton(hud, "InventoryButton", topRight({-124, 264}, {92, 92}), player,
                                          "InventoryButton", Sprite::Chest, kButtonDark, "CARGO");
-    player.voyageButton = &iconButton(hud, "VoyageButton", topRight({-228, 264}, {92, 92}), player, "VoyageButton",
-                                      Sprite::Compass, kButtonDark, "VOYAGE");
+    player.voyageButton = &iconButton(hud, "VoyageButton", topRight({-228, 264}, {92, 92}), player,
+                                      "VoyageButton", Sprite::Compass, kButtonDark, "VOYAGE");
 
     // Centre: the crosshair of the aiming view.
-    player.crosshair = &image(canvasObject, "Crosshair", centre({0, 0}, {96, 96}), Sprite::Crosshair,
-                              Color{1, 1, 1, 0.9f});
+    player.crosshair =
+        &image(canvasObject, "Crosshair", centre({0, 0}, {96, 96}), Sprite::Crosshair, Color{1, 1, 1, 0.9f});
 
     GameObject& sunk = panel(canvasObject, "SunkPanel", centre({0, 0}, {600, 330}), "Your ship has sunk");
     label(sunk, "Message", topCentre({0, 86}, {520, 40}), "The crew swam ashore. Set sail again?", 26,
@@ -206,8 +213,8 @@ void buildGameScene(Scene& scene) {
     ship.player.mainCamera = mainCamera.getComponent<Camera>();
 
     Hud hud = buildHud(scene, ship.player);
-    GameSceneParts parts{scene,     ship.root,  ship.player, hud.canvas,  hud.hud,         hud.sunkPanel,
-                         outpost,   ship.sails, ship.cannon, ship.hull,   hud.minimapArea};
+    GameSceneParts parts{scene,   ship.root,  ship.player, hud.canvas, hud.hud,        hud.sunkPanel,
+                         outpost, ship.sails, ship.cannon, ship.hull,  hud.minimapArea};
     buildTradeAndChart(parts);
     buildPauseAndLivery(parts);
 }

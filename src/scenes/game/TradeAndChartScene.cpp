@@ -12,6 +12,9 @@
 #include "platform/Runtime.h"
 #include "scenes/UiKit.h"
 #include "scenes/game/GameParts.h"
+#include "scenes/presentation/ChartPin.h"
+#include "scenes/presentation/CornerView.h"
+#include "scenes/presentation/HeadingMark.h"
 #include "ship/Player.h"
 #include "trade/Inventory.h"
 #include "trade/Item.h"
@@ -37,87 +40,8 @@ constexpr Color kLeaf = Color::rgb8(46, 150, 72);
 constexpr Color kEnemyRed = Color::rgb8(214, 52, 44);
 constexpr Color kPlankWood = Color::rgb8(182, 124, 70);
 
-// How a chart marker shows the roll the chart gives it.
-enum class Turn { Whole, FirstChild };
-
-// Places a chart marker's rectangle where the chart put its transform: chart x to the right, chart y up
-// the picture, and the transform's roll as a clockwise turn, so a ship's arrow points along its heading.
-class ChartPin : public Component {
-public:
-    ChartPin(float canvasPerChartUnit, Turn turn) : scale_(canvasPerChartUnit), turn_(turn) {}
-    void onStart() override { place(); }
-    void onFrame() override { place(); }
-
-private:
-    void place() {
-        auto* rect = gameObject().getComponent<RectTransform>();
-        if (!rect) {
-            return;
-        }
-        Vec3 p = transform().localPosition();
-        rect->desc.position = {p.x * scale_, -p.y * scale_};
-        float clockwise = -transform().localEulerAngles().z;
-        RectTransform* turned = rect;
-        if (turn_ == Turn::FirstChild && transform().childCount() > 0) {
-            turned = transform().child(0).getComponent<RectTransform>();
-        }
-        if (turned) {
-            turned->desc.rotation = clockwise;
-        }
-    }
-    float scale_;
-    Turn turn_;
-};
-
-// Where a corner rectangle given against the top-right of the 1280x720 reference canvas sits from the
-// right edge: a negative x is already an offset from that edge, otherwise it is a place on the reference.
-float fromRightEdge(const Rect& area) {
-    return area.x < 0 ? -area.x : Canvas::kReferenceWidth - area.x;
-}
-
-// Keeps a corner camera's viewport on its canvas rectangle whatever the window's aspect, and draws it
-// only while the heads-up display is shown (a deck panel or the sunk panel hides both).
-class CornerView : public Component {
-public:
-    CornerView(Rect area, GameObject& hud) : area_(area), hud_(&hud) {}
-    void onStart() override { fit(); }
-    void onFrame() override { fit(); }
-
-private:
-    void fit() {
-        auto* camera = gameObject().getComponent<Camera>();
-        if (!camera) {
-            return;
-        }
-        Vec2 canvasSize = runtime().ui().canvasSize();
-        float left = canvasSize.x - fromRightEdge(area_);
-        camera->desc().viewport = {left / canvasSize.x, area_.y / canvasSize.y, area_.w / canvasSize.x,
-                                   area_.h / canvasSize.y};
-        GameObject* hud = hud_.get();
-        camera->setEnabled(!hud || hud->activeInHierarchy());
-    }
-    Rect area_;
-    Ref<GameObject> hud_;
-};
-
-// The ship's arrow at the centre of the minimap, turned to its heading: from high above the hull is
-// small, and the camera keeps the ship in the middle.
-class HeadingMark : public Component {
-public:
-    explicit HeadingMark(GameObject& ship) : ship_(&ship) {}
-    void onFrame() override {
-        auto* rect = gameObject().getComponent<RectTransform>();
-        if (GameObject* ship = ship_.get(); rect && ship) {
-            rect->desc.rotation = ship->transform().eulerAngles().y;
-        }
-    }
-
-private:
-    Ref<GameObject> ship_;
-};
-
 // A square marker of `size` centred on its chart position, drawn as `sprite` in `color`.
-GameObject& markerRoot(GameObject& root, float size, Sprite sprite, Color color, Turn turn) {
+GameObject& markerRoot(GameObject& root, float size, Sprite sprite, Color color, ChartPin::Turn turn) {
     root.addComponent<RectTransform>(centre({0, 0}, {size, size}));
     auto& img = root.addComponent<Image>(color, sprite);
     img.raycastTarget = false;
@@ -129,7 +53,7 @@ GameObject& markerRoot(GameObject& root, float size, Sprite sprite, Color color,
 
 TemplateRef shipMarker() {
     return makeTemplate("MapPlayer", [](GameObject& root) {
-        auto* img = markerRoot(root, 36, Sprite::Arrow, kText, Turn::Whole).getComponent<Image>();
+        auto* img = markerRoot(root, 36, Sprite::Arrow, kText, ChartPin::Turn::Whole).getComponent<Image>();
         img->outline = 3;
         img->outlineColor = kGold;
     });
@@ -137,7 +61,8 @@ TemplateRef shipMarker() {
 
 TemplateRef outpostMarker() {
     return makeTemplate("MapOutpost", [](GameObject& root) {
-        auto* img = markerRoot(root, 40, Sprite::Circle, kButton, Turn::Whole).getComponent<Image>();
+        auto* img =
+            markerRoot(root, 40, Sprite::Circle, kButton, ChartPin::Turn::Whole).getComponent<Image>();
         img->outline = 2;
         img->outlineColor = kTextDark;
         image(root, "Anchor", centre({0, 0}, {26, 26}), Sprite::Anchor, kTextDark);
@@ -148,7 +73,7 @@ TemplateRef islandMarker() {
     return makeTemplate("MapIsland", [](GameObject& root) {
         // The sand takes the island's random turn, so no two islands look alike; the palm stays upright.
         root.addComponent<RectTransform>(centre({0, 0}, {34, 34}));
-        root.addComponent<ChartPin>(kCanvasPerChartUnit, Turn::FirstChild);
+        root.addComponent<ChartPin>(kCanvasPerChartUnit, ChartPin::Turn::FirstChild);
         GameObject& sand = group(root, "Sand", centre({0, 0}, {36, 24}));
         auto& img = sand.addComponent<Image>(kSand, Sprite::Rounded, 11);
         img.raycastTarget = false;
@@ -159,7 +84,7 @@ TemplateRef islandMarker() {
 TemplateRef enemyMarker() {
     return makeTemplate("MapEnemy", [](GameObject& root) {
         root.addComponent<RectTransform>(centre({0, 0}, {36, 36}));
-        root.addComponent<ChartPin>(kCanvasPerChartUnit, Turn::FirstChild);
+        root.addComponent<ChartPin>(kCanvasPerChartUnit, ChartPin::Turn::FirstChild);
         GameObject& arrow = image(root, "Arrow", fill(), Sprite::Arrow, kEnemyRed);
         arrow.getComponent<Image>()->outline = 2;
         arrow.getComponent<Image>()->outlineColor = kTextDark;
@@ -169,7 +94,7 @@ TemplateRef enemyMarker() {
 
 TemplateRef waypointMarker() {
     return makeTemplate("MapWaypoint", [](GameObject& root) {
-        auto* ring = markerRoot(root, 54, Sprite::Ring, kGold, Turn::Whole).getComponent<Image>();
+        auto* ring = markerRoot(root, 54, Sprite::Ring, kGold, ChartPin::Turn::Whole).getComponent<Image>();
         ring->outline = 2;
         ring->outlineColor = kTextDark;
         GameObject& star = image(root, "Star", centre({0, -36}, {30, 30}), Sprite::Star, kGold);

@@ -12,6 +12,7 @@
 #include "platform/Render.h"
 #include "platform/Window.h"
 #include "support/Harness.h"
+#include "support/RenderFixture.h"
 
 namespace sw {
 namespace {
@@ -74,7 +75,7 @@ TEST(Render, FixtureDrawsEveryPartWhereItBelongsWithAndWithoutMultisampling) {
         SCOPED_TRACE("samples " + std::to_string(samples));
         Offscreen screen(samples);
         ASSERT_TRUE(screen.window) << screen.error;
-        screen.harness.load("RenderFixture");
+        screen.harness.loadFixture(test::buildRenderFixture, "RenderFixture");
         Pixels p = screen.frames(2);
         ASSERT_EQ(p.width, kWidth);
         ASSERT_EQ(p.height, kHeight);
@@ -121,7 +122,7 @@ TEST(Render, FixtureDrawsEveryPartWhereItBelongsWithAndWithoutMultisampling) {
 TEST(Render, TintingOneMaterialChangesOnlyItsOwnObject) {
     Offscreen screen;
     ASSERT_TRUE(screen.window) << screen.error;
-    screen.harness.load("RenderFixture");
+    screen.harness.loadFixture(test::buildRenderFixture, "RenderFixture");
     Pixels before = screen.frames();
     auto* left = screen.harness.object("LeftBox").getComponent<MeshRenderer>();
     auto* right = screen.harness.object("RightBox").getComponent<MeshRenderer>();
@@ -139,7 +140,7 @@ TEST(Render, TintingOneMaterialChangesOnlyItsOwnObject) {
 TEST(Render, CamerasDrawInDepthOrder) {
     Offscreen screen;
     ASSERT_TRUE(screen.window) << screen.error;
-    screen.harness.load("RenderFixture");
+    screen.harness.loadFixture(test::buildRenderFixture, "RenderFixture");
     // With the corner view first, the full-screen view paints over it.
     screen.harness.object("CornerCamera").getComponent<Camera>()->desc().depth = -1;
     Pixels p = screen.frames();
@@ -155,7 +156,7 @@ TEST(Render, CamerasDrawInDepthOrder) {
 TEST(Render, OnlyWhatAViewCanSeeCostsADrawCall) {
     Offscreen screen;
     ASSERT_TRUE(screen.window) << screen.error;
-    screen.harness.load("RenderFixture");
+    screen.harness.loadFixture(test::buildRenderFixture, "RenderFixture");
     screen.frames();
     // Both boxes in both views, and the UI's one batch.
     EXPECT_EQ(screen.window->stats().drawCalls, 5);
@@ -312,7 +313,7 @@ TEST(Render, TinyAndTallWindowsKeepDrawing) {
 TEST(Render, ScreenshotRunWritesThePngOfTheLastFrame) {
     Offscreen screen(0, 200, 100);
     ASSERT_TRUE(screen.window) << screen.error;
-    screen.harness.load("RenderFixture");
+    screen.harness.loadFixture(test::buildRenderFixture, "RenderFixture");
     auto file =
         std::filesystem::temp_directory_path() / ("saltwind-shot-" + std::to_string(getpid()) + ".png");
     LoopOptions loop;

@@ -1,4 +1,4 @@
-#include "scenes/game/FollowCamera.h"
+#include "scenes/presentation/FollowCamera.h"
 
 #include <cmath>
 
@@ -55,7 +55,8 @@ void FollowCamera::onFrame() {
     lift_ += (wanted - lift_) * (1 - std::exp(-2.0f * dt));
     Vec3 pos = lerp(transform().position(), desired(lift_), k);
     transform().setPosition(pos);
-    transform().setRotation(slerp(transform().rotation(), lookRotation(focus() - pos), std::min(1.0f, k * 1.6f)));
+    transform().setRotation(
+        slerp(transform().rotation(), lookRotation(focus() - pos), std::min(1.0f, k * 1.6f)));
 }
 
 } // namespace sw
