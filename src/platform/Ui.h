@@ -82,11 +82,11 @@ enum class Sprite : std::uint8_t {
     Rounded,
     Circle,
     Ring,
-    Arrow,     // a ship's heading marker, pointing up
+    Arrow, // a ship's heading marker, pointing up
     Diamond,
-    Cross,     // a close mark
+    Cross, // a close mark
     Crosshair,
-    Chest,     // a chest pictogram, tinted by kind
+    Chest, // a chest pictogram, tinted by kind
     Plank,
     Coin,
     Cannonball,
@@ -104,6 +104,8 @@ enum class Sprite : std::uint8_t {
     Hull,
     Check,
     Lock,
+    Vignette, // a glow along the rectangle's inner edges, `outline` units deep, clear in the middle
+    Sweep,    // a disc cut to `fill` of a turn, clockwise from the top (a reload or cool-down)
 };
 
 class Image : public Component {
@@ -120,13 +122,16 @@ public:
     // Outline width in canvas units (0 = none) and its colour.
     float outline = 0;
     Color outlineColor = Color::black();
+    // Sweep: the fraction of the turn drawn, 0..1.
+    float fill = 1;
 };
 
 enum class Align : std::uint8_t { Left, Centre, Right };
 
 class Text : public Component {
 public:
-    explicit Text(std::string text = {}, float size = 28, Color color = Color::white(), Align align = Align::Centre)
+    explicit Text(std::string text = {}, float size = 28, Color color = Color::white(),
+                  Align align = Align::Centre)
         : text(std::move(text)), fontSize(size), color(color), align(align) {}
     std::string text;
     float fontSize;

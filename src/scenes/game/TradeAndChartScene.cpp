@@ -11,10 +11,14 @@
 #include "platform/Render.h"
 #include "platform/Runtime.h"
 #include "scenes/UiKit.h"
+#include "scenes/art/Models.h"
 #include "scenes/game/GameParts.h"
+#include "scenes/game/Templates.h"
 #include "scenes/presentation/ChartPin.h"
 #include "scenes/presentation/CornerView.h"
+#include "scenes/presentation/DeckPurse.h"
 #include "scenes/presentation/HeadingMark.h"
+#include "scenes/presentation/VoyageBeacon.h"
 #include "ship/Player.h"
 #include "trade/Inventory.h"
 #include "trade/Item.h"
@@ -32,6 +36,9 @@ using namespace kit;
 constexpr float kChartSize = 540;
 constexpr float kChartUnitsAcross = 400;
 constexpr float kCanvasPerChartUnit = kChartSize / kChartUnitsAcross;
+
+// The hold's two panels sit this far below the middle, leaving the top strip to the purse and banners.
+constexpr float kDeckPanelDrop = 36;
 
 constexpr Color kSea = Color::rgb8(26, 118, 158);
 constexpr Color kSeaLine{1, 1, 1, 0.12f};
@@ -195,7 +202,8 @@ TemplateRef plankItem() {
 }
 
 GameObject& buildInventoryPanel(GameObject& canvas, Player& player, Inventory& inventory) {
-    GameObject& panel = kit::panel(canvas, "InventoryPanel", centre({-315, 0}, {610, 640}), "Cargo");
+    GameObject& panel =
+        kit::panel(canvas, "InventoryPanel", centre({-315, kDeckPanelDrop}, {610, 640}), "Cargo");
     GameObject& hold = group(panel, "ItemGrid", topCentre({0, 80}, {570, 468}));
     auto& back = hold.addComponent<Image>(kCard, Sprite::Rounded, 14);
     back.raycastTarget = false;
@@ -228,7 +236,8 @@ GameObject& saleLine(GameObject& lines, int kind) {
 }
 
 GameObject& buildMarketPanel(GameObject& canvas, Player& player, OutpostStore& store) {
-    GameObject& panel = kit::panel(canvas, "MarketPanel", centre({315, 0}, {590, 640}), "Outpost market");
+    GameObject& panel =
+        kit::panel(canvas, "MarketPanel", centre({315, kDeckPanelDrop}, {590, 640}), "Outpost market");
     GameObject& lines = group(panel, "SaleLines", topCentre({0, 80}, {550, 6 * 58}));
     auto& grid = lines.addComponent<GridLayout>();
     grid.columns = 1;
@@ -277,15 +286,19 @@ GameObject& buildVoyagePanel(GameObject& canvas, Player& player, Voyage& voyage)
 
 // Banners --------------------------------------------------------------------------------------------
 
+// Narrow enough to stay clear of the close marks of the panels under them.
+constexpr Vec2 kBannerSize{420, 64};
+
 GameObject& banner(GameObject& banners, const char* name, Sprite sprite, Color tone, const char* words) {
-    GameObject& b = group(banners, name, topLeft({0, 0}, {520, 64}));
+    GameObject& b = group(banners, name, topLeft({0, 0}, kBannerSize));
     auto& back = b.addComponent<Image>(kPanel, Sprite::Rounded, 32);
     back.raycastTarget = false;
     back.outline = 3;
     back.outlineColor = tone;
     GameObject& badge = image(b, "Badge", at({0, 0.5f}, {8, 0}, {50, 50}), Sprite::Circle, tone);
     image(badge, "Icon", centre({0, 0}, {32, 32}), sprite, kText);
-    GameObject& text = label(b, "Words", at({0, 0.5f}, {70, 0}, {440, 50}), words, 30, Align::Left);
+    GameObject& text =
+        label(b, "Words", at({0, 0.5f}, {68, 0}, {kBannerSize.x - 80, 50}), words, 29, Align::Left);
     text.getComponent<Text>()->bold = true;
     b.setActive(false);
     return b;
@@ -293,10 +306,10 @@ GameObject& banner(GameObject& banners, const char* name, Sprite sprite, Color t
 
 void buildBanners(GameObject& canvas, Notifications& notifications) {
     // Shown banners stack from the top centre down, in the order they are listed.
-    GameObject& banners = group(canvas, "Banners", topCentre({0, 16}, {520, 4 * 72}));
+    GameObject& banners = group(canvas, "Banners", topCentre({0, 10}, {kBannerSize.x, 4 * 72}));
     auto& grid = banners.addComponent<GridLayout>();
     grid.columns = 1;
-    grid.cellSize = {520, 64};
+    grid.cellSize = kBannerSize;
     grid.spacing = {0, 8};
     grid.padding = {0, 0};
     notifications.voyageAcceptedN =
@@ -341,6 +354,68 @@ void buildMinimap(GameSceneParts& parts) {
     mark.getComponent<Image>()->outline = 2;
     mark.getComponent<Image>()->outlineColor = kTextDark;
     mark.addComponent<HeadingMark>(parts.ship);
+
+    // North stays up, as on the chart: the mark says so at the minimap's top edge.
+    RectDesc north = middle;
+    north.position.y = area.y + 4;
+    north.pivot = {0.5f, 0};
+    north.size = {40, 40};
+    GameObject& n = image(parts.hud, "MinimapNorth", north, Sprite::Circle, kHudBacking);
+    GameObject& letter = label(n, "Letter", fill(), "N", 28, Align::Centre, kGold);
+    letter.getComponent<Text>()->bold = true;
+}
+
+// Deck purse ------------------------------------------------------------------------------------------
+
+void buildDeckPurse(GameSceneParts& parts) {
+    GameObject& root = group(parts.canvas, "DeckPurse", fill());
+    auto& purse = root.addComponent<DeckPurse>();
+    purse.player = &parts.player;
+    GameObject& coins = group(root, "Coins", topLeft({20, 8}, {240, 64}));
+    coins.addComponent<Image>(kHudBacking, Sprite::Rounded, 32).raycastTarget = false;
+    image(coins, "Coin", at({0, 0.5f}, {12, 0}, {46, 46}), Sprite::Coin, kGold);
+    GameObject& amount =
+        label(coins, "Amount", at({0, 0.5f}, {68, 0}, {160, 58}), "0", kHudText, Align::Left, kGold);
+    amount.getComponent<Text>()->bold = true;
+    GameObject& gain = label(root, "Gain", topLeft({90, 76}, {200, 58}), "", kHudText, Align::Left, kGood);
+    gain.getComponent<Text>()->bold = true;
+    GameObject& health = group(root, "Health", topRight({-20, 8}, {250, 64}));
+    health.addComponent<Image>(kHudBacking, Sprite::Rounded, 32).raycastTarget = false;
+    image(health, "Heart", at({0, 0.5f}, {12, 0}, {42, 42}), Sprite::Heart, kDanger);
+    GameObject& bar = group(health, "Bar", at({0, 0.5f}, {62, 0}, {172, 26}));
+    auto& slider = bar.addComponent<Slider>();
+    slider.fill = Color::rgb8(96, 214, 92);
+    purse.purse = &coins;
+    purse.coins = amount.getComponent<Text>();
+    purse.gain = &gain;
+    purse.health = &health;
+    purse.healthBar = &slider;
+}
+
+// Beacon ----------------------------------------------------------------------------------------------
+
+void buildBeacon(GameSceneParts& parts, Map& map) {
+    GameObject& root = parts.scene.createObject("VoyageBeacon");
+    auto& beacon = root.addComponent<VoyageBeacon>();
+    beacon.chart = &map;
+    beacon.cameras = {parts.player.mainCamera, parts.player.cannonCamera};
+    GameObject& marks = root.createChild("Marks");
+    GameObject& column = marks.createChild("Column");
+    column.addComponent<MeshRenderer>(art::beacon(), Material{.color = Color{1, 1, 1, 0.9f}, .unlit = true});
+    GameObject& ring = marks.createChild("MinimapMark");
+    ring.transform().setLocalPosition({0, 4.5f, 0});
+    auto& ringLook = ring.addComponent<MeshRenderer>(art::chartRing(), Material{.unlit = true});
+    ringLook.setLayerMask(kMinimapLayer);
+    beacon.marks = &marks;
+
+    // The pin: a star on a dark disc, over the goal or at the screen's edge towards it.
+    // In the heads-up display's layer of marks, under its controls, when it has one.
+    GameObject* marksLayer = parts.hud.find("Danger");
+    GameObject& pin = group(marksLayer ? *marksLayer : parts.hud, "BeaconPin", topLeft({0, 0}, {58, 58}));
+    pin.getComponent<RectTransform>()->desc.pivot = {0.5f, 0.5f};
+    pin.addComponent<Image>(kHudBacking, Sprite::Circle).raycastTarget = false;
+    image(pin, "Star", centre({0, 0}, {38, 38}), Sprite::Star, kGold);
+    beacon.pin = &pin;
 }
 
 } // namespace
@@ -353,13 +428,15 @@ void buildTradeAndChart(GameSceneParts& parts) {
     auto& notifications = scene.createObject("Notifications").addComponent<Notifications>();
     auto& map = scene.createObject("Chart").addComponent<Map>();
 
-    // Banners first, so that an open panel covers them; they show again when it closes.
-    buildBanners(parts.canvas, notifications);
     parts.player.MapUI = &buildMapPanel(parts.canvas, parts.player, map);
     parts.player.inventoyUI = &buildInventoryPanel(parts.canvas, parts.player, inventory);
     parts.player.storePanel = &buildMarketPanel(parts.canvas, parts.player, store);
     parts.player.voyageUI = &buildVoyagePanel(parts.canvas, parts.player, voyage);
+    buildDeckPurse(parts);
+    // Banners after the panels, so they show over an open one (clear of its close mark).
+    buildBanners(parts.canvas, notifications);
     buildMinimap(parts);
+    buildBeacon(parts, map);
 }
 
 } // namespace sw

@@ -14,7 +14,11 @@ void SoundCues::onStart() {
     GameObject& self = gameObject();
     chime_ = &self.createChild("Chime").addComponent<AudioSource>(art::coinChime(), false, 0.8f);
     splash_ = &self.createChild("Splash").addComponent<AudioSource>(art::splash(), false, 0.9f);
+    if (hitClip) {
+        hit_ = &self.createChild("Hit").addComponent<AudioSource>(hitClip, false, 0.9f);
+    }
     lastCoins_ = Player::coins;
+    lastHealth_ = Player::currentHealth();
 }
 
 void SoundCues::onFrame() {
@@ -22,6 +26,10 @@ void SoundCues::onFrame() {
         chime_->play();
     }
     lastCoins_ = Player::coins;
+    if (Player::currentHealth() < lastHealth_ && hit_) {
+        hit_->play();
+    }
+    lastHealth_ = Player::currentHealth();
     Player* player = Map::player ? Map::player->getComponent<Player>() : nullptr;
     bool sunkNow = player && player->sunk;
     bool splash = sunkNow && !playerSunk_;

@@ -193,10 +193,12 @@ const char* kParticleFs = SW_GLSL_HEADER SW_LIGHTING R"(
 in vec2 vCorner;
 in vec4 vColor;
 in vec3 vWorld;
+uniform float uFadeNear;
 out vec4 fragColor;
 void main() {
     float r = length(vCorner);
     float a = smoothstep(1.0, 0.35, r);
+    if (uFadeNear > 0.0) a *= smoothstep(uFadeNear * 0.4, uFadeNear, distance(vWorld, uCamPos));
     fragColor = vec4(fogged(vColor.rgb, vWorld), vColor.a * a);
 }
 )";
@@ -645,7 +647,7 @@ void SceneRenderer::drawView(Scene& scene, const Camera& camera, const View& vie
         glDepthMask(GL_TRUE);
     }
     glFrontFace(GL_CW);
-    drawParticles(scene, view, env, counters);
+    drawParticles(scene, view, env, camera.desc().particleFadeNear, counters);
     glBindVertexArray(0);
 }
 
@@ -689,7 +691,7 @@ void SceneRenderer::drawSea(const View& view, const Environment& env, double sec
     glEnable(GL_CULL_FACE);
 }
 
-void SceneRenderer::drawParticles(Scene& scene, const View& view, const Environment& env,
+void SceneRenderer::drawParticles(Scene& scene, const View& view, const Environment& env, float fadeNear,
                                   gl::Counters& counters) {
     Vec3 right = view.rotation * Vec3::right();
     Vec3 up = view.rotation * Vec3::up();
@@ -734,6 +736,7 @@ void SceneRenderer::drawParticles(Scene& scene, const View& view, const Environm
             glUniformMatrix4fv(particles_.at("uViewProj"), 1, GL_FALSE, view.viewProj.m);
             uniform3(particles_.at("uRight"), right);
             uniform3(particles_.at("uUp"), up);
+            glUniform1f(particles_.at("uFadeNear"), fadeNear);
             programSet = true;
         }
         glEnable(GL_BLEND);

@@ -70,7 +70,8 @@ private:
                   double seconds, gl::Counters& counters);
     void drawSky(const View& view, const Environment& env, gl::Counters& counters);
     void drawSea(const View& view, const Environment& env, double seconds, gl::Counters& counters);
-    void drawParticles(Scene& scene, const View& view, const Environment& env, gl::Counters& counters);
+    void drawParticles(Scene& scene, const View& view, const Environment& env, float fadeNear,
+                       gl::Counters& counters);
     void setLighting(Program& p, const View& view, const Environment& env);
 
     Program mesh_, sea_, sky_, particles_;

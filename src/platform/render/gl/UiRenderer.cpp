@@ -301,6 +301,9 @@ void UiRenderer::render(Runtime& runtime, int width, int height, gl::Counters& c
             q.outlineColor = image->outlineColor.withAlpha(image->outlineColor.a * alpha);
             q.radius = image->cornerRadius * scale;
             q.outline = image->outline * scale;
+            if (image->sprite == Sprite::Sweep) {
+                q.outline = std::clamp(image->fill, 0.0f, 1.0f);
+            }
             push(q);
         }
         if (slider) {
