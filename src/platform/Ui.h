@@ -213,6 +213,8 @@ public:
     // Canvas units per screen pixel and back: the canvas is 720 units high at any window size.
     float scale() const;
     Vec2 canvasSize() const;
+    // The screen's safe area (Input::safeInsets) in canvas units.
+    Rect safeArea() const;
     Vec2 toCanvas(Vec2 screen) const;
     Vec2 toScreen(Vec2 canvas) const;
 

@@ -95,12 +95,12 @@ GameObject& iconButton(GameObject& parent, std::string name, RectDesc rect, Comp
 }
 
 GameObject& closeButton(GameObject& panelObject, Component& target, std::string method) {
-    GameObject& o = group(panelObject, "Close", topRight({-14, 14}, {64, 64}));
+    GameObject& o = group(panelObject, "Close", topRight({-10, 10}, {kMinTouch, kMinTouch}));
     auto& bg = o.addComponent<Image>(kDanger, Sprite::Circle);
     bg.outline = 3;
     bg.outlineColor = Color{1, 1, 1, 0.8f};
     o.addComponent<Button>(target, std::move(method));
-    image(o, "Icon", centre({0, 0}, {30, 30}), Sprite::Cross, kText);
+    image(o, "Icon", centre({0, 0}, {40, 40}), Sprite::Cross, kText);
     return o;
 }
 

@@ -9,7 +9,9 @@ namespace sw {
 
 // Canvas ---------------------------------------------------------------------------------------------
 
-void Canvas::onAttach() { runtime().ui().canvases_.push_back(this); }
+void Canvas::onAttach() {
+    runtime().ui().canvases_.push_back(this);
+}
 
 void Canvas::onDetach() {
     auto& list = runtime().ui().canvases_;
@@ -64,16 +66,30 @@ void Joystick::setValue(Vec2 v) {
 
 // Ui -------------------------------------------------------------------------------------------------
 
-float Ui::scale() const { return runtime_.input().screenSize().y / Canvas::kReferenceHeight; }
+float Ui::scale() const {
+    return runtime_.input().screenSize().y / Canvas::kReferenceHeight;
+}
 
 Vec2 Ui::canvasSize() const {
     Vec2 screen = runtime_.input().screenSize();
     return {screen.x / scale(), Canvas::kReferenceHeight};
 }
 
-Vec2 Ui::toCanvas(Vec2 screen) const { return screen * (1 / scale()); }
+Rect Ui::safeArea() const {
+    Vec2 size = canvasSize();
+    Insets in = runtime_.input().safeInsets();
+    float k = 1 / scale();
+    return {in.left * k, in.top * k, std::max(0.0f, size.x - (in.left + in.right) * k),
+            std::max(0.0f, size.y - (in.top + in.bottom) * k)};
+}
 
-Vec2 Ui::toScreen(Vec2 canvas) const { return canvas * scale(); }
+Vec2 Ui::toCanvas(Vec2 screen) const {
+    return screen * (1 / scale());
+}
+
+Vec2 Ui::toScreen(Vec2 canvas) const {
+    return canvas * scale();
+}
 
 namespace {
 
@@ -232,7 +248,8 @@ void Ui::release(std::int64_t pointer, Vec2 p) {
                 auto* rt = b->gameObject().getComponent<RectTransform>();
                 // A click is a release over the button that took the press, while it is still shown.
                 if (rt && rt->rect().contains(p) && b->gameObject().activeInHierarchy() && b->interactable) {
-                    if (auto* canvas = b->gameObject().getComponentInParent<Canvas>(); canvas && canvas->clickSound) {
+                    if (auto* canvas = b->gameObject().getComponentInParent<Canvas>();
+                        canvas && canvas->clickSound) {
                         canvas->clickSound->play();
                     }
                     b->click();

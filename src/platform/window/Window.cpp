@@ -217,7 +217,8 @@ Window::~Window() = default;
 Window::Open Window::open(const WindowOptions& options) {
     // Baking the UI font needs no GL: it runs beside the window and context creation, which is most
     // of the time to the first frame.
-    std::future<FontLoad> fontBake = std::async(std::launch::async, [dirs = options.fontDirs] { return loadFont(dirs); });
+    std::future<FontLoad> fontBake =
+        std::async(std::launch::async, [dirs = options.fontDirs] { return loadFont(dirs); });
     if (options.offscreen) {
         // No display needed: SDL draws into an EGL pbuffer.
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -403,6 +404,7 @@ bool Window::pumpEvents(Runtime& runtime) {
         }
     }
     input.setScreenSize(w.drawable());
+    input.setSafeInsets(safeInsets());
     return open;
 }
 
@@ -503,6 +505,12 @@ std::string Window::run(Runtime& runtime, const LoopOptions& loop) {
         }
     }
     return error;
+}
+
+Insets Window::safeInsets() const {
+    // SDL 2 reports no safe area: a desktop window is all safe. A phone or browser backend fills this
+    // from what its platform reports.
+    return {};
 }
 
 Vec2 Window::drawableSize() const {

@@ -16,9 +16,11 @@
 #include "scenes/art/Sounds.h"
 #include "scenes/game/GameParts.h"
 #include "scenes/game/Templates.h"
+#include "scenes/presentation/CornerView.h"
 #include "scenes/presentation/EnemyWatch.h"
 #include "scenes/presentation/FollowCamera.h"
 #include "scenes/presentation/HitFlash.h"
+#include "scenes/presentation/HudLayout.h"
 #include "scenes/presentation/ReloadSweep.h"
 #include "scenes/presentation/SoundCues.h"
 #include "ship/HealthBar.h"
@@ -274,6 +276,25 @@ Hud buildHud(Scene& scene, Player& player) {
     return {canvasObject, hud, sunk, minimap};
 }
 
+// Last, so that the portrait hint covers everything, the pause panel included.
+void buildHudLayout(GameSceneParts& parts) {
+    using namespace kit;
+    GameObject& hint = group(parts.canvas, "PortraitHint", fill());
+    hint.addComponent<Image>(Color{0.02f, 0.05f, 0.12f, 0.9f});
+    image(hint, "Icon", centre({0, -90}, {120, 120}), Sprite::Flag, kGold);
+    hudLabel(hint, "Words", centre({0, 40}, {300, 200}), HudLayout::kTurnWords, Align::Centre);
+    auto& layout = parts.hud.addComponent<HudLayout>();
+    layout.hud = &parts.hud;
+    layout.portraitHint = &hint;
+    layout.banners = parts.canvas.find("Banners");
+    if (GameObject* eye = parts.scene.find("MinimapCamera")) {
+        layout.minimap = eye->getComponent<CornerView>();
+    }
+    if (GameObject* pause = parts.hud.find("PauseButton")) {
+        layout.pauseButton = pause->getComponent<Button>();
+    }
+}
+
 } // namespace
 
 void buildGameScene(Scene& scene) {
@@ -305,6 +326,7 @@ void buildGameScene(Scene& scene) {
                          outpost, ship.sails, ship.cannon, ship.hull,  hud.minimapArea};
     buildTradeAndChart(parts);
     buildPauseAndLivery(parts);
+    buildHudLayout(parts);
 }
 
 } // namespace sw

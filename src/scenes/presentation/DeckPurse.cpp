@@ -1,6 +1,7 @@
 #include "scenes/presentation/DeckPurse.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "platform/GameObject.h"
@@ -36,7 +37,9 @@ void DeckPurse::onFrame() {
     if (Player::coins > lastCoins_ && deck) {
         if (GameObject* g = gain.get()) {
             if (auto* t = g->getComponent<Text>()) {
-                t->text = "+" + std::to_string(Player::coins - lastCoins_);
+                char words[16];
+                std::snprintf(words, sizeof words, "+%d", Player::coins - lastCoins_);
+                t->text = words;
             }
         }
         gainLeft_ = gainSeconds;
