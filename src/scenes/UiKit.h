@@ -29,7 +29,7 @@ inline constexpr Color kHudBacking{0.03f, 0.08f, 0.18f, 0.74f};
 // 2400x1080 screen (40 px there, where one canvas unit is 1.5 px and the font's capitals stand 0.63 of
 // its size). Touch targets: at least 9 mm (140 px there) on their smaller side.
 inline constexpr float kHudText = 44;
-inline constexpr float kMinTouch = 94;
+inline constexpr float kMinTouch = 96;
 inline constexpr Vec2 kDeckButtonSize{262, 96};
 
 // Placement shorthands: a rectangle of `size` whose pivot sits at an anchor of the parent, moved by

@@ -197,6 +197,67 @@ GameObject& thumbButton(GameObject& hud, const char* name, RectDesc rect, Player
     return o;
 }
 
+Hud buildHud(Scene& scene, Player& player) {
+    using namespace kit;
+    GameObject& canvasObject = canvas(scene, "Canvas");
+    GameObject& hud = group(canvasObject, "HUD", fill());
+    player.HUD = &hud;
+    buildDangerMarks(canvasObject, hud, {player.mainCamera, player.cannonCamera});
+    buildStats(hud, player);
+
+    // Bottom left: the stick. Bottom right: fire and aim, large for thumbs.
+    GameObject& stick = group(hud, "Joystick", bottomLeft({40, -30}, {250, 250}));
+    player.joystick = &stick.addComponent<Joystick>();
+    GameObject& fire = thumbButton(hud, "FireButton", bottomRight({-26, -12}, {160, 160}), player,
+                                   "ShootButton", Sprite::Cannon, Color::rgb8(206, 62, 48), "FIRE");
+    // The reload sweeps over the fire button's face.
+    GameObject& reload = image(fire, "Reload", fill(), Sprite::Sweep, Color{0.02f, 0.05f, 0.12f, 0});
+    reload.addComponent<ReloadSweep>().player = &player;
+    thumbButton(hud, "AimButton", bottomRight({-204, -20}, {136, 136}), player, "AimButton",
+                Sprite::Crosshair, kButtonDark, "AIM");
+
+    // Top right: the minimap corner, and the deck buttons in a column under it.
+    Rect minimap{-210, 14, 190, 190};
+    player.mapButton = &deckButton(hud, "MapButton", 214, player, "MapButton", Sprite::Map, "MAP");
+    player.inventoryButton =
+        &deckButton(hud, "InventoryButton", 214 + 100, player, "InventoryButton", Sprite::Chest, "CARGO");
+    player.voyageButton =
+        &deckButton(hud, "VoyageButton", 214 + 200, player, "VoyageButton", Sprite::Compass, "VOYAGE");
+
+    // Centre: the crosshair of the aiming view.
+    player.crosshair =
+        &image(canvasObject, "Crosshair", centre({0, 0}, {96, 96}), Sprite::Crosshair, Color{1, 1, 1, 0.9f});
+
+    GameObject& sunk = panel(canvasObject, "SunkPanel", centre({0, 0}, {600, 330}), "Your ship has sunk");
+    label(sunk, "Message", topCentre({0, 86}, {520, 40}), "The crew swam ashore. Set sail again?", 26,
+          Align::Centre, kTextDim);
+    player.sunkUI = &sunk;
+    return {canvasObject, hud, sunk, minimap};
+}
+
+// Last, so that the portrait hint covers everything, the pause panel included.
+void buildHudLayout(GameSceneParts& parts) {
+    using namespace kit;
+    GameObject& hint = group(parts.canvas, "PortraitHint", fill());
+    hint.addComponent<Image>(Color{0.02f, 0.05f, 0.12f, 0.9f});
+    image(hint, "Icon", centre({0, -90}, {120, 120}), Sprite::Flag, kGold);
+    hudLabel(hint, "Words", centre({0, 40}, {300, 200}), HudLayout::kTurnWords, Align::Centre);
+    hint.setActive(false);
+    // On the canvas, which stays active: the pause panel hides the display itself.
+    auto& layout = parts.canvas.addComponent<HudLayout>();
+    layout.hud = &parts.hud;
+    layout.portraitHint = &hint;
+    layout.banners = parts.canvas.find("Banners");
+    if (GameObject* eye = parts.scene.find("MinimapCamera")) {
+        layout.minimap = eye->getComponent<CornerView>();
+    }
+    if (GameObject* pause = parts.hud.find("PauseButton")) {
+        layout.pauseButton = pause->getComponent<Button>();
+    }
+}
+
+} // namespace
+
 // Marks over the view: enemy health bars, chase arrows, the hit marker, the enemy cue, the red flash.
 void buildDangerMarks(GameObject& canvasObject, GameObject& hud, std::vector<Ref<Camera>> views) {
     using namespace kit;
@@ -237,65 +298,6 @@ void buildDangerMarks(GameObject& canvasObject, GameObject& hud, std::vector<Ref
     flash.getComponent<Image>()->outline = 150;
     flash.addComponent<HitFlash>();
 }
-
-Hud buildHud(Scene& scene, Player& player) {
-    using namespace kit;
-    GameObject& canvasObject = canvas(scene, "Canvas");
-    GameObject& hud = group(canvasObject, "HUD", fill());
-    player.HUD = &hud;
-    buildDangerMarks(canvasObject, hud, {player.mainCamera, player.cannonCamera});
-    buildStats(hud, player);
-
-    // Bottom left: the stick. Bottom right: fire and aim, large for thumbs.
-    GameObject& stick = group(hud, "Joystick", bottomLeft({40, -30}, {250, 250}));
-    player.joystick = &stick.addComponent<Joystick>();
-    GameObject& fire = thumbButton(hud, "FireButton", bottomRight({-28, -16}, {176, 176}), player,
-                                   "ShootButton", Sprite::Cannon, Color::rgb8(206, 62, 48), "FIRE");
-    // The reload sweeps over the fire button's face.
-    GameObject& reload = image(fire, "Reload", fill(), Sprite::Sweep, Color{0.02f, 0.05f, 0.12f, 0});
-    reload.addComponent<ReloadSweep>().player = &player;
-    thumbButton(hud, "AimButton", bottomRight({-222, -24}, {144, 144}), player, "AimButton",
-                Sprite::Crosshair, kButtonDark, "AIM");
-
-    // Top right: the minimap corner, and the deck buttons in a column under it.
-    Rect minimap{-220, 14, 200, 200};
-    player.mapButton = &deckButton(hud, "MapButton", 224, player, "MapButton", Sprite::Map, "MAP");
-    player.inventoryButton =
-        &deckButton(hud, "InventoryButton", 224 + 100, player, "InventoryButton", Sprite::Chest, "CARGO");
-    player.voyageButton =
-        &deckButton(hud, "VoyageButton", 224 + 200, player, "VoyageButton", Sprite::Compass, "VOYAGE");
-
-    // Centre: the crosshair of the aiming view.
-    player.crosshair =
-        &image(canvasObject, "Crosshair", centre({0, 0}, {96, 96}), Sprite::Crosshair, Color{1, 1, 1, 0.9f});
-
-    GameObject& sunk = panel(canvasObject, "SunkPanel", centre({0, 0}, {600, 330}), "Your ship has sunk");
-    label(sunk, "Message", topCentre({0, 86}, {520, 40}), "The crew swam ashore. Set sail again?", 26,
-          Align::Centre, kTextDim);
-    player.sunkUI = &sunk;
-    return {canvasObject, hud, sunk, minimap};
-}
-
-// Last, so that the portrait hint covers everything, the pause panel included.
-void buildHudLayout(GameSceneParts& parts) {
-    using namespace kit;
-    GameObject& hint = group(parts.canvas, "PortraitHint", fill());
-    hint.addComponent<Image>(Color{0.02f, 0.05f, 0.12f, 0.9f});
-    image(hint, "Icon", centre({0, -90}, {120, 120}), Sprite::Flag, kGold);
-    hudLabel(hint, "Words", centre({0, 40}, {300, 200}), HudLayout::kTurnWords, Align::Centre);
-    auto& layout = parts.hud.addComponent<HudLayout>();
-    layout.hud = &parts.hud;
-    layout.portraitHint = &hint;
-    layout.banners = parts.canvas.find("Banners");
-    if (GameObject* eye = parts.scene.find("MinimapCamera")) {
-        layout.minimap = eye->getComponent<CornerView>();
-    }
-    if (GameObject* pause = parts.hud.find("PauseButton")) {
-        layout.pauseButton = pause->getComponent<Button>();
-    }
-}
-
-} // namespace
 
 void buildGameScene(Scene& scene) {
     buildSeaAndWalls(scene);

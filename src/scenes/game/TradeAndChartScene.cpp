@@ -359,9 +359,9 @@ void buildMinimap(GameSceneParts& parts) {
     RectDesc north = middle;
     north.position.y = area.y + 4;
     north.pivot = {0.5f, 0};
-    north.size = {40, 40};
+    north.size = {56, 56};
     GameObject& n = image(parts.hud, "MinimapNorth", north, Sprite::Circle, kHudBacking);
-    GameObject& letter = label(n, "Letter", fill(), "N", 28, Align::Centre, kGold);
+    GameObject& letter = label(n, "Letter", fill(), "N", kHudText, Align::Centre, kGold);
     letter.getComponent<Text>()->bold = true;
 }
 

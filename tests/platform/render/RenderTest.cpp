@@ -12,6 +12,7 @@
 #include "platform/Render.h"
 #include "platform/Window.h"
 #include "support/Harness.h"
+#include "support/Offscreen.h"
 #include "support/RenderFixture.h"
 
 namespace sw {
@@ -20,34 +21,7 @@ namespace {
 constexpr int kWidth = 640;
 constexpr int kHeight = 360;
 
-// A test harness whose frames are also drawn offscreen.
-class Offscreen {
-public:
-    explicit Offscreen(int samples = 0, int width = kWidth, int height = kHeight) {
-        WindowOptions o;
-        o.offscreen = true;
-        o.width = width;
-        o.height = height;
-        o.samples = samples;
-        Window::Open opened = Window::open(o);
-        error = opened.error;
-        window = std::move(opened.window);
-    }
-    Runtime& runtime() { return harness.runtime(); }
-    // Steps `frames` frames, drawing each; the pixels of the last.
-    Pixels frames(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            window->pumpEvents(runtime());
-            harness.step();
-            window->render(runtime());
-        }
-        return window->readPixels();
-    }
-
-    test::Harness harness;
-    std::unique_ptr<Window> window;
-    std::string error;
-};
+using test::Offscreen;
 
 std::string rgb(Color c) {
     return "(" + std::to_string(std::lround(c.r * 255)) + ", " + std::to_string(std::lround(c.g * 255)) +
