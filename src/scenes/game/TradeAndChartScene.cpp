@@ -32,10 +32,12 @@ namespace {
 
 using namespace kit;
 
-// The chart's picture: the sea square of -200 to 200 chart units drawn kChartSize canvas units wide.
+// The chart's picture, kChartSize canvas units wide: the sea square of -200 to 200 chart units drawn
+// inside a margin, so that the markers of islands on the sea's edge stay whole inside the frame.
 constexpr float kChartSize = 540;
+constexpr float kChartMargin = 26;
 constexpr float kChartUnitsAcross = 400;
-constexpr float kCanvasPerChartUnit = kChartSize / kChartUnitsAcross;
+constexpr float kCanvasPerChartUnit = (kChartSize - 2 * kChartMargin) / kChartUnitsAcross;
 
 // The hold's two panels sit this far below the middle, leaving the top strip to the purse and banners.
 constexpr float kDeckPanelDrop = 36;
@@ -127,7 +129,7 @@ GameObject& buildMapPanel(GameObject& canvas, Player& player, Map& map) {
     sea.outlineColor = kSand;
     // Grid lines every 20 world units (100 chart units), as on a sea chart.
     for (int k = 1; k < 4; ++k) {
-        float offset = kChartSize * static_cast<float>(k) / 4 - kChartSize / 2;
+        float offset = (kChartSize - 2 * kChartMargin) * (static_cast<float>(k) / 4 - 0.5f);
         image(chart, "GridX" + std::to_string(k), centre({offset, 0}, {2, kChartSize}), Sprite::Rect,
               kSeaLine);
         image(chart, "GridZ" + std::to_string(k), centre({0, offset}, {kChartSize, 2}), Sprite::Rect,
