@@ -87,8 +87,9 @@ void buildItem(GameObject& list, Store& store, const Store::Item& item, Shipwrig
     image(price, "Coin", at({0, 0.5f}, {10, 0}, {26, 26}), Sprite::Coin, kGold);
     label(price, "Amount", at({0, 0.5f}, {42, 0}, {146, 32}), "", 24, Align::Left, kGold);
 
-    button(card, "Button", bottomCentre({0, -12}, {212, 50}), store, item.handler, std::string(Store::kBuy),
-           kButton, 26);
+    // Drawn 50 high, touched over a thumb's width: the touch area reaches up over the price tag.
+    paddedButton(card, "Button", bottomCentre({0, -12}, {212, 50}), kMinTouch, store, item.handler,
+                 std::string(Store::kBuy), kButton, 26);
 
     GameObject& badge = image(card, "Swatch", topCentre({0, 12}, {76, 76}), Sprite::Circle, kSwatchBadge);
     auto& ring = *badge.getComponent<Image>();
@@ -177,7 +178,8 @@ void buildStoreScene(Scene& scene) {
     look.affordable = kButton;
 
     GameObject& root = canvas(scene, "Canvas");
-    button(root, "BackButton", topLeft({24, 18}, {180, 68}), store, "BackButton", "BACK", kButtonDark, 30);
+    paddedButton(root, "BackButton", topLeft({24, 12}, {180, 68}), kMinTouch, store, "BackButton", "BACK",
+                 kButtonDark, 30);
     label(root, "Title", topCentre({0, 14}, {600, 80}), kTitle, 64).getComponent<Text>()->bold = true;
 
     GameObject& purse = group(root, "Purse", topRight({-24, 18}, {210, 68}));
@@ -197,11 +199,13 @@ void buildStoreScene(Scene& scene) {
                                  topLeft({x - 6, -6}, {252, 68}), Sprite::Rounded, kButton);
         back.getComponent<Image>()->cornerRadius = 20;
         store.*tabInfo.background = &back;
-        GameObject& b = button(bar, std::string(tabInfo.name) + "Button", topLeft({x, 0}, {240, 56}), store,
-                               tabInfo.method, tabInfo.caption, kButtonDark, 28);
-        image(b, "Icon", at({0, 0.5f}, {16, 0}, {34, 34}), tabInfo.sprite, kText);
+        // Touched over a thumb's width: the touch area reaches down over the panel's empty top edge.
+        GameObject& b = paddedButton(bar, std::string(tabInfo.name) + "Button", topLeft({x, 0}, {240, 56}),
+                                     kMinTouch, store, tabInfo.method, tabInfo.caption, kButtonDark, 28);
+        GameObject& face = *b.find("Face");
+        image(face, "Icon", at({0, 0.5f}, {16, 0}, {34, 34}), tabInfo.sprite, kText);
         // The caption moves right, clear of the icon.
-        RectDesc& caption = b.find("Caption")->getComponent<RectTransform>()->desc;
+        RectDesc& caption = face.find("Caption")->getComponent<RectTransform>()->desc;
         caption.position.x = 22;
         caption.size.x -= 44;
         x += 240 + 18;

@@ -2,6 +2,7 @@
 
 #include "platform/Scene.h"
 #include "scenes/art/Sounds.h"
+#include "scenes/presentation/PressedFace.h"
 
 namespace sw::kit {
 
@@ -62,13 +63,13 @@ GameObject& panel(GameObject& parent, std::string name, RectDesc rect, std::stri
     return o;
 }
 
-GameObject& button(GameObject& parent, std::string name, RectDesc rect, Component& target, std::string method,
-                   std::string caption, Color color, float textSize) {
-    GameObject& o = group(parent, std::move(name), rect);
+namespace {
+
+// A button's look on `o`: the rounded face and its caption.
+void buttonFace(GameObject& o, Color color, std::string caption, float textSize) {
     auto& bg = o.addComponent<Image>(color, Sprite::Rounded, 16);
     bg.outline = 2;
     bg.outlineColor = Color{0, 0, 0, 0.25f};
-    o.addComponent<Button>(target, std::move(method));
     if (!caption.empty()) {
         bool light = color.r + color.g + color.b > 1.9f;
         auto& t = label(o, "Caption", fill(6), std::move(caption), textSize, Align::Centre,
@@ -76,6 +77,31 @@ GameObject& button(GameObject& parent, std::string name, RectDesc rect, Componen
         t.getComponent<Text>()->bold = true;
         t.getComponent<Text>()->shadow = !light;
     }
+}
+
+} // namespace
+
+GameObject& button(GameObject& parent, std::string name, RectDesc rect, Component& target, std::string method,
+                   std::string caption, Color color, float textSize) {
+    GameObject& o = group(parent, std::move(name), rect);
+    o.addComponent<Button>(target, std::move(method));
+    buttonFace(o, color, std::move(caption), textSize);
+    return o;
+}
+
+GameObject& paddedButton(GameObject& parent, std::string name, RectDesc rect, float touch, Component& target,
+                         std::string method, std::string caption, Color color, float textSize) {
+    RectDesc area = rect;
+    area.size.y = std::max(rect.size.y, touch);
+    GameObject& o = group(parent, std::move(name), area);
+    // Invisible, but it takes the touch.
+    o.addComponent<Image>(Color::clear());
+    auto& press = o.addComponent<Button>(target, std::move(method));
+    // The face only draws: the touch area's button takes the press and lends the face its pressed look.
+    GameObject& face = group(o, "Face", at(rect.pivot, {0, 0}, rect.size));
+    buttonFace(face, color, std::move(caption), textSize);
+    face.getComponent<Image>()->raycastTarget = false;
+    face.addComponent<PressedFace>().button = &press;
     return o;
 }
 

@@ -71,6 +71,10 @@ GameObject& panel(GameObject& parent, std::string name, RectDesc rect, std::stri
 // A rounded button with a caption, bound by name to `method` of `target`.
 GameObject& button(GameObject& parent, std::string name, RectDesc rect, Component& target, std::string method,
                    std::string caption, Color color = kButton, float textSize = 28);
+// A button drawn at `rect` whose touch area is at least `touch` units tall: the drawn face (its child
+// "Face", holding the caption) sits at the rectangle's pivot inside a taller, invisible touch area.
+GameObject& paddedButton(GameObject& parent, std::string name, RectDesc rect, float touch, Component& target,
+                         std::string method, std::string caption, Color color = kButton, float textSize = 28);
 // A round button with a pictogram and an optional caption under it (HUD).
 GameObject& iconButton(GameObject& parent, std::string name, RectDesc rect, Component& target,
                        std::string method, Sprite icon, Color color = kButtonDark, std::string caption = {});

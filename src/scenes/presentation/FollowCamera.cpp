@@ -23,7 +23,7 @@ Vec3 FollowCamera::desired(float lift) const {
 }
 
 bool FollowCamera::overLand(Vec3 at) const {
-    for (Collider* c : runtime().physics().overlapSphere({at.x, 0.5f, at.z}, 2.0f)) {
+    for (Collider* c : runtime().physics().overlapSphere({at.x, 0.5f, at.z}, landProbe)) {
         if (c->gameObject().compareTag("Land")) {
             return true;
         }

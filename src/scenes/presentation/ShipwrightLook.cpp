@@ -17,6 +17,12 @@ Button* itemButton(const Store& store, const Store::Item& item) {
                                                       : nullptr;
 }
 
+// The drawn face of an item button: its child "Face" when its touch area is padded, else its own image.
+Image* faceOf(const Button& b) {
+    GameObject* face = b.gameObject().find("Face");
+    return (face ? *face : b.gameObject()).getComponent<Image>();
+}
+
 bool sameColour(Color a, Color b) {
     auto near = [](float x, float y) { return x - y < 1e-3f && y - x < 1e-3f; };
     return near(a.r, b.r) && near(a.g, b.g) && near(a.b, b.b) && near(a.a, b.a);
@@ -31,7 +37,7 @@ bool ShipwrightLook::greyed(int index) const {
         return false;
     }
     const Button* b = itemButton(*s, items[static_cast<std::size_t>(index)]);
-    const Image* face = b ? b->gameObject().getComponent<Image>() : nullptr;
+    const Image* face = b ? faceOf(*b) : nullptr;
     return face && sameColour(face->color, kUnaffordable);
 }
 
@@ -45,12 +51,9 @@ void ShipwrightLook::onFrame() {
     for (std::size_t k = 0; k < items.size(); ++k) {
         const Store::Item& item = items[k];
         if (Button* b = itemButton(*s, item)) {
-            const Text* caption = nullptr;
-            if (GameObject* c = b->gameObject().find("Caption")) {
-                caption = c->getComponent<Text>();
-            }
+            const Text* caption = b->gameObject().getComponentInChildren<Text>(true);
             bool buy = caption && caption->text == Store::kBuy;
-            if (auto* face = b->gameObject().getComponent<Image>()) {
+            if (auto* face = faceOf(*b)) {
                 face->color = buy && s->*item.price > coins ? kUnaffordable : affordable;
             }
         }

@@ -39,8 +39,8 @@ TEST(FollowCameraTest, ClimbsAndClosesInOverLandAndStaysLowOverWater) {
         float minHeight, maxHeight;
         float minBack, maxBack;
     };
-    // Over water: 4.2 up and 7.5 back; over land it eases to 7.5 up and 5 back.
-    for (Case c : {Case{false, 4.0f, 4.4f, 7.3f, 7.7f}, Case{true, 7.0f, 7.6f, 4.8f, 5.6f}}) {
+    // Over water: 4.2 up and 7.5 back; over land it eases to 6.6 up and 6 back.
+    for (Case c : {Case{false, 4.0f, 4.4f, 7.3f, 7.7f}, Case{true, 6.2f, 6.7f, 5.8f, 6.5f}}) {
         SCOPED_TRACE(c.land ? "land behind the ship" : "open water");
         Follow f(c.land);
         // The first frame places the camera where it belongs; from then on it eases.
@@ -61,6 +61,7 @@ TEST(FollowCameraTest, ClimbsAndClosesInOverLandAndStaysLowOverWater) {
         EXPECT_LT(biggestStep, 0.15f) << "eases, never jumps";
         Vec3 look = f.eye->transform().forward();
         EXPECT_GT(look.z, 0.5f) << "looks ahead along the ship";
+        EXPECT_GT(look.y, -std::sin(38 * kDegToRad)) << "never looks down steeply";
     }
 }
 

@@ -2,8 +2,11 @@
 // the catalogue's colours, and the showpiece ships wearing the chosen colours as they change.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/ProfileKeys.h"
 #include "platform/Render.h"
+#include "scenes/UiKit.h"
 #include "scenes/presentation/ShipwrightLook.h"
 #include "shipwright/Store.h"
 #include "support/Harness.h"
@@ -30,6 +33,11 @@ TEST(ShowpieceTest, TheShipwrightGreysWhatTheBalanceCannotPayAndMarksTheChosenIt
     const bool greyed[] = {false, false, false, true, true, true};
     for (int k = 0; k < 6; ++k) {
         EXPECT_EQ(look.greyed(k), greyed[k]) << Store::catalogue()[static_cast<std::size_t>(k)].colour;
+    }
+    for (const char* control :
+         {"Canvas/BackButton", "Canvas/Tabs/SailsButton", "Canvas/Sails/Items/Red/Button"}) {
+        const Rect& r = h.object(control).getComponent<RectTransform>()->rect();
+        EXPECT_GE(std::min(r.w, r.h), kit::kMinTouch) << control << ": a thumb's width to touch";
     }
     EXPECT_TRUE(h.object("Canvas/Sails/Items/White/Chosen").activeInHierarchy());
     EXPECT_FALSE(h.object("Canvas/Sails/Items/Purple/Chosen").activeInHierarchy());
