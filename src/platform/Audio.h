@@ -33,14 +33,9 @@ public:
     virtual void stop(AudioSource& source) { (void)source; }
     virtual void sourceGone(AudioSource& source) { (void)source; }
     // Once per rendered frame: move the listener and the sources.
-    virtual void update(Vec3 listenerPosition, Quat listenerRotation) {
-        (void)listenerPosition, (void)listenerRotation;
-    }
+    virtual void update(Vec3 listenerPosition, Quat listenerRotation) { (void)listenerPosition, (void)listenerRotation; }
     virtual bool hasDevice() const { return false; }
-    virtual bool isPlaying(const AudioSource& source) const {
-        (void)source;
-        return false;
-    }
+    virtual bool isPlaying(const AudioSource& source) const { (void)source; return false; }
 };
 
 class AudioSource : public Component {

@@ -46,7 +46,8 @@ struct MethodEntry {
     MethodThunk call;
 };
 
-template <class T, void (T::*Method)()> void methodThunk(Component& c) {
+template <class T, void (T::*Method)()>
+void methodThunk(Component& c) {
     (static_cast<T&>(c).*Method)();
 }
 
@@ -66,15 +67,12 @@ private:
 };
 
 // Inside a component class: SW_METHODS(Player, SW_METHOD(stopRotation), SW_METHOD(ReloadCannon))
-#define SW_METHOD(name)                                                                                      \
-    ::sw::MethodEntry {                                                                                      \
-#name, &::sw::methodThunk < SwSelf, &SwSelf::name>                                                   \
-    }
-#define SW_METHODS(Class, ...)                                                                               \
-    using SwSelf = Class;                                                                                    \
-    const ::sw::MethodTable& methods() const override {                                                      \
-        static const ::sw::MethodTable table{#Class, {__VA_ARGS__}};                                         \
-        return table;                                                                                        \
+#define SW_METHOD(name) ::sw::MethodEntry{#name, &::sw::methodThunk<SwSelf, &SwSelf::name>}
+#define SW_METHODS(Class, ...)                                                                             \
+    using SwSelf = Class;                                                                                  \
+    const ::sw::MethodTable& methods() const override {                                                    \
+        static const ::sw::MethodTable table{#Class, {__VA_ARGS__}};                                       \
+        return table;                                                                                      \
     }
 
 // A timed routine: steps that each wait some game seconds and then run.

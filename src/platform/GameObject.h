@@ -101,13 +101,15 @@ public:
     GameObject* parent() const { return transform_.parent(); }
 
     // Adds a component. Outside a scene build or template copy its creation hook runs at once.
-    template <class T, class... Args> T& addComponent(Args&&... args) {
+    template <class T, class... Args>
+    T& addComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *owned;
         attach(std::move(owned));
         return ref;
     }
-    template <class T> T* getComponent() const {
+    template <class T>
+    T* getComponent() const {
         for (const auto& c : components_) {
             if (auto* t = dynamic_cast<T*>(c.get())) {
                 return t;
@@ -116,7 +118,8 @@ public:
         return nullptr;
     }
     // This object first, then its descendants depth first; inactive ones only when asked.
-    template <class T> T* getComponentInChildren(bool includeInactive = false) const {
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) {
             return nullptr;
         }
@@ -145,7 +148,8 @@ public:
         }
     }
     // This object first, then its ancestors.
-    template <class T> T* getComponentInParent() const {
+    template <class T>
+    T* getComponentInParent() const {
         for (const GameObject* o = this; o; o = o->parent()) {
             if (T* t = o->getComponent<T>()) {
                 return t;

@@ -58,7 +58,8 @@ private:
 template <class T>
 concept Referable = std::same_as<std::remove_const_t<T>, GameObject> || std::derived_from<T, Component>;
 
-template <class T> class Ref {
+template <class T>
+class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
@@ -75,7 +76,8 @@ public:
     }
     Ref(T& object) : Ref(&object) {}
     template <class U>
-    requires(std::derived_from<U, T> && !std::same_as<U, T>) Ref(const Ref<U>& other) : Ref(other.get()) {}
+        requires(std::derived_from<U, T> && !std::same_as<U, T>)
+    Ref(const Ref<U>& other) : Ref(other.get()) {}
 
     // The object, or nullptr once it is gone.
     T* get() const {

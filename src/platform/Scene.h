@@ -44,8 +44,7 @@ public:
     // Builds a copy of `t` named t.name + "(Clone)", placed at the world `position` and `rotation`
     // (under `parent` when given), and runs the creation hooks of its components before returning it.
     GameObject& instantiate(const Template& t, Vec3 position, Quat rotation, GameObject* parent = nullptr);
-    GameObject& instantiate(const TemplateRef& t, Vec3 position, Quat rotation,
-                            GameObject* parent = nullptr) {
+    GameObject& instantiate(const TemplateRef& t, Vec3 position, Quat rotation, GameObject* parent = nullptr) {
         return instantiate(*t, position, rotation, parent);
     }
     // Marks the object and its subtree for removal at the end of the frame. Twice is harmless.
@@ -95,9 +94,7 @@ private:
     int buildDepth_ = 0;
 };
 
-inline void destroy(GameObject& object) {
-    object.scene().destroy(object);
-}
+inline void destroy(GameObject& object) { object.scene().destroy(object); }
 
 // The registry of scenes by name and the deferred loading between them.
 class Scenes {

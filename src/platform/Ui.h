@@ -82,11 +82,11 @@ enum class Sprite : std::uint8_t {
     Rounded,
     Circle,
     Ring,
-    Arrow, // a ship's heading marker, pointing up
+    Arrow,     // a ship's heading marker, pointing up
     Diamond,
-    Cross, // a close mark
+    Cross,     // a close mark
     Crosshair,
-    Chest, // a chest pictogram, tinted by kind
+    Chest,     // a chest pictogram, tinted by kind
     Plank,
     Coin,
     Cannonball,
@@ -104,8 +104,8 @@ enum class Sprite : std::uint8_t {
     Hull,
     Check,
     Lock,
-    Vignette, // a glow along the rectangle's inner edges, `outline` units deep, clear in the middle
-    Sweep,    // a disc cut to `fill` of a turn, clockwise from the top (a reload or cool-down)
+    Vignette,  // a glow along the rectangle's inner edges, `outline` units deep, clear in the middle
+    Sweep,     // a disc cut to `fill` of a turn, clockwise from the top (a reload or cool-down)
 };
 
 class Image : public Component {
@@ -130,8 +130,7 @@ enum class Align : std::uint8_t { Left, Centre, Right };
 
 class Text : public Component {
 public:
-    explicit Text(std::string text = {}, float size = 28, Color color = Color::white(),
-                  Align align = Align::Centre)
+    explicit Text(std::string text = {}, float size = 28, Color color = Color::white(), Align align = Align::Centre)
         : text(std::move(text)), fontSize(size), color(color), align(align) {}
     std::string text;
     float fontSize;

@@ -11,10 +11,10 @@
 namespace sw::kit {
 
 // Palette.
-inline constexpr Color kPanel{0.06f, 0.13f, 0.27f, 0.86f}; // semi-transparent dark blue
+inline constexpr Color kPanel{0.06f, 0.13f, 0.27f, 0.86f};     // semi-transparent dark blue
 inline constexpr Color kPanelEdge{0.55f, 0.78f, 0.95f, 0.55f};
-inline constexpr Color kCard{0.12f, 0.22f, 0.40f, 0.92f}; // rows and tiles inside panels
-inline constexpr Color kButton{0.96f, 0.70f, 0.22f, 1};   // warm amber
+inline constexpr Color kCard{0.12f, 0.22f, 0.40f, 0.92f};      // rows and tiles inside panels
+inline constexpr Color kButton{0.96f, 0.70f, 0.22f, 1};        // warm amber
 inline constexpr Color kButtonDark{0.17f, 0.33f, 0.55f, 0.95f};
 inline constexpr Color kDanger{0.86f, 0.26f, 0.22f, 1};
 inline constexpr Color kGood{0.30f, 0.75f, 0.38f, 1};
@@ -35,27 +35,13 @@ inline constexpr Vec2 kDeckButtonSize{262, 96};
 // Placement shorthands: a rectangle of `size` whose pivot sits at an anchor of the parent, moved by
 // `offset` (x right, y down).
 RectDesc at(Vec2 anchor, Vec2 offset, Vec2 size);
-inline RectDesc topLeft(Vec2 offset, Vec2 size) {
-    return at({0, 0}, offset, size);
-}
-inline RectDesc topRight(Vec2 offset, Vec2 size) {
-    return at({1, 0}, offset, size);
-}
-inline RectDesc bottomLeft(Vec2 offset, Vec2 size) {
-    return at({0, 1}, offset, size);
-}
-inline RectDesc bottomRight(Vec2 offset, Vec2 size) {
-    return at({1, 1}, offset, size);
-}
-inline RectDesc topCentre(Vec2 offset, Vec2 size) {
-    return at({0.5f, 0}, offset, size);
-}
-inline RectDesc bottomCentre(Vec2 offset, Vec2 size) {
-    return at({0.5f, 1}, offset, size);
-}
-inline RectDesc centre(Vec2 offset, Vec2 size) {
-    return at({0.5f, 0.5f}, offset, size);
-}
+inline RectDesc topLeft(Vec2 offset, Vec2 size) { return at({0, 0}, offset, size); }
+inline RectDesc topRight(Vec2 offset, Vec2 size) { return at({1, 0}, offset, size); }
+inline RectDesc bottomLeft(Vec2 offset, Vec2 size) { return at({0, 1}, offset, size); }
+inline RectDesc bottomRight(Vec2 offset, Vec2 size) { return at({1, 1}, offset, size); }
+inline RectDesc topCentre(Vec2 offset, Vec2 size) { return at({0.5f, 0}, offset, size); }
+inline RectDesc bottomCentre(Vec2 offset, Vec2 size) { return at({0.5f, 1}, offset, size); }
+inline RectDesc centre(Vec2 offset, Vec2 size) { return at({0.5f, 0.5f}, offset, size); }
 // Fills the parent, inset by `margin` on every side.
 RectDesc fill(float margin = 0);
 

@@ -9,9 +9,7 @@ namespace sw {
 
 // Canvas ---------------------------------------------------------------------------------------------
 
-void Canvas::onAttach() {
-    runtime().ui().canvases_.push_back(this);
-}
+void Canvas::onAttach() { runtime().ui().canvases_.push_back(this); }
 
 void Canvas::onDetach() {
     auto& list = runtime().ui().canvases_;
@@ -66,9 +64,7 @@ void Joystick::setValue(Vec2 v) {
 
 // Ui -------------------------------------------------------------------------------------------------
 
-float Ui::scale() const {
-    return runtime_.input().screenSize().y / Canvas::kReferenceHeight;
-}
+float Ui::scale() const { return runtime_.input().screenSize().y / Canvas::kReferenceHeight; }
 
 Vec2 Ui::canvasSize() const {
     Vec2 screen = runtime_.input().screenSize();
@@ -83,13 +79,9 @@ Rect Ui::safeArea() const {
             std::max(0.0f, size.y - (in.top + in.bottom) * k)};
 }
 
-Vec2 Ui::toCanvas(Vec2 screen) const {
-    return screen * (1 / scale());
-}
+Vec2 Ui::toCanvas(Vec2 screen) const { return screen * (1 / scale()); }
 
-Vec2 Ui::toScreen(Vec2 canvas) const {
-    return canvas * scale();
-}
+Vec2 Ui::toScreen(Vec2 canvas) const { return canvas * scale(); }
 
 namespace {
 
@@ -248,8 +240,7 @@ void Ui::release(std::int64_t pointer, Vec2 p) {
                 auto* rt = b->gameObject().getComponent<RectTransform>();
                 // A click is a release over the button that took the press, while it is still shown.
                 if (rt && rt->rect().contains(p) && b->gameObject().activeInHierarchy() && b->interactable) {
-                    if (auto* canvas = b->gameObject().getComponentInParent<Canvas>();
-                        canvas && canvas->clickSound) {
+                    if (auto* canvas = b->gameObject().getComponentInParent<Canvas>(); canvas && canvas->clickSound) {
                         canvas->clickSound->play();
                     }
                     b->click();

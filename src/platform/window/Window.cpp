@@ -217,8 +217,7 @@ Window::~Window() = default;
 Window::Open Window::open(const WindowOptions& options) {
     // Baking the UI font needs no GL: it runs beside the window and context creation, which is most
     // of the time to the first frame.
-    std::future<FontLoad> fontBake =
-        std::async(std::launch::async, [dirs = options.fontDirs] { return loadFont(dirs); });
+    std::future<FontLoad> fontBake = std::async(std::launch::async, [dirs = options.fontDirs] { return loadFont(dirs); });
     if (options.offscreen) {
         // No display needed: SDL draws into an EGL pbuffer.
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");

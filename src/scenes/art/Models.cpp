@@ -21,9 +21,9 @@ std::vector<Vec2> hullOutline(float width, float length) {
     float w = width * 0.5f;
     float stern = -length * 0.45f;
     float bow = length * 0.55f;
-    return {{-w * 0.85f, stern},      {w * 0.85f, stern},        {w, stern * 0.3f},
-            {w * 0.95f, bow * 0.35f}, {w * 0.6f, bow * 0.75f},   {0, bow},
-            {-w * 0.6f, bow * 0.75f}, {-w * 0.95f, bow * 0.35f}, {-w, stern * 0.3f}};
+    return {{-w * 0.85f, stern}, {w * 0.85f, stern}, {w, stern * 0.3f}, {w * 0.95f, bow * 0.35f},
+            {w * 0.6f, bow * 0.75f}, {0, bow}, {-w * 0.6f, bow * 0.75f}, {-w * 0.95f, bow * 0.35f},
+            {-w, stern * 0.3f}};
 }
 
 std::vector<Vec2> scaled(const std::vector<Vec2>& outline, float sx, float sy) {
@@ -35,8 +35,7 @@ std::vector<Vec2> scaled(const std::vector<Vec2>& outline, float sx, float sy) {
 }
 
 // A billowing sail between two yards, as a strip of two-sided quads.
-void sail(MeshBuilder& b, float halfTop, float halfBottom, float top, float bottom, float z, float belly,
-          Color c) {
+void sail(MeshBuilder& b, float halfTop, float halfBottom, float top, float bottom, float z, float belly, Color c) {
     const int rows = 3;
     for (int r = 0; r < rows; ++r) {
         float t0 = static_cast<float>(r) / rows;
@@ -62,8 +61,7 @@ MeshRef shipHull() {
     auto outline = hullOutline(1.1f, 2.4f);
     MeshBuilder b;
     b.extrude(outline, 0.42f, Color::white(), {.position = {0, 0.12f, 0}, .rotation = kFlat});
-    b.extrude(scaled(outline, 0.78f, 0.9f), 0.3f, Color::white(),
-              {.position = {0, -0.2f, 0}, .rotation = kFlat});
+    b.extrude(scaled(outline, 0.78f, 0.9f), 0.3f, Color::white(), {.position = {0, -0.2f, 0}, .rotation = kFlat});
     return b.build();
 }
 
@@ -71,10 +69,8 @@ MeshRef shipTrim() {
     auto outline = hullOutline(1.1f, 2.4f);
     MeshBuilder b;
     // Deck, gunwale and keel.
-    b.extrude(scaled(outline, 0.9f, 0.93f), 0.05f, kWoodLight,
-              {.position = {0, 0.34f, 0}, .rotation = kFlat});
-    b.extrude(scaled(outline, 1.04f, 1.02f), 0.07f, kWoodDark,
-              {.position = {0, 0.31f, 0}, .rotation = kFlat});
+    b.extrude(scaled(outline, 0.9f, 0.93f), 0.05f, kWoodLight, {.position = {0, 0.34f, 0}, .rotation = kFlat});
+    b.extrude(scaled(outline, 1.04f, 1.02f), 0.07f, kWoodDark, {.position = {0, 0.31f, 0}, .rotation = kFlat});
     b.box({0.12f, 0.16f, 2.0f}, kWoodDark, {.position = {0, -0.38f, 0.05f}});
     // Stern cabin with its roof.
     b.box({0.86f, 0.34f, 0.5f}, kWood, {.position = {0, 0.52f, -0.78f}});
@@ -121,10 +117,8 @@ MeshRef enemyShip() {
     auto outline = hullOutline(1.3f, 2.8f);
     MeshBuilder b;
     b.extrude(outline, 0.46f, kEnemyHull, {.position = {0, 0.12f, 0}, .rotation = kFlat});
-    b.extrude(scaled(outline, 1.03f, 1.01f), 0.08f, kEnemyTrim,
-              {.position = {0, 0.24f, 0}, .rotation = kFlat});
-    b.extrude(scaled(outline, 0.78f, 0.9f), 0.32f, kEnemyHull,
-              {.position = {0, -0.22f, 0}, .rotation = kFlat});
+    b.extrude(scaled(outline, 1.03f, 1.01f), 0.08f, kEnemyTrim, {.position = {0, 0.24f, 0}, .rotation = kFlat});
+    b.extrude(scaled(outline, 0.78f, 0.9f), 0.32f, kEnemyHull, {.position = {0, -0.22f, 0}, .rotation = kFlat});
     b.extrude(scaled(outline, 0.9f, 0.93f), 0.05f, kWood, {.position = {0, 0.37f, 0}, .rotation = kFlat});
     b.box({1.0f, 0.4f, 0.6f}, kEnemyHull, {.position = {0, 0.58f, -0.9f}});
     b.box({1.08f, 0.06f, 0.68f}, kEnemyTrim, {.position = {0, 0.8f, -0.9f}});
@@ -132,8 +126,7 @@ MeshRef enemyShip() {
     for (float z : {0.45f, -0.35f}) {
         float h = z > 0 ? 2.5f : 2.1f;
         b.cylinder(0.055f, h, 8, kWoodDark, {.position = {0, 0.35f + h * 0.5f, z}});
-        b.cylinder(0.035f, 1.3f, 6, kWoodDark,
-                   {.position = {0, 0.3f + h * 0.9f, z + 0.05f}, .rotation = kAlongX});
+        b.cylinder(0.035f, 1.3f, 6, kWoodDark, {.position = {0, 0.3f + h * 0.9f, z + 0.05f}, .rotation = kAlongX});
         sail(b, 0.6f, 0.68f, 0.3f + h * 0.9f, 0.95f, z + 0.08f, 0.2f, kEnemySail);
     }
     // Black pennant and two guns at the bow.
@@ -152,10 +145,10 @@ MeshRef islandBody() {
     // The beach meets the water just outside the collider (radius 0.8), so a ship run ashore touches
     // the sand rather than sailing into it.
     b.lathe({{1.22f, 0.003f}, {0.9f, 0.006f}}, 14, {kLagoon}, {.rotation = yToZ});
-    b.lathe({{0.95f, -0.06f}, {0.86f, 0.008f}, {0.78f, 0.04f}, {0.66f, 0.07f}}, 14,
-            {kSandWet, kSandWet, kSand, kSand}, {.rotation = yToZ});
-    b.lathe({{0.62f, 0.075f}, {0.5f, 0.13f}, {0.3f, 0.2f}, {0.0f, 0.235f}}, 14,
-            {kGrassDark, kGrass, kGrass, kGrass}, {.rotation = yToZ});
+    b.lathe({{0.95f, -0.06f}, {0.86f, 0.008f}, {0.78f, 0.04f}, {0.66f, 0.07f}},
+            14, {kSandWet, kSandWet, kSand, kSand}, {.rotation = yToZ});
+    b.lathe({{0.62f, 0.075f}, {0.5f, 0.13f}, {0.3f, 0.2f}, {0.0f, 0.235f}},
+            14, {kGrassDark, kGrass, kGrass, kGrass}, {.rotation = yToZ});
     return b.build();
 }
 
@@ -209,14 +202,10 @@ MeshRef wreck() {
     b.extrude(outline, 0.5f, kWetWood, {.position = {0, -0.35f, 0}, .rotation = list * kFlat});
     b.extrude(scaled(outline, 0.9f, 0.92f), 0.06f, kWoodDark,
               {.position = list * Vec3{0, -0.08f, 0}, .rotation = list * kFlat});
-    b.cylinder(0.06f, 1.4f, 6, kWoodDark,
-               {.position = {-0.35f, 0.35f, 0.15f}, .rotation = Quat::euler(0, 0, 38)});
-    b.triangle({-0.55f, 0.6f, 0.2f}, {-0.95f, 0.1f, 0.35f}, {-0.3f, 0.15f, -0.25f},
-               Color::rgb8(220, 212, 190), true);
-    b.cylinder(0.16f, 0.36f, 8, kWood,
-               {.position = {0.7f, 0.02f, -0.6f}, .rotation = Quat::euler(70, 20, 0)});
-    b.box({0.36f, 0.3f, 0.36f}, kWoodLight,
-          {.position = {0.5f, 0.0f, 0.9f}, .rotation = Quat::euler(10, 30, 15)});
+    b.cylinder(0.06f, 1.4f, 6, kWoodDark, {.position = {-0.35f, 0.35f, 0.15f}, .rotation = Quat::euler(0, 0, 38)});
+    b.triangle({-0.55f, 0.6f, 0.2f}, {-0.95f, 0.1f, 0.35f}, {-0.3f, 0.15f, -0.25f}, Color::rgb8(220, 212, 190), true);
+    b.cylinder(0.16f, 0.36f, 8, kWood, {.position = {0.7f, 0.02f, -0.6f}, .rotation = Quat::euler(70, 20, 0)});
+    b.box({0.36f, 0.3f, 0.36f}, kWoodLight, {.position = {0.5f, 0.0f, 0.9f}, .rotation = Quat::euler(10, 30, 15)});
     return b.build();
 }
 
@@ -226,17 +215,13 @@ MeshRef crates() {
         Quat r = Quat::euler(0, yaw, 0);
         b.box({size, size, size}, kWood, {.position = at, .rotation = r});
         // Dark bands round the crate.
-        b.box({size * 1.04f, size * 0.14f, size * 1.04f}, kWoodDark,
-              {.position = at + Vec3{0, size * 0.3f, 0}, .rotation = r});
-        b.box({size * 1.04f, size * 0.14f, size * 1.04f}, kWoodDark,
-              {.position = at - Vec3{0, size * 0.3f, 0}, .rotation = r});
+        b.box({size * 1.04f, size * 0.14f, size * 1.04f}, kWoodDark, {.position = at + Vec3{0, size * 0.3f, 0}, .rotation = r});
+        b.box({size * 1.04f, size * 0.14f, size * 1.04f}, kWoodDark, {.position = at - Vec3{0, size * 0.3f, 0}, .rotation = r});
     };
     crate({0, 0.12f, 0}, 0.62f, 8);
     crate({0.55f, 0.02f, 0.25f}, 0.42f, 35);
-    b.cylinder(0.22f, 0.55f, 10, kWoodLight,
-               {.position = {-0.5f, 0.05f, 0.2f}, .rotation = Quat::euler(90, 60, 0)});
-    b.cylinder(0.23f, 0.06f, 10, kIron,
-               {.position = {-0.5f, 0.05f, 0.2f}, .rotation = Quat::euler(90, 60, 0)});
+    b.cylinder(0.22f, 0.55f, 10, kWoodLight, {.position = {-0.5f, 0.05f, 0.2f}, .rotation = Quat::euler(90, 60, 0)});
+    b.cylinder(0.23f, 0.06f, 10, kIron, {.position = {-0.5f, 0.05f, 0.2f}, .rotation = Quat::euler(90, 60, 0)});
     b.box({0.18f, 0.05f, 0.18f}, kGold, {.position = {0.02f, 0.45f, 0.02f}});
     return b.build();
 }
@@ -245,8 +230,7 @@ MeshRef outpost() {
     MeshBuilder b;
     // A sandy islet with a trading hut, a pier into the sea, barrels and a flag.
     b.lathe({{4.2f, 0.01f}, {3.4f, 0.02f}}, 16, {kLagoon});
-    b.lathe({{3.5f, -0.2f}, {3.2f, 0.05f}, {2.8f, 0.2f}, {2.2f, 0.3f}}, 16,
-            {kSandWet, kSandWet, kSand, kSand});
+    b.lathe({{3.5f, -0.2f}, {3.2f, 0.05f}, {2.8f, 0.2f}, {2.2f, 0.3f}}, 16, {kSandWet, kSandWet, kSand, kSand});
     b.lathe({{2.1f, 0.3f}, {1.6f, 0.42f}, {0.0f, 0.5f}}, 16, {kGrassDark, kGrass, kGrass});
     // Hut on stilts.
     for (float x : {-0.8f, 0.8f}) {
@@ -263,8 +247,7 @@ MeshRef outpost() {
     Quat pierTurn = Quat::euler(0, 45, 0);
     for (int k = 0; k < 15; ++k) {
         Vec3 at = pierTurn * Vec3{0, 0, 2.4f + 0.7f * static_cast<float>(k)};
-        b.box({1.0f, 0.08f, 0.66f}, k % 2 == 0 ? kWood : kWoodLight,
-              {.position = at + Vec3{0, 0.42f, 0}, .rotation = pierTurn});
+        b.box({1.0f, 0.08f, 0.66f}, k % 2 == 0 ? kWood : kWoodLight, {.position = at + Vec3{0, 0.42f, 0}, .rotation = pierTurn});
         for (float side : {-0.45f, 0.45f}) {
             b.cylinder(0.06f, 1.0f, 6, kWoodDark, {.position = at + pierTurn * Vec3{side, 0, 0}});
         }

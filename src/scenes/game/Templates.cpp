@@ -22,38 +22,19 @@ GameObject& meshObject(GameObject& parent, std::string name, MeshRef mesh, Color
 GunEffects gunEffects(GameObject& parent, Vec3 muzzle) {
     GameObject& ballObject = parent.createChild("CannonBall");
     ballObject.transform().setLocalPosition(muzzle);
-    auto& ball =
-        ballObject.addComponent<ParticleSystem>(ParticleDesc{.burst = 1,
-                                                             .lifetime = 0.75f,
-                                                             .speed = 30,
-                                                             .spread = 0.5f,
-                                                             .startSize = 0.22f,
-                                                             .endSize = 0.2f,
-                                                             .startColor = Color::rgb8(30, 30, 34),
-                                                             .endColor = Color::rgb8(30, 30, 34, 200),
-                                                             .gravity = {0, -6, 0}});
+    auto& ball = ballObject.addComponent<ParticleSystem>(ParticleDesc{
+        .burst = 1, .lifetime = 0.75f, .speed = 30, .spread = 0.5f, .startSize = 0.22f, .endSize = 0.2f,
+        .startColor = Color::rgb8(30, 30, 34), .endColor = Color::rgb8(30, 30, 34, 200), .gravity = {0, -6, 0}});
     GameObject& flashObject = ballObject.createChild("Flash");
-    flashObject.addComponent<ParticleSystem>(ParticleDesc{.burst = 10,
-                                                          .lifetime = 0.16f,
-                                                          .speed = 3.5f,
-                                                          .spread = 30,
-                                                          .startSize = 0.55f,
-                                                          .endSize = 0.15f,
-                                                          .startColor = Color::rgb8(255, 214, 120),
-                                                          .endColor = Color::rgb8(255, 110, 40, 0),
-                                                          .additive = true});
+    flashObject.addComponent<ParticleSystem>(ParticleDesc{
+        .burst = 10, .lifetime = 0.16f, .speed = 3.5f, .spread = 30, .startSize = 0.55f, .endSize = 0.15f,
+        .startColor = Color::rgb8(255, 214, 120), .endColor = Color::rgb8(255, 110, 40, 0), .additive = true});
     GameObject& smokeObject = parent.createChild("CannonSmoke");
     smokeObject.transform().setLocalPosition(muzzle);
-    auto& smoke =
-        smokeObject.addComponent<ParticleSystem>(ParticleDesc{.burst = 16,
-                                                              .lifetime = 1.8f,
-                                                              .speed = 1.6f,
-                                                              .spread = 55,
-                                                              .startSize = 0.35f,
-                                                              .endSize = 1.6f,
-                                                              .startColor = Color::rgb8(236, 236, 232, 220),
-                                                              .endColor = Color::rgb8(200, 200, 200, 0),
-                                                              .gravity = {0, 0.5f, 0}});
+    auto& smoke = smokeObject.addComponent<ParticleSystem>(ParticleDesc{
+        .burst = 16, .lifetime = 1.8f, .speed = 1.6f, .spread = 55, .startSize = 0.35f, .endSize = 1.6f,
+        .startColor = Color::rgb8(236, 236, 232, 220), .endColor = Color::rgb8(200, 200, 200, 0),
+        .gravity = {0, 0.5f, 0}});
     return {&ball, &smoke};
 }
 
@@ -68,8 +49,8 @@ TemplateRef islandTemplate() {
         body.setTag(names::kLand);
         body.transform().setLocalRotation(Quat::euler(-90, 0, 0));
         body.addComponent<MeshRenderer>(art::islandBody());
-        body.addComponent<Collider>(ColliderDesc{
-            .shape = Shape::Cylinder, .radius = 0.8f, .height = 1.0f, .axis = 2, .navObstacle = true});
+        body.addComponent<Collider>(ColliderDesc{.shape = Shape::Cylinder, .radius = 0.8f, .height = 1.0f,
+                                                 .axis = 2, .navObstacle = true});
         auto& dressing = root.addComponent<IslandRendered>();
         dressing.stoneTemplate = rock;
         dressing.palmTemplate = palm;
@@ -78,8 +59,8 @@ TemplateRef islandTemplate() {
 
 TemplateRef wreckTemplate() {
     return makeTemplate("Shipwreck", [](GameObject& root) {
-        root.addComponent<Collider>(
-            ColliderDesc{.shape = Shape::Sphere, .radius = 1.2f, .isTrigger = true, .layer = Layer::Pickup});
+        root.addComponent<Collider>(ColliderDesc{.shape = Shape::Sphere, .radius = 1.2f, .isTrigger = true,
+                                                 .layer = Layer::Pickup});
         GameObject& model = meshObject(root, "Model", art::wreck());
         model.addComponent<Animator>(art::wreckMotion());
     });
@@ -88,11 +69,8 @@ TemplateRef wreckTemplate() {
 TemplateRef cratesTemplate() {
     return makeTemplate("Crates", [](GameObject& root) {
         root.setTag(names::kCrates);
-        root.addComponent<Collider>(ColliderDesc{.shape = Shape::Box,
-                                                 .center = {0, 0.2f, 0},
-                                                 .size = {1.7f, 1.4f, 1.7f},
-                                                 .isTrigger = true,
-                                                 .layer = Layer::Pickup});
+        root.addComponent<Collider>(ColliderDesc{.shape = Shape::Box, .center = {0, 0.2f, 0}, .size = {1.7f, 1.4f, 1.7f},
+                                                 .isTrigger = true, .layer = Layer::Pickup});
         GameObject& model = meshObject(root, "Model", art::crates());
         auto& anim = model.addComponent<Animator>(art::crateMotion());
         root.addComponent<CrateScript>().anim = &anim;
@@ -106,8 +84,8 @@ TemplateRef enemyTemplate(TemplateRef crates) {
         // reports the child and the cannon finds the ship one level up.
         GameObject& hull = root.createChild("Hull");
         hull.addComponent<Rigidbody>(RigidbodyDesc{.mass = 4, .isKinematic = true});
-        hull.addComponent<Collider>(ColliderDesc{
-            .shape = Shape::Box, .center = {0, 0.15f, 0}, .size = {1.3f, 0.9f, 2.8f}, .layer = Layer::Enemy});
+        hull.addComponent<Collider>(ColliderDesc{.shape = Shape::Box, .center = {0, 0.15f, 0}, .size = {1.3f, 0.9f, 2.8f},
+                                                 .layer = Layer::Enemy});
         GameObject& model = meshObject(root, "Model", art::enemyShip());
         auto& anim = model.addComponent<Animator>(art::shipMotion("sinking", -1));
         // A red arrow over the ship that only the minimap sees; it sinks with the model.
@@ -120,8 +98,8 @@ TemplateRef enemyTemplate(TemplateRef crates) {
         sight.transform().setLocalPosition({0, 0.5f, 1.6f});
         GunEffects fx = gunEffects(root, {0, 0.5f, 1.55f});
 
-        root.addComponent<NavMeshAgent>(NavMeshAgentDesc{
-            .speed = 3.2f, .angularSpeed = 110, .acceleration = 6, .radius = kEnemyAgentRadius});
+        root.addComponent<NavMeshAgent>(NavMeshAgentDesc{.speed = 3.2f, .angularSpeed = 110, .acceleration = 6,
+                                                         .radius = kEnemyAgentRadius});
         root.addComponent<AudioSource>().setSpatialBlend(1);
         auto& helm = root.addComponent<EnemyBoatMovement>();
         helm.boatAnimator = &anim;
