@@ -18,7 +18,6 @@
 #include "platform/Prefs.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
-#include "scenes/SceneBuilders.h"
 #include "scenes/Scenes.h"
 #ifdef SALTWIND_WINDOW
 #include "platform/Window.h"
@@ -200,7 +199,6 @@ int main(int argc, char** argv) {
     config.abortOnProgrammerError = false;
     Runtime runtime(config);
     registerScenes(runtime.scenes());
-    registerGameScenes(runtime.scenes());
 
     std::string scene = opt.scene.empty() ? kFirstScene : opt.scene;
     if (!runtime.scenes().has(scene)) {

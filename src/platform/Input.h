@@ -25,6 +25,11 @@ struct PointerEvent {
     Vec2 position;
 };
 
+// Distances in from the four edges of a rectangle.
+struct Insets {
+    float left = 0, top = 0, right = 0, bottom = 0;
+};
+
 class Input {
 public:
     static constexpr std::int64_t kMouse = -1;
@@ -49,6 +54,10 @@ public:
     // The screen in pixels, for UI scaling.
     Vec2 screenSize() const { return screen_; }
     void setScreenSize(Vec2 size) { screen_ = {size.x < 1 ? 1 : size.x, size.y < 1 ? 1 : size.y}; }
+    // The part of the screen clear of notches and rounded corners, as insets in pixels from each edge;
+    // the window backend reports it (0 on a desktop window).
+    Insets safeInsets() const { return safe_; }
+    void setSafeInsets(Insets insets) { safe_ = insets; }
 
 private:
     static constexpr std::size_t kCount = static_cast<std::size_t>(Key::Count);
@@ -57,6 +66,7 @@ private:
     std::vector<PointerEvent> pending_;
     Gamepad gamepad_;
     Vec2 screen_{1280, 720};
+    Insets safe_{};
 };
 
 } // namespace sw

@@ -35,6 +35,9 @@ struct CameraDesc {
     bool fog = true;
     // A border drawn around a corner view.
     Color frameColor = Color::clear();
+    // Particles nearer the camera than this fade out (0: none), so a gun's own smoke does not blind a view
+    // from its muzzle.
+    float particleFadeNear = 0;
     // The MeshRenderer layers this camera sees (a renderer shows when layerMask & cullMask is not 0).
     unsigned cullMask = ~0u;
 };

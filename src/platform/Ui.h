@@ -105,6 +105,8 @@ enum class Sprite : std::uint8_t {
     Hull,
     Check,
     Lock,
+    Vignette,  // a glow along the rectangle's inner edges, `outline` units deep, clear in the middle
+    Sweep,     // a disc cut to `fill` of a turn, clockwise from the top (a reload or cool-down)
 };
 
 class Image : public Component {
@@ -121,6 +123,8 @@ public:
     // Outline width in canvas units (0 = none) and its colour.
     float outline = 0;
     Color outlineColor = Color::black();
+    // Sweep: the fraction of the turn drawn, 0..1.
+    float fill = 1;
 };
 
 enum class Align : std::uint8_t { Left, Centre, Right };
@@ -209,6 +213,8 @@ public:
     // Canvas units per screen pixel and back: the canvas is 720 units high at any window size.
     float scale() const;
     Vec2 canvasSize() const;
+    // The screen's safe area (Input::safeInsets) in canvas units.
+    Rect safeArea() const;
     Vec2 toCanvas(Vec2 screen) const;
     Vec2 toScreen(Vec2 canvas) const;
 

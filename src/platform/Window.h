@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/Audio.h"
+#include "platform/Input.h"
 #include "platform/Math.h"
 #include "platform/render/Quality.h"
 
@@ -99,6 +100,9 @@ public:
 
     // The drawable in pixels (at least 1x1), which is what the runtime's Input sees as the screen.
     Vec2 drawableSize() const;
+    // The screen's safe area as insets in pixels from the drawable's edges (notches, rounded corners),
+    // handed to Input with the size each frame. A desktop SDL window has none: all zero.
+    Insets safeInsets() const;
     // Resizes the window (tests and the offscreen driver).
     void resize(int width, int height);
     // The pixels of the last render(), top-left first.

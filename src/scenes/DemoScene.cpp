@@ -1,9 +1,8 @@
 // Two small scenes that show the runtime and the renderer at work:
-//   "Demo"           a little sea with the player's ship, two enemies, islands, floating crates, gun
-//                    smoke, a HUD (stats, cargo panel, joystick, fire and aim buttons) and a minimap
-//                    corner view; about sixty meshes and forty UI elements;
-//   "RenderFixture"  a fixed arrangement the renderer's tests read pixels from: two boxes that share
-//                    one mesh, a panel with text and a corner view of its own colour.
+//   "Demo"     a little sea with the player's ship, two enemies, islands, floating crates, gun smoke, a
+//              HUD (stats, cargo panel, joystick, fire and aim buttons) and a minimap corner view; about
+//              sixty meshes and forty UI elements;
+//   "Sprites"  every pictogram the UI can draw.
 #include <cmath>
 #include <string>
 
@@ -16,36 +15,15 @@
 #include "platform/Time.h"
 #include "platform/Ui.h"
 #include "scenes/SceneBuilders.h"
-#include "scenes/Scenes.h"
 #include "scenes/UiKit.h"
 #include "scenes/art/Models.h"
 #include "scenes/art/Palette.h"
 #include "scenes/art/Sounds.h"
+#include "scenes/presentation/Swell.h"
 
 namespace sw {
 
 namespace {
-
-// Rides the swell: a gentle heave, pitch and roll of its own phase.
-class Swell : public Component {
-public:
-    explicit Swell(float phase, float amount = 1) : phase_(phase), amount_(amount) {}
-    void onStart() override {
-        base_ = transform().localPosition();
-        rest_ = transform().localRotation();
-    }
-    void onFrame() override {
-        float t = static_cast<float>(time().time()) + phase_;
-        transform().setLocalPosition(base_ + Vec3{0, 0.06f * std::sin(t * 1.3f) * amount_, 0});
-        transform().setLocalRotation(rest_ * Quat::euler(2.5f * std::sin(t * 0.9f) * amount_, 0,
-                                                         4.0f * std::sin(t * 1.1f + 0.7f) * amount_));
-    }
-
-private:
-    float phase_, amount_;
-    Vec3 base_{};
-    Quat rest_{};
-};
 
 // The demo's deck: the HUD's buttons land here.
 class DemoDeck : public Component {
@@ -224,6 +202,8 @@ GameObject& statLine(GameObject& parent, std::string name, float y, Sprite icon,
     return row;
 }
 
+} // namespace
+
 void buildDemo(Scene& scene) {
     scene.createObject("Sky").addComponent<Environment>();
 
@@ -370,51 +350,6 @@ void buildDemo(Scene& scene) {
                Sprite::Crosshair, kButtonDark, "Aim");
 }
 
-// The fixture's layout, which its tests read back: see tests/render/RenderTest.cpp.
-void buildRenderFixture(Scene& scene) {
-    auto& env = scene.createObject("Sky").addComponent<Environment>();
-    env.sunDirection = Vec3{0, -1, 1}.normalized();
-
-    GameObject& camera = scene.createObject("Camera");
-    camera.addComponent<Camera>(CameraDesc{.fieldOfView = 60,
-                                           .nearPlane = 0.1f,
-                                           .farPlane = 100,
-                                           .clear = Clear::Color,
-                                           .clearColor = Color::rgb8(20, 30, 60),
-                                           .drawSea = false,
-                                           .fog = false});
-
-    // Two boxes of one shared white mesh: their colours come from their own materials only.
-    MeshRef cube = MeshBuilder().box({2, 2, 2}, Color::white()).build();
-    GameObject& left = scene.createObject("LeftBox");
-    left.transform().setPosition({-2.2f, 0, 6});
-    left.addComponent<MeshRenderer>(cube, Material{.color = Color::rgb8(230, 40, 30), .unlit = true});
-    GameObject& right = scene.createObject("RightBox");
-    right.transform().setPosition({2.2f, 0, 6});
-    right.addComponent<MeshRenderer>(cube, Material{.color = Color::rgb8(40, 200, 60)});
-
-    // A corner view with a clear colour of its own, drawn after the main view.
-    GameObject& corner = scene.createObject("CornerCamera");
-    corner.transform().setPosition({0, 30, 6});
-    corner.transform().setRotation(lookRotation({0, -1, 0}, {0, 0, 1}));
-    corner.addComponent<Camera>(CameraDesc{.projection = Projection::Orthographic,
-                                           .orthographicHalfHeight = 2,
-                                           .farPlane = 60,
-                                           .viewport = {0.75f, 0.0f, 0.25f, 0.25f},
-                                           .depth = 1,
-                                           .clear = Clear::Color,
-                                           .clearColor = Color::rgb8(250, 200, 40),
-                                           .drawSea = false,
-                                           .fog = false});
-
-    GameObject& canvasObject = kit::canvas(scene, "Canvas");
-    GameObject& panel = kit::group(canvasObject, "Panel", kit::bottomLeft({20, -20}, {420, 160}));
-    panel.addComponent<Image>(kit::kPanel, Sprite::Rounded, 20);
-    kit::label(panel, "Label", kit::fill(10), "HELLO", 72, Align::Centre, Color::white())
-        .getComponent<Text>()
-        ->bold = true;
-}
-
 // Every pictogram the UI can draw, large and small, on dark and light cards: for looking at them.
 void buildSprites(Scene& scene) {
     using namespace kit;
@@ -441,14 +376,6 @@ void buildSprites(Scene& scene) {
         image(tile, "Big", centre({-14, -8}, {84, 84}), sprite, tint);
         image(tile, "Small", bottomRight({-8, -8}, {28, 28}), sprite, tint);
     }
-}
-
-} // namespace
-
-void registerScenes(Scenes& scenes) {
-    scenes.add("Demo", buildDemo);
-    scenes.add("RenderFixture", buildRenderFixture);
-    scenes.add("Sprites", buildSprites);
 }
 
 } // namespace sw

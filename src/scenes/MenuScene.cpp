@@ -18,6 +18,7 @@
 #include "scenes/art/Motions.h"
 #include "scenes/art/Palette.h"
 #include "scenes/art/Sounds.h"
+#include "scenes/presentation/Showcase.h"
 
 namespace sw {
 
@@ -68,15 +69,10 @@ GameObject& model(GameObject& parent, std::string name, MeshRef mesh, Color colo
 void buildBackdrop(Scene& scene) {
     scene.createObject("Sky").addComponent<Environment>();
 
+    // The ship at anchor wears the colours chosen at the shipwright.
     GameObject& ship = scene.createObject("Ship");
     ship.transform().setRotation(Quat::euler(0, 70, 0));
-    ship.addComponent<Animator>(art::shipMotion("sinking"));
-    model(ship, "Hull", art::shipHull(), art::kWood);
-    model(ship, "Trim", art::shipTrim());
-    model(ship, "MainSail", art::shipMainSail(), art::kSailWhite);
-    model(ship, "Jib", art::shipJib(), art::kSailWhite);
-    model(ship, "Cannon", art::shipCannon(), art::kIron);
-    model(ship, "Flag", art::shipFlag());
+    showcaseShip(ship);
 
     // Islands on the horizon beyond the ship, clear of the title and the buttons on the left.
     struct Isle {

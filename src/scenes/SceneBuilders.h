@@ -1,16 +1,16 @@
 #pragma once
-// The builders of the game's three scenes.
+// The builders of every scene; scenes/Scenes.h registers them by name.
 
 namespace sw {
 
 class Scene;
-class Scenes;
 
 void buildMenuScene(Scene& scene);
 void buildGameScene(Scene& scene);
 void buildStoreScene(Scene& scene);
-
-// Registers "Menu", "Game" and "Store".
-void registerGameScenes(Scenes& scenes);
+// A small sea showing the runtime and the renderer at work (benchmarks and render tests).
+void buildDemo(Scene& scene);
+// Every pictogram the UI can draw, large and small, for looking at them.
+void buildSprites(Scene& scene);
 
 } // namespace sw

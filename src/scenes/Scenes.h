@@ -1,6 +1,5 @@
 #pragma once
-// The showcase scenes: "Demo", "RenderFixture" and "Sprites" (DemoScene.cpp). The game's own scenes,
-// "Menu", "Game" and "Store", are registered by registerGameScenes (SceneBuilders.h).
+// Scene data: the one place that registers every scene of the program with the runtime's registry.
 
 namespace sw {
 
@@ -9,6 +8,7 @@ class Scenes;
 // The scene the program opens when none is asked for.
 inline constexpr const char* kFirstScene = "Menu";
 
+// Registers "Menu", "Game" and "Store", and the showcase scenes "Demo" and "Sprites".
 void registerScenes(Scenes& scenes);
 
 } // namespace sw

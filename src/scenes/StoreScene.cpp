@@ -13,6 +13,8 @@
 #include "scenes/UiKit.h"
 #include "scenes/art/Models.h"
 #include "scenes/art/Sounds.h"
+#include "scenes/presentation/ShipwrightLook.h"
+#include "scenes/presentation/Showcase.h"
 #include "shipwright/Store.h"
 
 namespace sw {
@@ -20,11 +22,14 @@ namespace sw {
 namespace {
 
 constexpr const char* kTitle = "Shipwright";
+constexpr Vec3 kShowcaseAt{5.2f, 0, 7.5f};
 constexpr const char* kHint = "Buy a colour, then press SELECT to fit it to your ship.";
 
 constexpr Vec2 kCardSize{260, 222};
 constexpr float kCardGap = 22;
-constexpr Vec2 kTabPanelSize{1180, 548};
+// Room on the right is left for the ship on the slipway, turning in the chosen colours.
+constexpr Vec2 kTabPanelSize{900, 548};
+constexpr float kTabPanelLeft = 24;
 // The foot of a tab panel that the hint line keeps for itself.
 constexpr float kHintSpace = 56;
 // The round badge behind each colour swatch: light enough for the dark colours, deep enough for white.
@@ -74,7 +79,7 @@ Color swatchColour(ShipPart part, std::string_view colour) {
 
 // One catalogue item: its tinted card, the price tag (child 0, whose first child hides once owned), the
 // item button (child 1), then the colour swatch and the colour's name.
-void buildItem(GameObject& list, Store& store, const Store::Item& item) {
+void buildItem(GameObject& list, Store& store, const Store::Item& item, ShipwrightLook& look) {
     using namespace kit;
     GameObject& card = group(list, item.colour, topLeft({0, 0}, kCardSize));
     card.addComponent<Image>(Store::kNormalTint, Sprite::Rounded, 18).catchesPointer = false;
@@ -85,8 +90,9 @@ void buildItem(GameObject& list, Store& store, const Store::Item& item) {
     image(price, "Coin", at({0, 0.5f}, {10, 0}, {26, 26}), Sprite::Coin, kGold);
     label(price, "Amount", at({0, 0.5f}, {42, 0}, {146, 32}), "", 24, Align::Left, kGold);
 
-    button(card, "Button", bottomCentre({0, -12}, {212, 50}), store, item.handler, std::string(Store::kBuy),
-           kButton, 26);
+    // Drawn 50 high, touched over a thumb's width: the touch area reaches up over the price tag.
+    paddedButton(card, "Button", bottomCentre({0, -12}, {212, 50}), kMinTouch, store, item.handler,
+                 std::string(Store::kBuy), kButton, 26);
 
     GameObject& badge = image(card, "Swatch", topCentre({0, 12}, {76, 76}), Sprite::Circle, kSwatchBadge);
     auto& ring = *badge.getComponent<Image>();
@@ -99,12 +105,22 @@ void buildItem(GameObject& list, Store& store, const Store::Item& item) {
 
     GameObject& name = label(card, "Name", topCentre({0, 90}, {240, 30}), displayName(item.colour), 26);
     name.getComponent<Text>()->bold = true;
+
+    // The chosen item's own mark: a tick on a green disc in its corner, ringed in gold.
+    GameObject& chosen = image(card, "Chosen", topRight({-8, 8}, {52, 52}), Sprite::Circle, kGood);
+    chosen.getComponent<Image>()->outline = 4;
+    chosen.getComponent<Image>()->outlineColor = kGold;
+    image(chosen, "Icon", centre({0, 0}, {32, 32}), Sprite::Check, kText);
+    chosen.setActive(false);
+    std::size_t index = static_cast<std::size_t>(&item - Store::catalogue().data());
+    look.chosenMarks.resize(Store::catalogue().size());
+    look.chosenMarks[index] = &chosen;
 }
 
 // A tab panel: its first child is the item list, laid out as a centred grid of cards.
-GameObject& buildTab(GameObject& canvas, Store& store, const TabInfo& tabInfo) {
+GameObject& buildTab(GameObject& canvas, Store& store, const TabInfo& tabInfo, ShipwrightLook& look) {
     using namespace kit;
-    GameObject& tab = panel(canvas, tabInfo.name, topCentre({0, 160}, kTabPanelSize), "", false);
+    GameObject& tab = panel(canvas, tabInfo.name, topLeft({kTabPanelLeft, 160}, kTabPanelSize), "", false);
     int count = 0;
     for (const Store::Item& item : Store::catalogue()) {
         count += item.part == tabInfo.part ? 1 : 0;
@@ -123,10 +139,11 @@ GameObject& buildTab(GameObject& canvas, Store& store, const TabInfo& tabInfo) {
     grid.padding = {0, 0};
     for (const Store::Item& item : Store::catalogue()) {
         if (item.part == tabInfo.part) {
-            buildItem(list, store, item);
+            buildItem(list, store, item, look);
         }
     }
-    label(tab, "Hint", bottomCentre({0, -12}, {900, 32}), kHint, 24, Align::Centre, kTextDim);
+    label(tab, "Hint", bottomCentre({0, -12}, {kTabPanelSize.x - 40, 32}), kHint, 24, Align::Centre,
+          kTextDim);
     return tab;
 }
 
@@ -144,6 +161,11 @@ void buildBackdrop(Scene& scene) {
     eye.addComponent<Camera>(CameraDesc{.fieldOfView = 55, .nearPlane = 0.2f, .farPlane = 300});
     // The sea rolls on behind the menus too.
     eye.addComponent<AudioSource>(art::seaAmbience(), true, 0.4f).setPlayOnStart(true);
+
+    // The ship on the slipway, right of the catalogue, turning in the colours as they are chosen.
+    GameObject& ship = scene.createObject("ShowcaseShip");
+    ship.transform().setPosition(kShowcaseAt);
+    showcaseShip(ship, 14);
 }
 
 } // namespace
@@ -154,9 +176,13 @@ void buildStoreScene(Scene& scene) {
 
     GameObject& shipwright = scene.createObject("Shipwright");
     auto& store = shipwright.addComponent<Store>();
+    auto& look = shipwright.addComponent<ShipwrightLook>();
+    look.store = &store;
+    look.affordable = kButton;
 
     GameObject& root = canvas(scene, "Canvas");
-    button(root, "BackButton", topLeft({24, 18}, {180, 68}), store, "BackButton", "BACK", kButtonDark, 30);
+    paddedButton(root, "BackButton", topLeft({24, 12}, {180, 68}), kMinTouch, store, "BackButton", "BACK",
+                 kButtonDark, 30);
     label(root, "Title", topCentre({0, 14}, {600, 80}), kTitle, 64).getComponent<Text>()->bold = true;
 
     GameObject& purse = group(root, "Purse", topRight({-24, 18}, {210, 68}));
@@ -167,25 +193,29 @@ void buildStoreScene(Scene& scene) {
     store.coinText->bold = true;
 
     // The tab buttons, each over the background that marks the open tab.
-    GameObject& bar = group(root, "Tabs", topCentre({0, 96}, {3 * 240 + 2 * 18, 56}));
+    GameObject& bar = group(
+        root, "Tabs",
+        topLeft({kTabPanelLeft + (kTabPanelSize.x - (3 * 240 + 2 * 18)) / 2, 96}, {3 * 240 + 2 * 18, 56}));
     float x = 0;
     for (const TabInfo& tabInfo : kTabs) {
         GameObject& back = image(bar, std::string(tabInfo.name) + "ButtonBackground",
                                  topLeft({x - 6, -6}, {252, 68}), Sprite::Rounded, kButton);
         back.getComponent<Image>()->cornerRadius = 20;
         store.*tabInfo.background = &back;
-        GameObject& b = button(bar, std::string(tabInfo.name) + "Button", topLeft({x, 0}, {240, 56}), store,
-                               tabInfo.method, tabInfo.caption, kButtonDark, 28);
-        image(b, "Icon", at({0, 0.5f}, {16, 0}, {34, 34}), tabInfo.sprite, kText);
+        // Touched over a thumb's width: the touch area reaches down over the panel's empty top edge.
+        GameObject& b = paddedButton(bar, std::string(tabInfo.name) + "Button", topLeft({x, 0}, {240, 56}),
+                                     kMinTouch, store, tabInfo.method, tabInfo.caption, kButtonDark, 28);
+        GameObject& face = *b.find("Face");
+        image(face, "Icon", at({0, 0.5f}, {16, 0}, {34, 34}), tabInfo.sprite, kText);
         // The caption moves right, clear of the icon.
-        RectDesc& caption = b.find("Caption")->getComponent<RectTransform>()->desc;
+        RectDesc& caption = face.find("Caption")->getComponent<RectTransform>()->desc;
         caption.position.x = 22;
         caption.size.x -= 44;
         x += 240 + 18;
     }
 
     for (const TabInfo& tabInfo : kTabs) {
-        store.*tabInfo.panel = &buildTab(root, store, tabInfo);
+        store.*tabInfo.panel = &buildTab(root, store, tabInfo, look);
     }
     // The shipwright opens on the sails.
     for (const TabInfo& tabInfo : kTabs) {

@@ -2,15 +2,20 @@
 
 #include "platform/Scene.h"
 #include "scenes/art/Sounds.h"
+#include "scenes/presentation/PressedFace.h"
 
 namespace sw::kit {
 
 RectDesc at(Vec2 anchor, Vec2 offset, Vec2 size) {
-    return RectDesc{.anchorMin = anchor, .anchorMax = anchor, .pivot = anchor, .position = offset, .size = size};
+    return RectDesc{
+        .anchorMin = anchor, .anchorMax = anchor, .pivot = anchor, .position = offset, .size = size};
 }
 
 RectDesc fill(float margin) {
-    return RectDesc{.anchorMin = {0, 0}, .anchorMax = {1, 1}, .pivot = {0.5f, 0.5f}, .position = {0, 0},
+    return RectDesc{.anchorMin = {0, 0},
+                    .anchorMax = {1, 1},
+                    .pivot = {0.5f, 0.5f},
+                    .position = {0, 0},
                     .size = {-2 * margin, -2 * margin}};
 }
 
@@ -18,7 +23,8 @@ GameObject& canvas(Scene& scene, std::string name, int sortOrder) {
     GameObject& root = scene.createObject(std::move(name));
     auto& canvasComponent = root.addComponent<Canvas>(sortOrder);
     root.addComponent<RectTransform>(fill());
-    canvasComponent.clickSound = &root.createChild("ClickSound").addComponent<AudioSource>(art::buttonClick(), false, 0.6f);
+    canvasComponent.clickSound =
+        &root.createChild("ClickSound").addComponent<AudioSource>(art::buttonClick(), false, 0.6f);
     return root;
 }
 
@@ -35,8 +41,8 @@ GameObject& image(GameObject& parent, std::string name, RectDesc rect, Sprite sp
     return o;
 }
 
-GameObject& label(GameObject& parent, std::string name, RectDesc rect, std::string text, float size, Align align,
-                  Color color) {
+GameObject& label(GameObject& parent, std::string name, RectDesc rect, std::string text, float size,
+                  Align align, Color color) {
     GameObject& o = group(parent, std::move(name), rect);
     o.addComponent<Text>(std::move(text), size, color, align);
     return o;
@@ -57,24 +63,50 @@ GameObject& panel(GameObject& parent, std::string name, RectDesc rect, std::stri
     return o;
 }
 
-GameObject& button(GameObject& parent, std::string name, RectDesc rect, Component& target, std::string method,
-                   std::string caption, Color color, float textSize) {
-    GameObject& o = group(parent, std::move(name), rect);
+namespace {
+
+// A button's look on `o`: the rounded face and its caption.
+void buttonFace(GameObject& o, Color color, std::string caption, float textSize) {
     auto& bg = o.addComponent<Image>(color, Sprite::Rounded, 16);
     bg.outline = 2;
     bg.outlineColor = Color{0, 0, 0, 0.25f};
-    o.addComponent<Button>(target, std::move(method));
     if (!caption.empty()) {
         bool light = color.r + color.g + color.b > 1.9f;
-        auto& t = label(o, "Caption", fill(6), std::move(caption), textSize, Align::Centre, light ? kTextDark : kText);
+        auto& t = label(o, "Caption", fill(6), std::move(caption), textSize, Align::Centre,
+                        light ? kTextDark : kText);
         t.getComponent<Text>()->bold = true;
         t.getComponent<Text>()->shadow = !light;
     }
+}
+
+} // namespace
+
+GameObject& button(GameObject& parent, std::string name, RectDesc rect, Component& target, std::string method,
+                   std::string caption, Color color, float textSize) {
+    GameObject& o = group(parent, std::move(name), rect);
+    o.addComponent<Button>(target, std::move(method));
+    buttonFace(o, color, std::move(caption), textSize);
     return o;
 }
 
-GameObject& iconButton(GameObject& parent, std::string name, RectDesc rect, Component& target, std::string method,
-                       Sprite icon, Color color, std::string caption) {
+GameObject& paddedButton(GameObject& parent, std::string name, RectDesc rect, float touch, Component& target,
+                         std::string method, std::string caption, Color color, float textSize) {
+    RectDesc area = rect;
+    area.size.y = std::max(rect.size.y, touch);
+    GameObject& o = group(parent, std::move(name), area);
+    // Invisible, but it takes the touch.
+    o.addComponent<Image>(Color::clear());
+    auto& press = o.addComponent<Button>(target, std::move(method));
+    // The face only draws: the touch area's button takes the press and lends the face its pressed look.
+    GameObject& face = group(o, "Face", at(rect.pivot, {0, 0}, rect.size));
+    buttonFace(face, color, std::move(caption), textSize);
+    face.getComponent<Image>()->catchesPointer = false;
+    face.addComponent<PressedFace>().button = &press;
+    return o;
+}
+
+GameObject& iconButton(GameObject& parent, std::string name, RectDesc rect, Component& target,
+                       std::string method, Sprite icon, Color color, std::string caption) {
     GameObject& o = group(parent, std::move(name), rect);
     auto& bg = o.addComponent<Image>(color, Sprite::Circle);
     bg.outline = 3;
@@ -89,12 +121,12 @@ GameObject& iconButton(GameObject& parent, std::string name, RectDesc rect, Comp
 }
 
 GameObject& closeButton(GameObject& panelObject, Component& target, std::string method) {
-    GameObject& o = group(panelObject, "Close", topRight({-14, 14}, {64, 64}));
+    GameObject& o = group(panelObject, "Close", topRight({-10, 10}, {kMinTouch, kMinTouch}));
     auto& bg = o.addComponent<Image>(kDanger, Sprite::Circle);
     bg.outline = 3;
     bg.outlineColor = Color{1, 1, 1, 0.8f};
     o.addComponent<Button>(target, std::move(method));
-    image(o, "Icon", centre({0, 0}, {30, 30}), Sprite::Cross, kText);
+    image(o, "Icon", centre({0, 0}, {40, 40}), Sprite::Cross, kText);
     return o;
 }
 

@@ -22,6 +22,15 @@ inline constexpr Color kText{1, 1, 1, 1};
 inline constexpr Color kTextDim{0.78f, 0.86f, 0.95f, 1};
 inline constexpr Color kTextDark{0.10f, 0.12f, 0.18f, 1};
 inline constexpr Color kGold{1.0f, 0.82f, 0.25f, 1};
+// Behind captions and numbers over the 3D view, so they hold over white sails, sand and sky.
+inline constexpr Color kHudBacking{0.03f, 0.08f, 0.18f, 0.74f};
+
+// Sizes that hold on a phone. Text over the 3D view: a cap height of at least 2.5 mm on a 6.5-inch
+// 2400x1080 screen (40 px there, where one canvas unit is 1.5 px and the font's capitals stand 0.63 of
+// its size). Touch targets: at least 9 mm (140 px there) on their smaller side.
+inline constexpr float kHudText = 44;
+inline constexpr float kMinTouch = 96;
+inline constexpr Vec2 kDeckButtonSize{262, 96};
 
 // Placement shorthands: a rectangle of `size` whose pivot sits at an anchor of the parent, moved by
 // `offset` (x right, y down).
@@ -48,6 +57,10 @@ GameObject& panel(GameObject& parent, std::string name, RectDesc rect, std::stri
 // A rounded button with a caption, bound by name to `method` of `target`.
 GameObject& button(GameObject& parent, std::string name, RectDesc rect, Component& target, std::string method,
                    std::string caption, Color color = kButton, float textSize = 28);
+// A button drawn at `rect` whose touch area is at least `touch` units tall: the drawn face (its child
+// "Face", holding the caption) sits at the rectangle's pivot inside a taller, invisible touch area.
+GameObject& paddedButton(GameObject& parent, std::string name, RectDesc rect, float touch, Component& target,
+                         std::string method, std::string caption, Color color = kButton, float textSize = 28);
 // A round button with a pictogram and an optional caption under it (HUD).
 GameObject& iconButton(GameObject& parent, std::string name, RectDesc rect, Component& target,
                        std::string method, Sprite icon, Color color = kButtonDark, std::string caption = {});

@@ -175,6 +175,7 @@ TEST_F(GamepadPlay, TheMenusWorkByFocusFromTheFirstFrame) {
     press(PadButton::East);
     EXPECT_EQ(h.runtime().scenes().activeName(), "Menu");
     frames();
+    EXPECT_EQ(focused(), "Canvas/Main/PlayButton");
     press(PadButton::South);
     EXPECT_EQ(h.runtime().scenes().activeName(), "Game");
 }

@@ -54,7 +54,7 @@ protected:
         return std::string("Canvas/") + tab + "/Items/" + colour;
     }
     std::string buttonText(const char* tab, const char* colour) {
-        return h.text(item(tab, colour) + "/Button/Caption");
+        return h.text(item(tab, colour) + "/Button/Face/Caption");
     }
     std::string priceText(const char* tab, const char* colour) {
         return h.text(item(tab, colour) + "/PriceTag/Price/Amount");

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include "platform/ClassWide.h"
-#include "scenes/SceneBuilders.h"
 #include "scenes/Scenes.h"
 
 namespace sw::test {
@@ -39,7 +38,6 @@ Harness::Harness(Config config) : config_(std::move(config)), dir_(freshDir()) {
     runtime_->log().echo(false);
     if (config_.gameScenes) {
         registerScenes(runtime_->scenes());
-        registerGameScenes(runtime_->scenes());
     }
 }
 

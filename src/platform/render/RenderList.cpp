@@ -167,7 +167,9 @@ void addMeshes(const Gathered& g, unsigned cullMask, const Frustum& frustum, con
                      [](const MeshDraw& a, const MeshDraw& b) { return a.distance > b.distance; });
 }
 
-void addParticles(const Gathered& g, const PixelScale& pixels, CameraView& v) {
+// `fadeNear` > 0: particles nearer the camera than that fade out, so a gun's own smoke does not blind
+// the view from its muzzle.
+void addParticles(const Gathered& g, const PixelScale& pixels, float fadeNear, CameraView& v) {
     std::vector<std::pair<float, BillboardDraw>> sorted;
     for (const ParticleSystem* ps : g.particles) {
         const ParticleDesc& d = ps->desc();
@@ -179,6 +181,13 @@ void addParticles(const Gathered& g, const PixelScale& pixels, CameraView& v) {
                 continue;
             }
             BillboardDraw b{p.position, size, lerp(d.startColor, d.endColor, t)};
+            if (fadeNear > 0) {
+                float k = std::clamp((dist - fadeNear * 0.4f) / (fadeNear * 0.6f), 0.0f, 1.0f);
+                b.color.a *= k * k * (3 - 2 * k);
+                if (b.color.a <= 0) {
+                    continue;
+                }
+            }
             if (d.additive) {
                 v.additive.push_back(b);
             } else {
@@ -304,7 +313,7 @@ void buildRenderList(const Scene& scene, double seconds, const RenderTarget& tar
                                            : static_cast<float>(v.rect.h) / (2 * v.tanY)};
         addMeshes(g, d.cullMask, Frustum(v.viewProj), pixels, v);
         placeSea(d, farPlane, aspect, env, v);
-        addParticles(g, pixels, v);
+        addParticles(g, pixels, d.particleFadeNear, v);
     }
 }
 

@@ -140,6 +140,8 @@ void Runtime::applySceneLoad() {
     std::string name = std::move(scenes_->pending_);
     scenes_->pending_.clear();
     scenes_->active_.reset();
+    // A new scene opens on its own first button, not on whatever lay where the old focus was.
+    ui_->clearFocus();
     physics_->clear();
     navigation_->clear();
     dropDeadCalls();

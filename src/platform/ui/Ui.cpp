@@ -73,6 +73,14 @@ Vec2 Ui::canvasSize() const {
     return {screen.x / scale(), Canvas::kReferenceHeight};
 }
 
+Rect Ui::safeArea() const {
+    Vec2 size = canvasSize();
+    Insets in = runtime_.input().safeInsets();
+    float k = 1 / scale();
+    return {in.left * k, in.top * k, std::max(0.0f, size.x - (in.left + in.right) * k),
+            std::max(0.0f, size.y - (in.top + in.bottom) * k)};
+}
+
 Vec2 Ui::toCanvas(Vec2 screen) const { return screen * (1 / scale()); }
 
 Vec2 Ui::toScreen(Vec2 canvas) const { return canvas * scale(); }

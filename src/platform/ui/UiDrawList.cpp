@@ -23,6 +23,8 @@ UiPrimitive primitiveOf(Sprite s) {
     case Sprite::Circle:
     case Sprite::Ring:
     case Sprite::Diamond:
+    case Sprite::Vignette:
+    case Sprite::Sweep:
         return UiPrimitive::Shape;
     default:
         return UiPrimitive::Pictogram;
@@ -174,6 +176,10 @@ void addImage(const Image& image, const Button* button, Rect r, Vec2 pivot, floa
     q.outlineColor = image.outlineColor.withAlpha(image.outlineColor.a * alpha);
     q.radius = image.cornerRadius * scale;
     q.outline = image.outline * scale;
+    if (image.sprite == Sprite::Sweep) {
+        // The sweep's shader reads the fraction of the turn where an outline's width would be.
+        q.outline = std::clamp(image.fill, 0.0f, 1.0f);
+    }
     out.quads.push_back(q);
 }
 

@@ -371,6 +371,7 @@ bool Window::pumpEvents(Runtime& runtime) {
         }
     }
     input.setScreenSize(w.drawable());
+    input.setSafeInsets(safeInsets());
     return open;
 }
 
@@ -464,6 +465,12 @@ std::string Window::run(Runtime& runtime, const LoopOptions& loop) {
         }
     }
     return error;
+}
+
+Insets Window::safeInsets() const {
+    // SDL 2 reports no safe area: a desktop window is all safe. A phone or browser backend fills this
+    // from what its platform reports.
+    return {};
 }
 
 Vec2 Window::drawableSize() const {

@@ -262,4 +262,45 @@ MeshRef outpost() {
     return b.build();
 }
 
+MeshRef beacon() {
+    static const MeshRef mesh = [] {
+        // A tall soft column: white, fading out towards its top, open at both ends.
+        MeshBuilder b;
+        std::vector<Vec2> profile{{1.3f, 0}, {1.1f, 6}, {0.9f, 18}, {0.7f, 36}};
+        std::vector<Color> colors{Color{1, 1, 1, 0.7f}, Color{1, 1, 1, 0.55f}, Color{1, 1, 1, 0.3f},
+                                  Color{1, 1, 1, 0}};
+        b.lathe(profile, 16, colors);
+        return b.build();
+    }();
+    return mesh;
+}
+
+MeshRef chartArrow() {
+    static const MeshRef mesh = [] {
+        // Flat, lying on the sea, pointing along +z, seen from above: a dark rim under a white arrow.
+        MeshBuilder b;
+        auto arrow = [&b](float s, float y, Color c) {
+            Vec3 tip{0, y, 1.5f * s}, left{-1.1f * s, y, -1.1f * s}, notch{0, y, -0.5f * s},
+                right{1.1f * s, y, -1.1f * s};
+            b.triangle(tip, right, notch, c, true);
+            b.triangle(tip, notch, left, c, true);
+        };
+        arrow(1.3f, 0, Color::rgb8(20, 24, 34));
+        arrow(1.0f, 0.05f, Color::white());
+        return b.build();
+    }();
+    return mesh;
+}
+
+MeshRef chartRing() {
+    static const MeshRef mesh = [] {
+        MeshBuilder b;
+        b.cylinder(2.2f, 0.1f, 20, Color::rgb8(20, 24, 34));
+        b.cylinder(1.8f, 0.1f, 20, Color::white(), {.position = {0, 0.05f, 0}});
+        b.cylinder(0.9f, 0.1f, 20, Color::rgb8(20, 24, 34), {.position = {0, 0.1f, 0}});
+        return b.build();
+    }();
+    return mesh;
+}
+
 } // namespace sw::art

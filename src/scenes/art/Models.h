@@ -26,4 +26,11 @@ MeshRef wreck();
 MeshRef crates();
 MeshRef outpost();
 
+// Presentation marks. The beacon: a tall soft column over a voyage's goal, white (its material gives the
+// colour), fading out towards the top. Seen only on the minimap: a flat arrow pointing along +z and a
+// flat ring, both white over a dark rim.
+MeshRef beacon();
+MeshRef chartArrow();
+MeshRef chartRing();
+
 } // namespace sw::art

@@ -33,6 +33,10 @@ struct GameSceneParts {
     Rect minimapArea;
 };
 
+// The marks over the view (enemy health bars, chase arrows, hit marker, enemy cue) as the first layer
+// of `hud`, following the first enabled of `views`, and the red hit flash over `canvas`.
+void buildDangerMarks(GameObject& canvas, GameObject& hud, std::vector<Ref<Camera>> views);
+
 // Chart, cargo, market, voyages, banners and the minimap camera. Sets Player::MapUI, inventoyUI,
 // voyageUI and storePanel.
 void buildTradeAndChart(GameSceneParts& parts);

@@ -18,11 +18,16 @@
 #include "scenes/art/Motions.h"
 #include "scenes/art/Palette.h"
 #include "scenes/art/Sounds.h"
-#include "scenes/game/FollowCamera.h"
-#include "scenes/game/HapticCues.h"
-#include "scenes/game/SoundCues.h"
 #include "scenes/game/GameParts.h"
 #include "scenes/game/Templates.h"
+#include "scenes/presentation/CornerView.h"
+#include "scenes/presentation/EnemyWatch.h"
+#include "scenes/presentation/FollowCamera.h"
+#include "scenes/presentation/HapticCues.h"
+#include "scenes/presentation/HitFlash.h"
+#include "scenes/presentation/HudLayout.h"
+#include "scenes/presentation/ReloadSweep.h"
+#include "scenes/presentation/SoundCues.h"
 #include "ship/HealthBar.h"
 #include "ship/Player.h"
 #include "trade/Outpost.h"
@@ -42,7 +47,9 @@ constexpr float kPierYaw = 45;
 // counts three colliders and nothing is placed or launched in the harbour.
 constexpr float kHarbourRadius = 9;
 
-Vec3 shipStart() { return kOutpostAt + Quat::euler(0, kPierYaw, 0) * Vec3{1.7f, 0, 13.0f}; }
+Vec3 shipStart() {
+    return kOutpostAt + Quat::euler(0, kPierYaw, 0) * Vec3{1.7f, 0, 13.0f};
+}
 
 // The world -----------------------------------------------------------------------------------------
 
@@ -50,8 +57,10 @@ void buildSeaAndWalls(Scene& scene) {
     scene.createObject("Sky").addComponent<Environment>();
     GameObject& sea = scene.createObject("Sea");
     // Its top is the plane y = 0; it collides with nothing, but overlap tests count it.
-    sea.addComponent<Collider>(ColliderDesc{.shape = Shape::Box, .center = {0, -1, 0},
-                                            .size = {2 * kSeaHalf + 4, 2, 2 * kSeaHalf + 4}, .layer = Layer::Sea});
+    sea.addComponent<Collider>(ColliderDesc{.shape = Shape::Box,
+                                            .center = {0, -1, 0},
+                                            .size = {2 * kSeaHalf + 4, 2, 2 * kSeaHalf + 4},
+                                            .layer = Layer::Sea});
     sea.addComponent<NavMeshSurface>(-kSeaHalf, kSeaHalf, kEnemyAgentRadius);
     GameObject& walls = scene.createObject("Walls");
     const float t = 2;
@@ -76,14 +85,15 @@ GameObject& buildOutpost(Scene& scene) {
     outpost.setTag(names::kLand);
     outpost.transform().setPosition(kOutpostAt);
     outpost.addComponent<MeshRenderer>(art::outpost());
-    outpost.addComponent<Collider>(ColliderDesc{.shape = Shape::Cylinder, .center = {0, 0.5f, 0}, .radius = 3.2f,
-                                                .height = 3, .navObstacle = true});
+    outpost.addComponent<Collider>(ColliderDesc{
+        .shape = Shape::Cylinder, .center = {0, 0.5f, 0}, .radius = 3.2f, .height = 3, .navObstacle = true});
     outpost.addComponent<Outpost>();
     Vec3 harbour = kOutpostAt + Quat::euler(0, kPierYaw, 0) * Vec3{0, 0, 7.0f};
     for (const char* name : {"Harbour", "HarbourInner"}) {
         GameObject& zone = scene.createObject(name);
         zone.transform().setPosition(harbour);
-        zone.addComponent<Collider>(ColliderDesc{.shape = Shape::Sphere, .radius = kHarbourRadius, .isTrigger = true});
+        zone.addComponent<Collider>(
+            ColliderDesc{.shape = Shape::Sphere, .radius = kHarbourRadius, .isTrigger = true});
     }
     return outpost;
 }
@@ -101,10 +111,10 @@ Ship buildShip(Scene& scene) {
     ship.setTag(names::kPlayer);
     ship.transform().setPosition(shipStart());
     ship.transform().setRotation(Quat::euler(0, kPierYaw, 0));
-    ship.addComponent<Rigidbody>(RigidbodyDesc{.mass = 2, .drag = 0.6f, .angularDrag = 2.0f,
-                                               .constraints = FreezePositionY});
-    ship.addComponent<Collider>(ColliderDesc{.shape = Shape::Box, .center = {0, 0.15f, 0.05f}, .size = {1.1f, 0.8f, 2.35f},
-                                             .layer = Layer::Ship});
+    ship.addComponent<Rigidbody>(
+        RigidbodyDesc{.mass = 2, .drag = 0.6f, .angularDrag = 2.0f, .constraints = FreezePositionY});
+    ship.addComponent<Collider>(ColliderDesc{
+        .shape = Shape::Box, .center = {0, 0.15f, 0.05f}, .size = {1.1f, 0.8f, 2.35f}, .layer = Layer::Ship});
     ship.addComponent<AudioSource>();
 
     GameObject& model = ship.createChild("Model");
@@ -120,7 +130,8 @@ Ship buildShip(Scene& scene) {
     // The aiming view sits at the bow at deck height, just clear of the hull, looking forward.
     GameObject& gun = ship.createChild("CannonCamera");
     gun.transform().setLocalPosition({0, 0.5f, 1.32f});
-    gun.addComponent<Camera>(CameraDesc{.fieldOfView = 48, .nearPlane = 0.1f});
+    // The ship's own smoke fades out within a few units of the lens instead of turning the view white.
+    gun.addComponent<Camera>(CameraDesc{.fieldOfView = 48, .nearPlane = 0.1f, .particleFadeNear = 6});
     GunEffects fx = gunEffects(ship, {0, 0.5f, 1.25f});
 
     auto& player = ship.addComponent<Player>();
@@ -139,47 +150,88 @@ struct Hud {
     Rect minimapArea;
 };
 
-Hud buildHud(Scene& scene, Player& player) {
-    using namespace kit;
-    GameObject& canvasObject = canvas(scene, "Canvas");
-    GameObject& hud = group(canvasObject, "HUD", fill());
-    player.HUD = &hud;
+// A caption or number over the 3D view: bold, at the HUD's legible size, with its shadow.
+GameObject& hudLabel(GameObject& parent, std::string name, RectDesc rect, std::string text,
+                     Align align = Align::Left, Color color = kit::kText) {
+    GameObject& o = kit::label(parent, std::move(name), rect, std::move(text), kit::kHudText, align, color);
+    o.getComponent<Text>()->bold = true;
+    return o;
+}
 
-    // Top left: coins, cannonballs, hull.
-    GameObject& stats = group(hud, "Stats", topLeft({20, 18}, {330, 132}));
-    stats.addComponent<Image>(Color{0.05f, 0.12f, 0.25f, 0.55f}, Sprite::Rounded, 18).catchesPointer = false;
-    image(stats, "CoinIcon", topLeft({16, 12}, {44, 44}), Sprite::Coin, kGold);
-    player.coinText = label(stats, "CoinText", topLeft({68, 12}, {110, 44}), "0", 34, Align::Left).getComponent<Text>();
-    image(stats, "AmmoIcon", topLeft({180, 14}, {40, 40}), Sprite::Cannonball, Color::rgb8(60, 64, 72));
-    player.ammoText = label(stats, "AmmoText", topLeft({228, 12}, {90, 44}), "5", 34, Align::Left).getComponent<Text>();
-    image(stats, "HealthIcon", topLeft({16, 76}, {40, 40}), Sprite::Heart, kDanger);
-    GameObject& bar = group(stats, "HealthBar", topLeft({66, 84}, {244, 24}));
+void buildStats(GameObject& hud, Player& player) {
+    using namespace kit;
+    // Top left: coins, cannonballs, hull, on a backing that holds over sand and sky.
+    GameObject& stats = group(hud, "Stats", topLeft({20, 14}, {350, 146}));
+    stats.addComponent<Image>(kHudBacking, Sprite::Rounded, 20).catchesPointer = false;
+    image(stats, "CoinIcon", topLeft({14, 14}, {46, 46}), Sprite::Coin, kGold);
+    player.coinText = hudLabel(stats, "CoinText", topLeft({68, 8}, {130, 58}), "0").getComponent<Text>();
+    image(stats, "AmmoIcon", topLeft({204, 16}, {42, 42}), Sprite::Cannonball, Color::rgb8(150, 156, 170));
+    player.ammoText = hudLabel(stats, "AmmoText", topLeft({254, 8}, {90, 58}), "5").getComponent<Text>();
+    image(stats, "HealthIcon", topLeft({14, 88}, {44, 44}), Sprite::Heart, kDanger);
+    GameObject& bar = group(stats, "HealthBar", topLeft({68, 96}, {266, 28}));
     auto& slider = bar.addComponent<Slider>();
     slider.fill = Color::rgb8(96, 214, 92);
     auto& healthBar = bar.addComponent<HealthBar>();
     healthBar.slider = &slider;
     player.healthBar = &healthBar;
+}
+
+// A deck button of the right-hand column: a pill with its pictogram and caption inside.
+GameObject& deckButton(GameObject& hud, const char* name, float y, Player& player, const char* method,
+                       Sprite icon, const char* caption) {
+    using namespace kit;
+    GameObject& b = button(hud, name, topRight({-20, y}, kDeckButtonSize), player, method, caption,
+                           kButtonDark, kHudText);
+    image(b, "Icon", at({0, 0.5f}, {14, 0}, {50, 50}), icon, kText);
+    RectDesc& words = b.find("Caption")->getComponent<RectTransform>()->desc;
+    words.position.x = 32;
+    words.size.x -= 64;
+    return b;
+}
+
+// A round thumb button with its pictogram over its caption, both inside the disc.
+GameObject& thumbButton(GameObject& hud, const char* name, RectDesc rect, Player& player, const char* method,
+                        Sprite icon, Color color, const char* caption) {
+    using namespace kit;
+    GameObject& o = iconButton(hud, name, rect, player, method, icon, color);
+    float s = rect.size.x;
+    RectDesc& art = o.find("Icon")->getComponent<RectTransform>()->desc;
+    art.position.y = -s * 0.16f;
+    art.size = {s * 0.42f, s * 0.42f};
+    hudLabel(o, "Caption", centre({0, s * 0.22f}, {s, 50}), caption, Align::Centre);
+    return o;
+}
+
+Hud buildHud(Scene& scene, Player& player) {
+    using namespace kit;
+    GameObject& canvasObject = canvas(scene, "Canvas");
+    GameObject& hud = group(canvasObject, "HUD", fill());
+    player.HUD = &hud;
+    buildDangerMarks(canvasObject, hud, {player.mainCamera, player.cannonCamera});
+    buildStats(hud, player);
 
     // Bottom left: the stick. Bottom right: fire and aim, large for thumbs.
-    GameObject& stick = group(hud, "Joystick", bottomLeft({48, -44}, {250, 250}));
+    GameObject& stick = group(hud, "Joystick", bottomLeft({40, -30}, {250, 250}));
     player.joystick = &stick.addComponent<Joystick>();
-    iconButton(hud, "FireButton", bottomRight({-44, -52}, {168, 168}), player, "ShootButton", Sprite::Cannon,
-               Color::rgb8(206, 62, 48), "FIRE");
-    iconButton(hud, "AimButton", bottomRight({-236, -74}, {124, 124}), player, "AimButton", Sprite::Crosshair,
-               kButtonDark, "AIM");
+    GameObject& fire = thumbButton(hud, "FireButton", bottomRight({-26, -12}, {160, 160}), player,
+                                   "ShootButton", Sprite::Cannon, Color::rgb8(206, 62, 48), "FIRE");
+    // The reload sweeps over the fire button's face.
+    GameObject& reload = image(fire, "Reload", fill(), Sprite::Sweep, Color{0.02f, 0.05f, 0.12f, 0});
+    reload.addComponent<ReloadSweep>().player = &player;
+    thumbButton(hud, "AimButton", bottomRight({-204, -20}, {136, 136}), player, "AimButton",
+                Sprite::Crosshair, kButtonDark, "AIM");
 
-    // Top right: the minimap corner, and the deck buttons under it.
-    Rect minimap{-250, 18, 230, 230};
-    player.mapButton = &iconButton(hud, "MapButton", topRight({-20, 264}, {92, 92}), player, "MapButton", Sprite::Map,
-                                   kButtonDark, "MAP");
-    player.inventoryButton = &iconButton(hud, "InventoryButton", topRight({-124, 264}, {92, 92}), player,
-                                         "InventoryButton", Sprite::Chest, kButtonDark, "CARGO");
-    player.voyageButton = &iconButton(hud, "VoyageButton", topRight({-228, 264}, {92, 92}), player, "VoyageButton",
-                                      Sprite::Compass, kButtonDark, "VOYAGE");
+    // Top right: the minimap corner, and the deck buttons in a column under it.
+    Rect minimap{-210, 14, 190, 190};
+    player.mapButton = &deckButton(hud, "MapButton", 214, player, "MapButton", Sprite::Map, "MAP");
+    player.inventoryButton =
+        &deckButton(hud, "InventoryButton", 214 + 100, player, "InventoryButton", Sprite::Chest, "CARGO");
+    player.voyageButton =
+        &deckButton(hud, "VoyageButton", 214 + 200, player, "VoyageButton", Sprite::Compass, "VOYAGE");
 
     // Centre: the crosshair of the aiming view.
-    player.crosshair = &image(canvasObject, "Crosshair", centre({0, 0}, {96, 96}), Sprite::Crosshair,
-                              Color{1, 1, 1, 0.9f});
+    player.crosshair =
+        &image(canvasObject, "Crosshair", centre({0, 0}, {96, 96}), Sprite::Crosshair, Color{1, 1, 1, 0.9f});
 
     GameObject& sunk = panel(canvasObject, "SunkPanel", centre({0, 0}, {600, 330}), "Your ship has sunk");
     label(sunk, "Message", topCentre({0, 86}, {520, 40}), "The crew swam ashore. Set sail again?", 26,
@@ -188,7 +240,69 @@ Hud buildHud(Scene& scene, Player& player) {
     return {canvasObject, hud, sunk, minimap};
 }
 
+// Last, so that the portrait hint covers everything, the pause panel included.
+void buildHudLayout(GameSceneParts& parts) {
+    using namespace kit;
+    GameObject& hint = group(parts.canvas, "PortraitHint", fill());
+    hint.addComponent<Image>(Color{0.02f, 0.05f, 0.12f, 0.9f});
+    image(hint, "Icon", centre({0, -90}, {120, 120}), Sprite::Flag, kGold);
+    hudLabel(hint, "Words", centre({0, 40}, {300, 200}), HudLayout::kTurnWords, Align::Centre);
+    hint.setActive(false);
+    // On the canvas, which stays active: the pause panel hides the display itself.
+    auto& layout = parts.canvas.addComponent<HudLayout>();
+    layout.hud = &parts.hud;
+    layout.portraitHint = &hint;
+    layout.banners = parts.canvas.find("Banners");
+    if (GameObject* eye = parts.scene.find("MinimapCamera")) {
+        layout.minimap = eye->getComponent<CornerView>();
+    }
+    if (GameObject* pause = parts.hud.find("PauseButton")) {
+        layout.pauseButton = pause->getComponent<Button>();
+    }
+}
+
 } // namespace
+
+// Marks over the view: enemy health bars, chase arrows, the hit marker, the enemy cue, the red flash.
+void buildDangerMarks(GameObject& canvasObject, GameObject& hud, std::vector<Ref<Camera>> views) {
+    using namespace kit;
+    // First in the HUD, so under every other HUD element: no mark covers a control.
+    GameObject& layer = group(hud, "Danger", fill());
+    auto& watch = layer.addComponent<EnemyWatch>();
+    watch.cameras = std::move(views);
+    for (int k = 0; k < 2; ++k) {
+        std::string slot = std::to_string(k);
+        GameObject& bar = group(layer, "EnemyBar" + slot, topLeft({0, 0}, {120, 22}));
+        bar.getComponent<RectTransform>()->desc.pivot = {0.5f, 0.5f};
+        bar.addComponent<Image>(kHudBacking, Sprite::Rounded, 11).catchesPointer = false;
+        GameObject& fillBar = group(bar, "Health", fill(3));
+        auto& slider = fillBar.addComponent<Slider>();
+        slider.fill = kDanger;
+        slider.background = Color{0, 0, 0, 0.35f};
+        GameObject& arrow =
+            image(layer, "EnemyArrow" + slot, topLeft({0, 0}, {64, 64}), Sprite::Arrow, kDanger);
+        arrow.getComponent<RectTransform>()->desc.pivot = {0.5f, 0.5f};
+        arrow.getComponent<Image>()->outline = 3;
+        arrow.getComponent<Image>()->outlineColor = kText;
+        watch.marks.push_back({&bar, &slider, &arrow});
+    }
+    GameObject& hit = image(layer, "HitMarker", topLeft({0, 0}, {70, 70}), Sprite::Cross, kGold);
+    hit.getComponent<RectTransform>()->desc.pivot = {0.5f, 0.5f};
+    watch.hitMarker = &hit;
+    GameObject& cue = group(layer, "EnemyCue", topCentre({0, 190}, {380, 76}));
+    cue.addComponent<Image>(kHudBacking, Sprite::Rounded, 38).catchesPointer = false;
+    cue.getComponent<Image>()->outline = 3;
+    cue.getComponent<Image>()->outlineColor = kDanger;
+    GameObject& badge = image(cue, "Badge", at({0, 0.5f}, {10, 0}, {56, 56}), Sprite::Circle, kDanger);
+    image(badge, "Icon", centre({0, 0}, {36, 36}), Sprite::Skull, kText);
+    hudLabel(cue, "Words", at({0, 0.5f}, {80, 0}, {290, 60}), EnemyWatch::kCueWords);
+    watch.cue = &cue;
+
+    // The red flash covers the whole screen's edges, over everything but takes no touch.
+    GameObject& flash = image(canvasObject, "HitFlash", fill(), Sprite::Vignette, kDanger);
+    flash.getComponent<Image>()->outline = 150;
+    flash.addComponent<HitFlash>();
+}
 
 void buildGameScene(Scene& scene) {
     buildSeaAndWalls(scene);
@@ -210,12 +324,16 @@ void buildGameScene(Scene& scene) {
     mainCamera.addComponent<SoundCues>();
     mainCamera.addComponent<HapticCues>();
     ship.player.mainCamera = mainCamera.getComponent<Camera>();
+    // The views from the ship see the world; the minimap alone sees its marks.
+    mainCamera.getComponent<Camera>()->desc().cullMask = kWorldLayer;
+    ship.player.cannonCamera->desc().cullMask = kWorldLayer;
 
     Hud hud = buildHud(scene, ship.player);
-    GameSceneParts parts{scene,     ship.root,  ship.player, hud.canvas,  hud.hud,         hud.sunkPanel,
-                         outpost,   ship.sails, ship.cannon, ship.hull,   hud.minimapArea};
+    GameSceneParts parts{scene,   ship.root,  ship.player, hud.canvas, hud.hud,        hud.sunkPanel,
+                         outpost, ship.sails, ship.cannon, ship.hull,  hud.minimapArea};
     buildTradeAndChart(parts);
     buildPauseAndLivery(parts);
+    buildHudLayout(parts);
 }
 
 } // namespace sw

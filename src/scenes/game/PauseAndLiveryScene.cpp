@@ -107,8 +107,8 @@ void buildPauseAndLivery(GameSceneParts& parts) {
     auto& pause = parts.scene.createObject("PauseMenu").addComponent<PauseMenu>();
     pause.HUD = &parts.hud;
     // Under the coins and the health bar, in the corner where the Escape key sits on a keyboard.
-    iconButton(parts.hud, "PauseButton", topLeft({20, 166}, {80, 80}), pause, "Pause", Sprite::Pause,
-               kButtonDark);
+    iconButton(parts.hud, "PauseButton", topLeft({20, 174}, {kMinTouch, kMinTouch}), pause, "Pause",
+               Sprite::Pause, kButtonDark);
     buildPausePanel(parts, pause);
     buildSunkButtons(parts, pause);
     buildLivery(parts);

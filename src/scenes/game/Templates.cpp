@@ -92,6 +92,11 @@ TemplateRef enemyTemplate(TemplateRef crates) {
                                                  .layer = Layer::Enemy});
         GameObject& model = meshObject(root, "Model", art::enemyShip());
         auto& anim = model.addComponent<Animator>(art::shipMotion("sinking", -1));
+        // A red arrow over the ship that only the minimap sees; it sinks with the model.
+        GameObject& mark = meshObject(model, "MinimapMark", art::chartArrow(), Color::rgb8(226, 52, 44));
+        mark.transform().setLocalPosition({0, 4, 0});
+        mark.getComponent<MeshRenderer>()->material().unlit = true;
+        mark.getComponent<MeshRenderer>()->setLayerMask(kMinimapLayer);
         // The gun sight looks along the line of fire at deck height, just ahead of the bow.
         GameObject& sight = root.createChild("GunSight");
         sight.transform().setLocalPosition({0, 0.5f, 1.6f});

@@ -7,6 +7,10 @@
 
 namespace sw {
 
+// Render layers: the world every view sees, and the marks only the minimap sees.
+inline constexpr unsigned kWorldLayer = 1;
+inline constexpr unsigned kMinimapLayer = 2;
+
 // The enemy ships' agent radius, which the navigation mesh is padded by.
 inline constexpr float kEnemyAgentRadius = 1.2f;
 

@@ -13,7 +13,14 @@
 #include "platform/Scene.h"
 #include "platform/Ui.h"
 #include "scenes/UiKit.h"
+#include "scenes/art/Models.h"
 #include "scenes/game/GameParts.h"
+#include "scenes/game/Templates.h"
+#include "scenes/presentation/ChartPin.h"
+#include "scenes/presentation/CornerView.h"
+#include "scenes/presentation/DeckPurse.h"
+#include "scenes/presentation/HeadingMark.h"
+#include "scenes/presentation/VoyageBeacon.h"
 #include "ship/Player.h"
 #include "trade/Inventory.h"
 #include "trade/Item.h"
@@ -27,10 +34,15 @@ namespace {
 
 using namespace kit;
 
-// The chart's picture: the sea square of -200 to 200 chart units drawn kChartSize canvas units wide.
+// The chart's picture, kChartSize canvas units wide: the sea square of -200 to 200 chart units drawn
+// inside a margin, so that the markers of islands on the sea's edge stay whole inside the frame.
 constexpr float kChartSize = 540;
+constexpr float kChartMargin = 26;
 constexpr float kChartUnitsAcross = 400;
-constexpr float kCanvasPerChartUnit = kChartSize / kChartUnitsAcross;
+constexpr float kCanvasPerChartUnit = (kChartSize - 2 * kChartMargin) / kChartUnitsAcross;
+
+// The hold's two panels sit this far below the middle, leaving the top strip to the purse and banners.
+constexpr float kDeckPanelDrop = 36;
 
 constexpr Color kSea = Color::rgb8(26, 118, 158);
 constexpr Color kSeaLine{1, 1, 1, 0.12f};
@@ -39,87 +51,8 @@ constexpr Color kLeaf = Color::rgb8(46, 150, 72);
 constexpr Color kEnemyRed = Color::rgb8(214, 52, 44);
 constexpr Color kPlankWood = Color::rgb8(182, 124, 70);
 
-// How a chart marker shows the roll the chart gives it.
-enum class Turn { Whole, FirstChild };
-
-// Places a chart marker's rectangle where the chart put its transform: chart x to the right, chart y up
-// the picture, and the transform's roll as a clockwise turn, so a ship's arrow points along its heading.
-class ChartPin : public Component {
-public:
-    ChartPin(float canvasPerChartUnit, Turn turn) : scale_(canvasPerChartUnit), turn_(turn) {}
-    void onStart() override { place(); }
-    void onFrame() override { place(); }
-
-private:
-    void place() {
-        auto* rect = gameObject().getComponent<RectTransform>();
-        if (!rect) {
-            return;
-        }
-        Vec3 p = transform().localPosition();
-        rect->desc.position = {p.x * scale_, -p.y * scale_};
-        float clockwise = -transform().localEulerAngles().z;
-        RectTransform* turned = rect;
-        if (turn_ == Turn::FirstChild && transform().childCount() > 0) {
-            turned = transform().child(0).getComponent<RectTransform>();
-        }
-        if (turned) {
-            turned->desc.rotation = clockwise;
-        }
-    }
-    float scale_;
-    Turn turn_;
-};
-
-// Where a corner rectangle given against the top-right of the 1280x720 reference canvas sits from the
-// right edge: a negative x is already an offset from that edge, otherwise it is a place on the reference.
-float fromRightEdge(const Rect& area) {
-    return area.x < 0 ? -area.x : Canvas::kReferenceWidth - area.x;
-}
-
-// Keeps a corner camera's viewport on its canvas rectangle whatever the window's aspect, and draws it
-// only while the heads-up display is shown (a deck panel or the sunk panel hides both).
-class CornerView : public Component {
-public:
-    CornerView(Rect area, GameObject& hud) : area_(area), hud_(&hud) {}
-    void onStart() override { fit(); }
-    void onFrame() override { fit(); }
-
-private:
-    void fit() {
-        auto* camera = gameObject().getComponent<Camera>();
-        if (!camera) {
-            return;
-        }
-        Vec2 canvasSize = runtime().ui().canvasSize();
-        float left = canvasSize.x - fromRightEdge(area_);
-        camera->desc().viewport = {left / canvasSize.x, area_.y / canvasSize.y, area_.w / canvasSize.x,
-                                   area_.h / canvasSize.y};
-        GameObject* hud = hud_.get();
-        camera->setEnabled(!hud || hud->activeInHierarchy());
-    }
-    Rect area_;
-    Ref<GameObject> hud_;
-};
-
-// The ship's arrow at the centre of the minimap, turned to its heading: from high above the hull is
-// small, and the camera keeps the ship in the middle.
-class HeadingMark : public Component {
-public:
-    explicit HeadingMark(GameObject& ship) : ship_(&ship) {}
-    void onFrame() override {
-        auto* rect = gameObject().getComponent<RectTransform>();
-        if (GameObject* ship = ship_.get(); rect && ship) {
-            rect->desc.rotation = ship->transform().eulerAngles().y;
-        }
-    }
-
-private:
-    Ref<GameObject> ship_;
-};
-
 // A square marker of `size` centred on its chart position, drawn as `sprite` in `color`.
-GameObject& markerRoot(GameObject& root, float size, Sprite sprite, Color color, Turn turn) {
+GameObject& markerRoot(GameObject& root, float size, Sprite sprite, Color color, ChartPin::Turn turn) {
     root.addComponent<RectTransform>(centre({0, 0}, {size, size}));
     auto& img = root.addComponent<Image>(color, sprite);
     img.catchesPointer = false;
@@ -131,7 +64,7 @@ GameObject& markerRoot(GameObject& root, float size, Sprite sprite, Color color,
 
 TemplateRef shipMarker() {
     return makeTemplate("MapPlayer", [](GameObject& root) {
-        auto* img = markerRoot(root, 36, Sprite::Arrow, kText, Turn::Whole).getComponent<Image>();
+        auto* img = markerRoot(root, 36, Sprite::Arrow, kText, ChartPin::Turn::Whole).getComponent<Image>();
         img->outline = 3;
         img->outlineColor = kGold;
     });
@@ -139,7 +72,8 @@ TemplateRef shipMarker() {
 
 TemplateRef outpostMarker() {
     return makeTemplate("MapOutpost", [](GameObject& root) {
-        auto* img = markerRoot(root, 40, Sprite::Circle, kButton, Turn::Whole).getComponent<Image>();
+        auto* img =
+            markerRoot(root, 40, Sprite::Circle, kButton, ChartPin::Turn::Whole).getComponent<Image>();
         img->outline = 2;
         img->outlineColor = kTextDark;
         image(root, "Anchor", centre({0, 0}, {26, 26}), Sprite::Anchor, kTextDark);
@@ -150,7 +84,7 @@ TemplateRef islandMarker() {
     return makeTemplate("MapIsland", [](GameObject& root) {
         // The sand takes the island's random turn, so no two islands look alike; the palm stays upright.
         root.addComponent<RectTransform>(centre({0, 0}, {34, 34}));
-        root.addComponent<ChartPin>(kCanvasPerChartUnit, Turn::FirstChild);
+        root.addComponent<ChartPin>(kCanvasPerChartUnit, ChartPin::Turn::FirstChild);
         GameObject& sand = group(root, "Sand", centre({0, 0}, {36, 24}));
         auto& img = sand.addComponent<Image>(kSand, Sprite::Rounded, 11);
         img.catchesPointer = false;
@@ -161,7 +95,7 @@ TemplateRef islandMarker() {
 TemplateRef enemyMarker() {
     return makeTemplate("MapEnemy", [](GameObject& root) {
         root.addComponent<RectTransform>(centre({0, 0}, {36, 36}));
-        root.addComponent<ChartPin>(kCanvasPerChartUnit, Turn::FirstChild);
+        root.addComponent<ChartPin>(kCanvasPerChartUnit, ChartPin::Turn::FirstChild);
         GameObject& arrow = image(root, "Arrow", fill(), Sprite::Arrow, kEnemyRed);
         arrow.getComponent<Image>()->outline = 2;
         arrow.getComponent<Image>()->outlineColor = kTextDark;
@@ -171,7 +105,7 @@ TemplateRef enemyMarker() {
 
 TemplateRef waypointMarker() {
     return makeTemplate("MapWaypoint", [](GameObject& root) {
-        auto* ring = markerRoot(root, 54, Sprite::Ring, kGold, Turn::Whole).getComponent<Image>();
+        auto* ring = markerRoot(root, 54, Sprite::Ring, kGold, ChartPin::Turn::Whole).getComponent<Image>();
         ring->outline = 2;
         ring->outlineColor = kTextDark;
         GameObject& star = image(root, "Star", centre({0, -36}, {30, 30}), Sprite::Star, kGold);
@@ -197,7 +131,7 @@ GameObject& buildMapPanel(GameObject& canvas, Player& player, Map& map) {
     sea.outlineColor = kSand;
     // Grid lines every 20 world units (100 chart units), as on a sea chart.
     for (int k = 1; k < 4; ++k) {
-        float offset = kChartSize * static_cast<float>(k) / 4 - kChartSize / 2;
+        float offset = (kChartSize - 2 * kChartMargin) * (static_cast<float>(k) / 4 - 0.5f);
         image(chart, "GridX" + std::to_string(k), centre({offset, 0}, {2, kChartSize}), Sprite::Rect,
               kSeaLine);
         image(chart, "GridZ" + std::to_string(k), centre({0, offset}, {kChartSize, 2}), Sprite::Rect,
@@ -272,7 +206,8 @@ TemplateRef plankItem() {
 }
 
 GameObject& buildInventoryPanel(GameObject& canvas, Player& player, Inventory& inventory) {
-    GameObject& panel = kit::panel(canvas, "InventoryPanel", centre({-315, 0}, {610, 640}), "Cargo");
+    GameObject& panel =
+        kit::panel(canvas, "InventoryPanel", centre({-315, kDeckPanelDrop}, {610, 640}), "Cargo");
     GameObject& hold = group(panel, "ItemGrid", topCentre({0, 80}, {570, 468}));
     auto& back = hold.addComponent<Image>(kCard, Sprite::Rounded, 14);
     back.catchesPointer = false;
@@ -305,7 +240,8 @@ GameObject& saleLine(GameObject& lines, int kind) {
 }
 
 GameObject& buildMarketPanel(GameObject& canvas, Player& player, OutpostStore& store) {
-    GameObject& panel = kit::panel(canvas, "MarketPanel", centre({315, 0}, {590, 640}), "Outpost market");
+    GameObject& panel =
+        kit::panel(canvas, "MarketPanel", centre({315, kDeckPanelDrop}, {590, 640}), "Outpost market");
     GameObject& lines = group(panel, "SaleLines", topCentre({0, 80}, {550, 6 * 58}));
     auto& grid = lines.addComponent<GridLayout>();
     grid.columns = 1;
@@ -354,15 +290,19 @@ GameObject& buildVoyagePanel(GameObject& canvas, Player& player, Voyage& voyage)
 
 // Banners --------------------------------------------------------------------------------------------
 
+// Narrow enough to stay clear of the close marks of the panels under them.
+constexpr Vec2 kBannerSize{420, 64};
+
 GameObject& banner(GameObject& banners, const char* name, Sprite sprite, Color tone, const char* words) {
-    GameObject& b = group(banners, name, topLeft({0, 0}, {520, 64}));
+    GameObject& b = group(banners, name, topLeft({0, 0}, kBannerSize));
     auto& back = b.addComponent<Image>(kPanel, Sprite::Rounded, 32);
     back.catchesPointer = false;
     back.outline = 3;
     back.outlineColor = tone;
     GameObject& badge = image(b, "Badge", at({0, 0.5f}, {8, 0}, {50, 50}), Sprite::Circle, tone);
     image(badge, "Icon", centre({0, 0}, {32, 32}), sprite, kText);
-    GameObject& text = label(b, "Words", at({0, 0.5f}, {70, 0}, {440, 50}), words, 30, Align::Left);
+    GameObject& text =
+        label(b, "Words", at({0, 0.5f}, {68, 0}, {kBannerSize.x - 80, 50}), words, 29, Align::Left);
     text.getComponent<Text>()->bold = true;
     b.setActive(false);
     return b;
@@ -370,10 +310,10 @@ GameObject& banner(GameObject& banners, const char* name, Sprite sprite, Color t
 
 void buildBanners(GameObject& canvas, Notifications& notifications) {
     // Shown banners stack from the top centre down, in the order they are listed.
-    GameObject& banners = group(canvas, "Banners", topCentre({0, 16}, {520, 4 * 72}));
+    GameObject& banners = group(canvas, "Banners", topCentre({0, 10}, {kBannerSize.x, 4 * 72}));
     auto& grid = banners.addComponent<GridLayout>();
     grid.columns = 1;
-    grid.cellSize = {520, 64};
+    grid.cellSize = kBannerSize;
     grid.spacing = {0, 8};
     grid.padding = {0, 0};
     notifications.voyageAcceptedN =
@@ -418,6 +358,68 @@ void buildMinimap(GameSceneParts& parts) {
     mark.getComponent<Image>()->outline = 2;
     mark.getComponent<Image>()->outlineColor = kTextDark;
     mark.addComponent<HeadingMark>(parts.ship);
+
+    // North stays up, as on the chart: the mark says so at the minimap's top edge.
+    RectDesc north = middle;
+    north.position.y = area.y + 4;
+    north.pivot = {0.5f, 0};
+    north.size = {56, 56};
+    GameObject& n = image(parts.hud, "MinimapNorth", north, Sprite::Circle, kHudBacking);
+    GameObject& letter = label(n, "Letter", fill(), "N", kHudText, Align::Centre, kGold);
+    letter.getComponent<Text>()->bold = true;
+}
+
+// Deck purse ------------------------------------------------------------------------------------------
+
+void buildDeckPurse(GameSceneParts& parts) {
+    GameObject& root = group(parts.canvas, "DeckPurse", fill());
+    auto& purse = root.addComponent<DeckPurse>();
+    purse.player = &parts.player;
+    GameObject& coins = group(root, "Coins", topLeft({20, 8}, {240, 64}));
+    coins.addComponent<Image>(kHudBacking, Sprite::Rounded, 32).catchesPointer = false;
+    image(coins, "Coin", at({0, 0.5f}, {12, 0}, {46, 46}), Sprite::Coin, kGold);
+    GameObject& amount =
+        label(coins, "Amount", at({0, 0.5f}, {68, 0}, {160, 58}), "0", kHudText, Align::Left, kGold);
+    amount.getComponent<Text>()->bold = true;
+    GameObject& gain = label(root, "Gain", topLeft({90, 76}, {200, 58}), "", kHudText, Align::Left, kGood);
+    gain.getComponent<Text>()->bold = true;
+    GameObject& health = group(root, "Health", topRight({-20, 8}, {250, 64}));
+    health.addComponent<Image>(kHudBacking, Sprite::Rounded, 32).catchesPointer = false;
+    image(health, "Heart", at({0, 0.5f}, {12, 0}, {42, 42}), Sprite::Heart, kDanger);
+    GameObject& bar = group(health, "Bar", at({0, 0.5f}, {62, 0}, {172, 26}));
+    auto& slider = bar.addComponent<Slider>();
+    slider.fill = Color::rgb8(96, 214, 92);
+    purse.purse = &coins;
+    purse.coins = amount.getComponent<Text>();
+    purse.gain = &gain;
+    purse.health = &health;
+    purse.healthBar = &slider;
+}
+
+// Beacon ----------------------------------------------------------------------------------------------
+
+void buildBeacon(GameSceneParts& parts, Map& map) {
+    GameObject& root = parts.scene.createObject("VoyageBeacon");
+    auto& beacon = root.addComponent<VoyageBeacon>();
+    beacon.chart = &map;
+    beacon.cameras = {parts.player.mainCamera, parts.player.cannonCamera};
+    GameObject& marks = root.createChild("Marks");
+    GameObject& column = marks.createChild("Column");
+    column.addComponent<MeshRenderer>(art::beacon(), Material{.color = Color{1, 1, 1, 0.9f}, .unlit = true});
+    GameObject& ring = marks.createChild("MinimapMark");
+    ring.transform().setLocalPosition({0, 4.5f, 0});
+    auto& ringLook = ring.addComponent<MeshRenderer>(art::chartRing(), Material{.unlit = true});
+    ringLook.setLayerMask(kMinimapLayer);
+    beacon.marks = &marks;
+
+    // The pin: a star on a dark disc, over the goal or at the screen's edge towards it.
+    // In the heads-up display's layer of marks, under its controls, when it has one.
+    GameObject* marksLayer = parts.hud.find("Danger");
+    GameObject& pin = group(marksLayer ? *marksLayer : parts.hud, "BeaconPin", topLeft({0, 0}, {58, 58}));
+    pin.getComponent<RectTransform>()->desc.pivot = {0.5f, 0.5f};
+    pin.addComponent<Image>(kHudBacking, Sprite::Circle).catchesPointer = false;
+    image(pin, "Star", centre({0, 0}, {38, 38}), Sprite::Star, kGold);
+    beacon.pin = &pin;
 }
 
 } // namespace
@@ -430,13 +432,15 @@ void buildTradeAndChart(GameSceneParts& parts) {
     auto& notifications = scene.createObject("Notifications").addComponent<Notifications>();
     auto& map = scene.createObject("Chart").addComponent<Map>();
 
-    // Banners first, so that an open panel covers them; they show again when it closes.
-    buildBanners(parts.canvas, notifications);
     parts.player.MapUI = &buildMapPanel(parts.canvas, parts.player, map);
     parts.player.inventoyUI = &buildInventoryPanel(parts.canvas, parts.player, inventory);
     parts.player.storePanel = &buildMarketPanel(parts.canvas, parts.player, store);
     parts.player.voyageUI = &buildVoyagePanel(parts.canvas, parts.player, voyage);
+    buildDeckPurse(parts);
+    // Banners after the panels, so they show over an open one (clear of its close mark).
+    buildBanners(parts.canvas, notifications);
     buildMinimap(parts);
+    buildBeacon(parts, map);
 }
 
 } // namespace sw

@@ -12,6 +12,9 @@ namespace {
 constexpr int kFloatsPerVertex = 22;
 enum Program { kShapes, kGlyphs, kPictograms };
 
+// The shape program knows the vignette and the sweep by these sprite values.
+static_assert(static_cast<int>(Sprite::Vignette) == 26 && static_cast<int>(Sprite::Sweep) == 27);
+
 // The kind a quad's shader switches on: the sprite, or one of the kinds past the sprites.
 float kindOf(const UiQuad& q) {
     switch (q.primitive) {

@@ -60,6 +60,18 @@ void main() {
         // A soft shadow under a rounded shape: radius in y, blur in z.
         float d = sdRoundBox(vLocal, vHalf - vec2(vParams.z), vParams.y);
         o = vec4(color.rgb, 1.0) * (color.a * (1.0 - smoothstep(-vParams.z, vParams.z, d)));
+    } else if (kind == 26) {
+        // Vignette: strongest at the edges, gone `outline` pixels in.
+        float inside = -sdBox(vLocal, vHalf);
+        float k = 1.0 - smoothstep(0.0, max(vParams.z, 1.0), inside);
+        o = vec4(color.rgb, 1.0) * (color.a * k * k * clamp(0.5 + inside, 0.0, 1.0));
+    } else if (kind == 27) {
+        // Sweep: the fraction in z, clockwise from twelve o'clock (y grows down the screen).
+        float s = min(vHalf.x, vHalf.y);
+        float turn = fract(atan(vLocal.x, -vLocal.y) / 6.2831853 + 1.0);
+        float disc = clamp(0.5 - (length(vLocal) - s), 0.0, 1.0);
+        float cut = vParams.z >= 1.0 ? 1.0 : step(turn, vParams.z);
+        o = vec4(color.rgb, 1.0) * (color.a * disc * cut);
     } else {
         // Plain shapes in pixels: rectangles (rounded), circles, rings, diamonds, with an outline.
         float s = min(vHalf.x, vHalf.y);

@@ -12,6 +12,8 @@
 #include "platform/Render.h"
 #include "platform/Window.h"
 #include "support/Harness.h"
+#include "support/Offscreen.h"
+#include "support/RenderFixture.h"
 
 namespace sw {
 namespace {
@@ -19,37 +21,7 @@ namespace {
 constexpr int kWidth = 640;
 constexpr int kHeight = 360;
 
-// A test harness whose frames are also drawn offscreen.
-class Offscreen {
-public:
-    explicit Offscreen(int samples = 0, int width = kWidth, int height = kHeight, float renderScale = 0) {
-        WindowOptions o;
-        o.offscreen = true;
-        o.width = width;
-        o.height = height;
-        o.quality.samples = samples;
-        if (renderScale > 0) {
-            o.quality.renderScale = renderScale;
-        }
-        Window::Open opened = Window::open(o);
-        error = opened.error;
-        window = std::move(opened.window);
-    }
-    Runtime& runtime() { return harness.runtime(); }
-    // Steps `frames` frames, drawing each; the pixels of the last.
-    Pixels frames(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            window->pumpEvents(runtime());
-            harness.step();
-            window->render(runtime());
-        }
-        return window->readPixels();
-    }
-
-    test::Harness harness;
-    std::unique_ptr<Window> window;
-    std::string error;
-};
+using test::Offscreen;
 
 std::string rgb(Color c) {
     return "(" + std::to_string(std::lround(c.r * 255)) + ", " + std::to_string(std::lround(c.g * 255)) +
@@ -82,7 +54,7 @@ TEST(Render, FixtureDrawsEveryPartWhereItBelongsWithAndWithoutMultisamplingAndAt
                      std::to_string(setting.renderScale));
         Offscreen screen(setting.samples, kWidth, kHeight, setting.renderScale);
         ASSERT_TRUE(screen.window) << screen.error;
-        screen.harness.load("RenderFixture");
+        screen.harness.loadFixture(test::buildRenderFixture, "RenderFixture");
         Pixels p = screen.frames(2);
         ASSERT_EQ(p.width, kWidth);
         ASSERT_EQ(p.height, kHeight);
@@ -129,7 +101,7 @@ TEST(Render, FixtureDrawsEveryPartWhereItBelongsWithAndWithoutMultisamplingAndAt
 TEST(Render, TintingOneMaterialChangesOnlyItsOwnObject) {
     Offscreen screen;
     ASSERT_TRUE(screen.window) << screen.error;
-    screen.harness.load("RenderFixture");
+    screen.harness.loadFixture(test::buildRenderFixture, "RenderFixture");
     Pixels before = screen.frames();
     auto* left = screen.harness.object("LeftBox").getComponent<MeshRenderer>();
     auto* right = screen.harness.object("RightBox").getComponent<MeshRenderer>();
@@ -147,7 +119,7 @@ TEST(Render, TintingOneMaterialChangesOnlyItsOwnObject) {
 TEST(Render, CamerasDrawInDepthOrder) {
     Offscreen screen;
     ASSERT_TRUE(screen.window) << screen.error;
-    screen.harness.load("RenderFixture");
+    screen.harness.loadFixture(test::buildRenderFixture, "RenderFixture");
     // With the corner view first, the full-screen view paints over it.
     screen.harness.object("CornerCamera").getComponent<Camera>()->desc().depth = -1;
     Pixels p = screen.frames();
@@ -163,7 +135,7 @@ TEST(Render, CamerasDrawInDepthOrder) {
 TEST(Render, OnlyWhatAViewCanSeeCostsADrawCall) {
     Offscreen screen;
     ASSERT_TRUE(screen.window) << screen.error;
-    screen.harness.load("RenderFixture");
+    screen.harness.loadFixture(test::buildRenderFixture, "RenderFixture");
     screen.frames();
     // Both boxes in both views, and the UI's two batches (the panel, its label).
     EXPECT_EQ(screen.window->stats().drawCalls, 6);
@@ -352,7 +324,7 @@ TEST(Render, TinyAndTallWindowsKeepDrawing) {
 TEST(Render, ScreenshotRunWritesThePngOfTheLastFrame) {
     Offscreen screen(0, 200, 100);
     ASSERT_TRUE(screen.window) << screen.error;
-    screen.harness.load("RenderFixture");
+    screen.harness.loadFixture(test::buildRenderFixture, "RenderFixture");
     auto file =
         std::filesystem::temp_directory_path() / ("saltwind-shot-" + std::to_string(getpid()) + ".png");
     LoopOptions loop;

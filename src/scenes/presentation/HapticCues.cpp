@@ -1,4 +1,4 @@
-#include "scenes/game/HapticCues.h"
+#include "scenes/presentation/HapticCues.h"
 
 #include "chart/Map.h"
 #include "platform/Runtime.h"

@@ -15,9 +15,12 @@ public:
     float lookAhead = 2.5f;
     // How quickly the camera catches up (1/s).
     float stiffness = 3.5f;
-    // Over land the camera climbs and closes in, so islands and palms never fill the view.
-    float heightOverLand = 7.5f;
-    float distanceOverLand = 5.0f;
+    // Over land the camera climbs and closes in a little, so islands and palms never fill the view, yet
+    // it looks down no more steeply than about 35 degrees.
+    float heightOverLand = 6.6f;
+    float distanceOverLand = 6.0f;
+    // How far round the camera's low place land counts (palms stand back from an island's shore).
+    float landProbe = 3.0f;
 
     void onStart() override;
     void onFrame() override;

@@ -1,12 +1,16 @@
+#include "scenes/Scenes.h"
+
 #include "platform/Scene.h"
 #include "scenes/SceneBuilders.h"
 
 namespace sw {
 
-void registerGameScenes(Scenes& scenes) {
+void registerScenes(Scenes& scenes) {
     scenes.add("Menu", buildMenuScene);
     scenes.add("Game", buildGameScene);
     scenes.add("Store", buildStoreScene);
+    scenes.add("Demo", buildDemo);
+    scenes.add("Sprites", buildSprites);
 }
 
 } // namespace sw

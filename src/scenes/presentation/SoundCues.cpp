@@ -1,4 +1,4 @@
-#include "scenes/game/SoundCues.h"
+#include "scenes/presentation/SoundCues.h"
 
 #include <algorithm>
 

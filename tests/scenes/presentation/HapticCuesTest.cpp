@@ -2,7 +2,7 @@
 // on its hull, none for a mended hull, and none at all while the player has switched them off.
 #include <gtest/gtest.h>
 
-#include "scenes/game/HapticCues.h"
+#include "scenes/presentation/HapticCues.h"
 #include "ship/Player.h"
 #include "support/Harness.h"
 

@@ -1,4 +1,4 @@
-#include "scenes/game/FollowCamera.h"
+#include "scenes/presentation/FollowCamera.h"
 
 #include <cmath>
 
@@ -25,7 +25,7 @@ Vec3 FollowCamera::desired(float lift) const {
 }
 
 bool FollowCamera::overLand(Vec3 at) const {
-    for (Collider* c : runtime().physics().overlapSphere({at.x, 0.5f, at.z}, 2.0f)) {
+    for (Collider* c : runtime().physics().overlapSphere({at.x, 0.5f, at.z}, landProbe)) {
         if (c->gameObject().compareTag("Land")) {
             return true;
         }
@@ -57,7 +57,8 @@ void FollowCamera::onFrame() {
     lift_ += (wanted - lift_) * (1 - std::exp(-2.0f * dt));
     Vec3 pos = lerp(transform().position(), desired(lift_), k);
     transform().setPosition(pos);
-    transform().setRotation(slerp(transform().rotation(), lookRotation(focus() - pos), std::min(1.0f, k * 1.6f)));
+    transform().setRotation(
+        slerp(transform().rotation(), lookRotation(focus() - pos), std::min(1.0f, k * 1.6f)));
 }
 
 } // namespace sw

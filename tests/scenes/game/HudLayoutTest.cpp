@@ -1,0 +1,133 @@
+// The play scene's heads-up display on screens from 4:3 to 21:9, with and without a notch: no two
+// controls overlap, every one lies inside the safe area and is large enough for a thumb on a phone, its
+// text legible there; a portrait screen shows the turn hint over the paused game instead.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/PauseMenu.h"
+#include "platform/Render.h"
+#include "platform/Window.h"
+#include "platform/ui/Font.h"
+#include "scenes/UiKit.h"
+#include "scenes/presentation/HudLayout.h"
+#include "support/Harness.h"
+
+namespace sw {
+namespace {
+
+const char* const kControls[] = {"Stats",     "PauseButton", "Joystick",        "FireButton",
+                                 "AimButton", "MapButton",   "InventoryButton", "VoyageButton"};
+const char* const kButtons[] = {"PauseButton", "FireButton",      "AimButton",
+                                "MapButton",   "InventoryButton", "VoyageButton"};
+
+bool overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+bool inside(const Rect& r, const Rect& area) {
+    const float e = 0.01f;
+    return r.x >= area.x - e && r.y >= area.y - e && r.x + r.w <= area.x + area.w + e &&
+           r.y + r.h <= area.y + area.h + e;
+}
+
+struct Screen {
+    const char* name;
+    Vec2 pixels;
+    Insets safe;
+};
+
+const Screen kScreens[] = {
+    {"4:3", {1440, 1080}, {}},
+    {"16:9", {1920, 1080}, {}},
+    {"20:9 phone", {2400, 1080}, {}},
+    {"21:9", {2520, 1080}, {}},
+    {"20:9 with a notch and a home bar", {2400, 1080}, {120, 0, 40, 50}},
+};
+
+TEST(HudLayoutTest, NoTwoControlsOverlapAndEachIsInsideTheSafeAreaAndLargeEnough) {
+    for (const Screen& screen : kScreens) {
+        SCOPED_TRACE(screen.name);
+        test::Harness h({.seed = 3});
+        h.runtime().input().setScreenSize(screen.pixels);
+        h.runtime().input().setSafeInsets(screen.safe);
+        h.load("Game");
+        h.step(2);
+        Ui& ui = h.runtime().ui();
+        ui.layout();
+        Rect safe = ui.safeArea();
+        std::vector<std::pair<std::string, Rect>> placed;
+        for (const char* name : kControls) {
+            placed.emplace_back(
+                name, h.object(std::string("Canvas/HUD/") + name).getComponent<RectTransform>()->rect());
+        }
+        // The minimap's corner view, back in canvas units.
+        ViewRect v = h.object("MinimapCamera").getComponent<Camera>()->desc().viewport;
+        Vec2 size = ui.canvasSize();
+        placed.emplace_back("Minimap", Rect{v.x * size.x, v.y * size.y, v.w * size.x, v.h * size.y});
+        for (std::size_t i = 0; i < placed.size(); ++i) {
+            EXPECT_TRUE(inside(placed[i].second, safe)) << placed[i].first;
+            for (std::size_t j = i + 1; j < placed.size(); ++j) {
+                EXPECT_FALSE(overlap(placed[i].second, placed[j].second))
+                    << placed[i].first << " / " << placed[j].first;
+            }
+        }
+        for (const char* name : kButtons) {
+            const Rect& r = h.object(std::string("Canvas/HUD/") + name).getComponent<RectTransform>()->rect();
+            EXPECT_GE(std::min(r.w, r.h), kit::kMinTouch) << name;
+        }
+        EXPECT_FALSE(h.object("Canvas/PortraitHint").activeInHierarchy());
+    }
+}
+
+TEST(HudLayoutTest, ThumbSizedAndLegibleOnA65InchPhone) {
+    // 2400x1080 on 6.5 inches: 16 pixels to the millimetre, 1.5 pixels to the canvas unit.
+    const float pxPerMm = 2632.0f / (6.5f * 25.4f), pxPerUnit = 1080.0f / 720.0f;
+    EXPECT_GE(kit::kMinTouch * pxPerUnit / pxPerMm, 8.9f) << "millimetres";
+    FontLoad font = loadFont(WindowOptions{}.fontDirs);
+    ASSERT_TRUE(font.atlas) << font.error;
+    const FontFace& face = font.atlas->bold;
+    const GlyphBox& h = face.glyph('H');
+    float capPerSize = (h.y1 - h.y0 - 2 * font.atlas->spread) / face.bakedHeight;
+    EXPECT_GE(kit::kHudText * pxPerUnit * capPerSize / pxPerMm, 2.5f) << "cap height in millimetres";
+
+    // Every caption and number over the 3D view is set at that size.
+    test::Harness game({.seed = 3});
+    game.load("Game");
+    game.step();
+    int texts = 0;
+    std::vector<GameObject*> open{&game.object("Canvas/HUD")};
+    while (!open.empty()) {
+        GameObject* o = open.back();
+        open.pop_back();
+        for (int k = 0; k < o->transform().childCount(); ++k) {
+            open.push_back(&o->transform().child(k));
+        }
+        if (const Text* t = o->getComponent<Text>(); t && o->activeInHierarchy()) {
+            ++texts;
+            EXPECT_GE(t->fontSize, kit::kHudText) << o->name() << " \"" << t->text << "\"";
+        }
+    }
+    EXPECT_GE(texts, 7);
+}
+
+TEST(HudLayoutTest, APortraitScreenPausesThePlayUnderTheTurnHint) {
+    test::Harness h({.seed = 3});
+    h.load("Game");
+    h.step(2);
+    ASSERT_FALSE(PauseMenu::isPaused);
+    h.runtime().input().setScreenSize({1080, 2400});
+    h.step(2);
+    EXPECT_TRUE(h.object("Canvas/PortraitHint").activeInHierarchy());
+    EXPECT_TRUE(PauseMenu::isPaused);
+    EXPECT_EQ(h.runtime().time().timeScale(), 0);
+    // Turned back: the hint goes, the pause panel stays for the player to resume from.
+    h.runtime().input().setScreenSize({2400, 1080});
+    h.step(2);
+    EXPECT_FALSE(h.object("Canvas/PortraitHint").activeInHierarchy());
+    EXPECT_TRUE(h.object("Canvas/PausePanel").activeInHierarchy());
+}
+
+} // namespace
+} // namespace sw
