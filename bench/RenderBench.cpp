@@ -10,6 +10,7 @@
 #include "platform/Ui.h"
 #include "support/Harness.h"
 #ifdef SALTWIND_WINDOW
+#include "app/Paths.h"
 #include "platform/Window.h"
 #endif
 
@@ -30,6 +31,7 @@ void BM_RenderDemoFrame(benchmark::State& state) {
     test::Harness h;
     WindowOptions o;
     o.offscreen = true;
+    o.fontDirs = fontFolders();
     o.width = 1280;
     o.height = 720;
     o.samples = static_cast<int>(state.range(0));

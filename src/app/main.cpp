@@ -11,11 +11,14 @@
 
 #include "app/Autopilot.h"
 #include "app/Options.h"
+#include "app/Paths.h"
 #include "core/GameState.h"
 #include "platform/Runtime.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/Scenes.h"
 #ifdef SALTWIND_WINDOW
+#include "app/FrameLoop.h"
+#include "platform/SoundDevice.h"
 #include "platform/Window.h"
 #endif
 
@@ -115,6 +118,7 @@ int runWindowed(sw::Runtime& runtime, const sw::Options& opt, const std::string&
     wo.width = opt.width;
     wo.height = opt.height;
     wo.offscreen = screenshot;
+    wo.fontDirs = fontFolders();
     Window::Open opened = Window::open(wo);
     if (!opened.window) {
         std::cerr << "saltwind: " << opened.error << "\n";
@@ -141,7 +145,7 @@ int runWindowed(sw::Runtime& runtime, const sw::Options& opt, const std::string&
     } else {
         loop.frames = opt.frames;
     }
-    std::string error = opened.window->run(runtime, loop);
+    std::string error = FrameLoop(runtime, *opened.window, std::move(loop)).run();
     runtime.shutdown();
     pilot.report();
     if (!error.empty()) {
@@ -174,7 +178,7 @@ int main(int argc, char** argv) {
 
     RuntimeConfig config;
     config.seed = opt.seed;
-    config.profile = opt.profile.empty() ? Prefs::defaultFile() : std::filesystem::path(opt.profile);
+    config.profile = opt.profile.empty() ? defaultProfileFile() : std::filesystem::path(opt.profile);
     config.abortOnProgrammerError = false;
     Runtime runtime(config);
     registerScenes(runtime.scenes());

@@ -9,7 +9,7 @@
 #include "scenes/art/Sounds.h"
 #include "support/Harness.h"
 #ifdef SALTWIND_WINDOW
-#include "platform/Window.h"
+#include "platform/SoundDevice.h"
 #endif
 
 namespace sw {

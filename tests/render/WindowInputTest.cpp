@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "app/Paths.h"
 #include "platform/Window.h"
 #include "support/Harness.h"
 
@@ -45,6 +46,7 @@ protected:
     void SetUp() override {
         WindowOptions o;
         o.offscreen = true;
+        o.fontDirs = fontFolders();
         o.width = 640;
         o.height = 360;
         o.samples = 0;

@@ -96,16 +96,6 @@ void pinLoadedLibraries() {
 
 } // namespace
 
-Color Pixels::at(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width || y >= height) {
-        return Color::clear();
-    }
-    const std::uint8_t* p =
-        &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) *
-              4];
-    return Color::rgb8(p[0], p[1], p[2], p[3]);
-}
-
 struct Window::Impl {
     WindowOptions options;
     SDL_Window* window = nullptr;
@@ -124,6 +114,12 @@ struct Window::Impl {
     std::int64_t nextFinger = 1;
     bool mouseDown = false;
     std::vector<Key> held;
+    std::function<void()> onBackground;
+    void backgrounded() const {
+        if (onBackground) {
+            onBackground();
+        }
+    }
 
     // Made after SDL_Init succeeded; takes the GL objects, the context, the window and SDL down in
     // that order.
@@ -337,9 +333,14 @@ bool Window::pumpEvents(Runtime& runtime) {
         case SDL_QUIT:
             open = false;
             break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            w.backgrounded();
+            break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
                 open = false;
+            } else if (e.window.event == SDL_WINDOWEVENT_HIDDEN || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                w.backgrounded();
             } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 // Keys let go while another window has the focus would stay held.
                 for (Key k : w.held) {
@@ -410,7 +411,6 @@ void Window::render(Runtime& runtime) {
     Impl& w = *impl_;
     Vec2 size = w.drawable();
     int width = static_cast<int>(size.x), height = static_cast<int>(size.y);
-    runtime.input().setScreenSize(size);
     w.ensureTarget(width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, w.samples > 1 ? w.fbo : 0);
     glViewport(0, 0, width, height);
@@ -447,66 +447,12 @@ void Window::finish() {
     glFinish();
 }
 
-void Window::updateListener(Runtime& runtime) {
-    Scene* scene = runtime.scene();
-    if (!scene) {
-        return;
-    }
-    for (const auto& o : scene->objects()) {
-        if (!o->activeInHierarchy() || o->destroyPending()) {
-            continue;
-        }
-        if (auto* cam = o->getComponent<Camera>(); cam && cam->enabled()) {
-            runtime.audio().update(o->transform().position(), o->transform().rotation());
-            return;
-        }
-    }
+void Window::onBackground(std::function<void()> handler) {
+    impl_->onBackground = std::move(handler);
 }
 
-std::string Window::run(Runtime& runtime, const LoopOptions& loop) {
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
-    std::string error;
-    for (long frame = 0;; ++frame) {
-        if (loop.stop && *loop.stop) {
-            break;
-        }
-        if (!pumpEvents(runtime)) {
-            break;
-        }
-        if (loop.beforeFrame && !loop.beforeFrame()) {
-            break;
-        }
-        double dt = loop.fixedStep;
-        if (dt <= 0) {
-            Uint64 now = SDL_GetPerformanceCounter();
-            dt = static_cast<double>(now - last) / frequency;
-            last = now;
-        }
-        runtime.frame(dt);
-        bool lastFrame = loop.frames && frame + 1 >= *loop.frames;
-        if (loop.drawFirstAndLastOnly && frame != 0 && !lastFrame) {
-            // Not drawn: the game steps on.
-        } else if (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_MINIMIZED) {
-            // Nothing to see: do not spin.
-            SDL_Delay(16);
-        } else {
-            render(runtime);
-            if (lastFrame && !loop.screenshot.empty()) {
-                error = writePng(loop.screenshot);
-            }
-            present();
-        }
-        updateListener(runtime);
-        if (lastFrame) {
-            break;
-        }
-    }
-    return error;
-}
-
-Vec2 Window::drawableSize() const {
-    return impl_->drawable();
+bool Window::minimised() const {
+    return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_MINIMIZED) != 0;
 }
 
 void Window::resize(int width, int height) {

@@ -9,7 +9,7 @@
 
 #include "platform/Audio.h"
 #include "platform/GameObject.h"
-#include "platform/Window.h"
+#include "platform/SoundDevice.h"
 
 namespace sw {
 
