@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 // The web build's profile lives in the page's storage under this name, and its fonts are packed into
 // the download at /fonts.
 fs::path defaultProfileFile() {
-    return "saltwind/profile.json";
+    return "/saltwind/profile.json";
 }
 
 std::vector<fs::path> fontFolders() {
