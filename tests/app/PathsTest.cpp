@@ -1,4 +1,4 @@
-// Where the desktop program keeps its profile.
+// Where the program keeps its profile.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -35,6 +35,12 @@ private:
     std::optional<std::string> old_;
 };
 
+#ifdef __EMSCRIPTEN__
+TEST(DefaultProfileFile, IsTheGamesFolderInThePagesStorage) {
+    // web/index.html mirrors this folder in localStorage.
+    EXPECT_EQ(defaultProfileFile(), fs::path("/saltwind/profile.json"));
+}
+#else
 TEST(DefaultProfileFile, FollowsXdgDataHomeElseHome) {
     struct Case {
         const char* xdg;
@@ -55,6 +61,8 @@ TEST(DefaultProfileFile, FollowsXdgDataHomeElseHome) {
         EXPECT_EQ(defaultProfileFile().lexically_normal(), fs::path(c.expected));
     }
 }
+
+#endif
 
 } // namespace
 } // namespace sw

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#ifndef __EMSCRIPTEN__
 #include <sys/inotify.h>
 #include <sys/prctl.h>
+#endif
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -189,6 +191,8 @@ TEST_F(PrefsTest, TextThatIsNotUtf8StillSavesAndLoads) {
     EXPECT_NE(reopened.getString("Name", ""), "");
 }
 
+// A killed process needs processes: not in the web build, whose tests run as one WebAssembly module.
+#ifndef __EMSCRIPTEN__
 // Two complete value sets the saving child alternates between; the blob makes each write long enough for a
 // kill to land inside it.
 struct ValueSet {
@@ -314,6 +318,7 @@ TEST_F(PrefsTest, KilledInTheMiddleOfSavingLeavesTheOldOrTheNewProfile) {
     EXPECT_EQ(check.getInt("Coin", 0), 77);
     EXPECT_TRUE(heldSet(check).has_value());
 }
+#endif
 
 TEST_F(PrefsTest, CorruptProfileIsMovedAsideAndPlayStartsFromDefaults) {
     const std::string good = R"({"version":1,"values":{"Coin":200,"Sail":"White"}})";

@@ -163,7 +163,8 @@ struct Navigation::Impl {
         return -1;
     }
 
-    // The goal's nearest free point when it can be reached from `from`, else the nearest corner that can.
+    // The goal's nearest free point when it can be reached from `from`; else the nearest point that
+    // can, on an outline, on the square's edge or at a corner.
     Point2 reachable(Point2 from, Point2 goal) const {
         Point2 g = nearest(goal);
         if (clear(from, g)) {
@@ -173,14 +174,32 @@ struct Navigation::Impl {
         if (want < 0 || groupOf(g) == want) {
             return g;
         }
+        std::vector<Point2> candidates;
+        for (const auto& w : walls) {
+            for (std::size_t i = 0; i < w.size(); ++i) {
+                Point2 a = w[i], b = w[(i + 1) % w.size()];
+                Point2 c = closestOnSegment(goal, a, b);
+                Point2 e = sub(b, a);
+                float l = std::max(length2(e), 1e-6f);
+                candidates.push_back({c.x + e.z / l * kClearance, c.z - e.x / l * kClearance});
+            }
+        }
+        for (Point2 c : {Point2{lo, goal.z}, Point2{hi, goal.z}, Point2{goal.x, lo}, Point2{goal.x, hi}}) {
+            candidates.push_back({std::clamp(c.x, lo, hi), std::clamp(c.z, lo, hi)});
+        }
         Point2 best = from;
         float bestD = length2(sub(from, goal));
         for (std::size_t i = 0; i < corners.size(); ++i) {
-            if (group[i] == want) {
-                if (float d = length2(sub(corners[i], goal)); d < bestD) {
-                    bestD = d;
-                    best = corners[i];
-                }
+            if (float d = length2(sub(corners[i], goal)); group[i] == want && d < bestD) {
+                bestD = d;
+                best = corners[i];
+            }
+        }
+        for (Point2 c : candidates) {
+            float d = length2(sub(c, goal));
+            if (d < bestD && free(c) && (clear(from, c) || groupOf(c) == want)) {
+                bestD = d;
+                best = c;
             }
         }
         return best;
