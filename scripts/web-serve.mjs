@@ -1,5 +1,6 @@
-// Serves a built site folder on 127.0.0.1 (never on other addresses): `node scripts/web-serve.mjs DIR
-// [PORT]` prints the address to open. Also used by the browser tests, which import serve().
+// Serves a built site folder: `node scripts/web-serve.mjs DIR [PORT [HOST]]` listens on 127.0.0.1 unless
+// another address is given, and prints the address to open. Also used by the browser tests, which
+// import serve() and keep to 127.0.0.1.
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { extname, join, normalize, sep } from 'node:path';
@@ -38,7 +39,7 @@ export function serve(dir, port = 0, host = '127.0.0.1') {
 }
 
 if (process.argv[1] === fileURLToPath(import.meta.url)) {
-  const [dir, port = '8080'] = process.argv.slice(2);
-  const { url } = await serve(dir, Number(port));
+  const [dir, port = '8080', host = '127.0.0.1'] = process.argv.slice(2);
+  const { url } = await serve(dir, Number(port), host);
   console.log(`Saltwind is served at ${url} (Ctrl-C stops it)`);
 }
