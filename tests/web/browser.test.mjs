@@ -4,54 +4,34 @@
 // touches, as a player's would.
 //
 // node --test tests/web/  (after the web preset was built; SALTWIND_SITE names another site folder,
-// SALTWIND_CHROMIUM another browser).
+// SALTWIND_CHROMIUM another browser; SALTWIND_WEB_WAIT_MS the longest wait for one step).
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { inflateSync } from 'node:zlib';
-import puppeteer from 'puppeteer-core';
 import { serve } from '../../scripts/web-serve.mjs';
+import { PHONE, gameState, launchBrowser } from './browser.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const site = process.env.SALTWIND_SITE || join(here, '../../build/web/site');
-const PHONE = { width: 800, height: 360, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true };
 // Software WebGL draws a frame of the sea at 2400 x 1080 in about a second on a slow machine.
 const WAIT_MS = Number(process.env.SALTWIND_WEB_WAIT_MS || 90000);
 
-function findChromium() {
-  if (process.env.SALTWIND_CHROMIUM) return process.env.SALTWIND_CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser']) {
-    try {
-      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
-    } catch { /* next */ }
-  }
-  throw new Error('no chromium on PATH (scripts/setup-web installs it; SALTWIND_CHROMIUM names another)');
-}
-
-let browser, server, url, profileDir;
+let launched, server, url;
 
 before(async () => {
   ({ server, url } = await serve(site));
-  profileDir = mkdtempSync(join(tmpdir(), 'saltwind-chromium-'));
-  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    `--user-data-dir=${profileDir}`];
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args, protocolTimeout: WAIT_MS });
+  launched = await launchBrowser(WAIT_MS);
 });
 
 after(async () => {
-  await browser?.close();
+  await launched?.close();
   server?.close();
-  if (profileDir) rmSync(profileDir, { recursive: true, force: true });
 });
 
 async function openPage() {
-  const page = await browser.newPage();
+  const page = await launched.browser.newPage();
   await page.setViewport(PHONE);
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
@@ -59,8 +39,7 @@ async function openPage() {
   return page;
 }
 
-const state = (page) => page.evaluate(() => (globalThis.Module && Module.ccall && Module.calledRun
-  ? JSON.parse(Module.ccall('sw_state', 'string')) : null));
+const state = gameState;
 
 // Waits until `want(state)` holds; the message says what was awaited and what the game last showed.
 async function waitFor(page, what, want) {
