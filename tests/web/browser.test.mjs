@@ -107,6 +107,15 @@ function decodePng(buf) {
   return { width, height, channels, pixels: out };
 }
 
+// How many colours (4 bits a channel) a sample of the picture holds: a blank or one-colour canvas has one.
+function distinctColours(shot) {
+  const colours = new Set();
+  for (let i = 0; i < shot.pixels.length; i += shot.channels * 97) {
+    colours.add((shot.pixels[i] >> 4) << 8 | (shot.pixels[i + 1] >> 4) << 4 | shot.pixels[i + 2] >> 4);
+  }
+  return colours.size;
+}
+
 describe('the web build on an emulated phone', () => {
   test('a fresh page draws the menu, runs frames and plays by touch; the coins survive a reload', async () => {
     const page = await openPage();
@@ -119,12 +128,8 @@ describe('the web build on an emulated phone', () => {
     assert.ok(later.frames > s.frames);
 
     // Not blank: the menu's sky, sea and buttons give many colours.
-    const shot = decodePng(Buffer.from(await page.screenshot({ type: "png" })));
-    const colours = new Set();
-    for (let i = 0; i < shot.pixels.length; i += shot.channels * 97) {
-      colours.add((shot.pixels[i] >> 4) << 8 | (shot.pixels[i + 1] >> 4) << 4 | shot.pixels[i + 2] >> 4);
-    }
-    assert.ok(colours.size > 40, `the canvas shows ${colours.size} colours`);
+    const colours = distinctColours(decodePng(Buffer.from(await page.screenshot({ type: 'png' }))));
+    assert.ok(colours > 40, `the canvas shows ${colours} colours`);
 
     await tap(page, 'Canvas/Main/PlayButton');
     s = await waitFor(page, 'the sea', (st) => st.scene === 'Game' && st.ship && st.buttons['Canvas/HUD/Joystick']);
@@ -169,6 +174,25 @@ describe('the web build on an emulated phone', () => {
     await page.reload();
     s = await waitFor(page, 'the menu after the reload', (st) => st.scene === 'Menu');
     assert.equal(s.coins, bought, 'the coins after the purchase survived the reload');
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test('a lost WebGL context is reported, and the game draws on once the browser gives it back', async () => {
+    const page = await openPage();
+    let s = await startWithProfile(page, null);
+    await page.evaluate(() => {
+      window.lose = document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context');
+      window.lose.loseContext();
+    });
+    await page.waitForFunction(() => /taken away/.test(document.getElementById('message').textContent),
+      { timeout: WAIT_MS });
+    await page.evaluate(() => window.lose.restoreContext());
+    await page.waitForFunction(() => document.getElementById('message').style.display === 'none', { timeout: WAIT_MS });
+    s = await state(page);
+    await waitFor(page, 'frames after the restore', (st) => st.frames > s.frames + 2);
+    const shot = decodePng(Buffer.from(await page.screenshot({ type: 'png' })));
+    assert.ok(distinctColours(shot) > 40, 'the menu is drawn again');
     assert.deepEqual(page.errors, []);
     await page.close();
   });
