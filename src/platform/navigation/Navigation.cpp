@@ -74,9 +74,6 @@ struct Navigation::Impl {
     float halfSpan = 0;
     // Polygons that reach one another share a group: water walled off by islands has its own.
     std::vector<int> group;
-    bool failed = false;
-    bool reported = false;
-    std::uint64_t searches = 0;
 
     ~Impl() { release(); }
 
@@ -298,8 +295,7 @@ void Navigation::bake(Scene& scene) {
     std::string why;
     if (!impl_->build(*surface, obstacles, why)) {
         impl_->release();
-        impl_->failed = true;
-        runtime_.log().error("navigation mesh of scene \"" + scene.name() + "\" failed to bake: " + why);
+        bakeFailed(scene, why);
     }
 }
 
@@ -311,7 +307,7 @@ std::vector<Vec3> Navigation::findPath(Vec3 start, Vec3 goal) {
     if (!hasMesh()) {
         return {};
     }
-    ++impl_->searches;
+    ++searches_;
     dtNavMeshQuery& q = *impl_->query;
     dtPolyRef startRef = 0;
     dtPolyRef endRef = 0;
@@ -373,23 +369,10 @@ bool Navigation::lineOfSight(Vec3 from, Vec3 to, Vec3& end) {
     return true;
 }
 
-std::uint64_t Navigation::pathSearches() const {
-    return impl_->searches;
-}
-
-void Navigation::reportMissingMesh(std::string_view agentName) {
-    if (impl_->reported || impl_->failed) {
-        return;
-    }
-    impl_->reported = true;
-    runtime_.log().error("NavMeshAgent on \"" + std::string(agentName) +
-                         "\": the scene has no navigation mesh; agents stand still");
-}
-
 void Navigation::clear() {
     impl_->release();
-    impl_->failed = false;
-    impl_->reported = false;
+    failed_ = false;
+    reported_ = false;
 }
 
 } // namespace sw

@@ -19,6 +19,7 @@
 #include "platform/render/gl/Gl.h"
 #include "platform/render/gl/SceneRenderer.h"
 #include "platform/render/gl/UiRenderer.h"
+#include "platform/window/Shared.h"
 
 namespace sw {
 
@@ -413,18 +414,7 @@ void Window::render(Runtime& runtime) {
     int width = static_cast<int>(size.x), height = static_cast<int>(size.y);
     w.ensureTarget(width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, w.samples > 1 ? w.fbo : 0);
-    glViewport(0, 0, width, height);
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glClearColor(0.02f, 0.05f, 0.1f, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    gl::Counters counters;
-    w.stats.cameras = 0;
-    if (Scene* scene = runtime.scene()) {
-        w.scene->render(*scene, runtime.time().realTime(), width, height, runtime.ui().scale(), counters);
-        w.stats.cameras = w.scene->camerasDrawn();
-        w.ui->render(runtime, width, height, counters);
-    }
+    drawFrame(runtime, *w.scene, *w.ui, width, height, w.stats);
     if (w.samples > 1 && w.fbo) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, w.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, w.resolveFbo);
@@ -434,9 +424,6 @@ void Window::render(Runtime& runtime) {
         glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
-    w.stats.drawCalls = counters.drawCalls;
-    w.stats.triangles = counters.triangles;
-    w.stats.uiQuads = w.ui->quads();
 }
 
 void Window::present() {

@@ -97,9 +97,6 @@ Point2 closestOnSegment(Point2 p, Point2 a, Point2 b) {
 
 struct Navigation::Impl {
     bool baked = false;
-    bool failed = false;
-    bool reported = false;
-    std::uint64_t searches = 0;
     float lo = 0, hi = 0;
     std::vector<std::vector<Point2>> walls;
     std::vector<Point2> corners;
@@ -277,9 +274,7 @@ void Navigation::bake(Scene& scene) {
     m.lo = input.surface->minimum() + r;
     m.hi = input.surface->maximum() - r;
     if (!(m.hi > m.lo)) {
-        m.failed = true;
-        runtime_.log().error("navigation mesh of scene \"" + scene.name() +
-                             "\" failed to bake: the surface square is empty");
+        bakeFailed(scene, "the surface square is empty");
         return;
     }
     for (const auto& outline : input.obstacles) {
@@ -293,9 +288,7 @@ void Navigation::bake(Scene& scene) {
         }
     }
     if (!m.free(m.nearest({(m.lo + m.hi) / 2, (m.lo + m.hi) / 2}))) {
-        m.failed = true;
-        runtime_.log().error("navigation mesh of scene \"" + scene.name() +
-                             "\" failed to bake: the obstacles and their padding cover the whole square");
+        bakeFailed(scene, "the obstacles and their padding cover the whole square");
         return;
     }
     const std::size_t n = m.corners.size();
@@ -338,7 +331,7 @@ std::vector<Vec3> Navigation::findPath(Vec3 start, Vec3 goal) {
     if (!hasMesh()) {
         return {};
     }
-    ++impl_->searches;
+    ++searches_;
     Point2 s = impl_->nearest({start.x, start.z});
     Point2 g = impl_->reachable(s, {goal.x, goal.z});
     std::vector<Vec3> out;
@@ -369,23 +362,10 @@ bool Navigation::lineOfSight(Vec3 from, Vec3 to, Vec3& end) {
     return true;
 }
 
-std::uint64_t Navigation::pathSearches() const {
-    return impl_->searches;
-}
-
-void Navigation::reportMissingMesh(std::string_view agentName) {
-    if (impl_->reported || impl_->failed) {
-        return;
-    }
-    impl_->reported = true;
-    runtime_.log().error("NavMeshAgent on \"" + std::string(agentName) +
-                         "\": the scene has no navigation mesh; agents stand still");
-}
-
 void Navigation::clear() {
-    std::uint64_t searches = impl_->searches;
     *impl_ = Impl{};
-    impl_->searches = searches;
+    failed_ = false;
+    reported_ = false;
 }
 
 } // namespace sw

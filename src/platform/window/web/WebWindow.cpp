@@ -22,6 +22,7 @@
 #include "platform/render/gl/Gl.h"
 #include "platform/render/gl/SceneRenderer.h"
 #include "platform/render/gl/UiRenderer.h"
+#include "platform/window/Shared.h"
 
 namespace sw {
 
@@ -327,21 +328,7 @@ void Window::render(Runtime& runtime) {
         return;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, w.width, w.height);
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glClearColor(0.02f, 0.05f, 0.1f, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    gl::Counters counters;
-    w.stats.cameras = 0;
-    if (Scene* scene = runtime.scene()) {
-        w.scene->render(*scene, runtime.time().realTime(), w.width, w.height, runtime.ui().scale(), counters);
-        w.stats.cameras = w.scene->camerasDrawn();
-        w.ui->render(runtime, w.width, w.height, counters);
-    }
-    w.stats.drawCalls = counters.drawCalls;
-    w.stats.triangles = counters.triangles;
-    w.stats.uiQuads = w.ui->quads();
+    drawFrame(runtime, *w.scene, *w.ui, w.width, w.height, w.stats);
 }
 
 void Window::present() {

@@ -1,4 +1,5 @@
-// The agents that follow the navigation mesh: the same on every platform, whatever mesh lies beneath.
+// What every navigation mesh shares: the agents that follow it, the count of searches and the error
+// lines, the same on every platform whatever mesh lies beneath.
 #include "platform/Navigation.h"
 
 #include <algorithm>
@@ -7,6 +8,24 @@
 #include "platform/Runtime.h"
 
 namespace sw {
+
+std::uint64_t Navigation::pathSearches() const {
+    return searches_;
+}
+
+void Navigation::bakeFailed(const Scene& scene, const std::string& why) {
+    failed_ = true;
+    runtime_.log().error("navigation mesh of scene \"" + scene.name() + "\" failed to bake: " + why);
+}
+
+void Navigation::reportMissingMesh(std::string_view agentName) {
+    if (reported_ || failed_) {
+        return;
+    }
+    reported_ = true;
+    runtime_.log().error("NavMeshAgent on \"" + std::string(agentName) +
+                         "\": the scene has no navigation mesh; agents stand still");
+}
 
 bool NavMeshAgent::setDestination(Vec3 point) {
     Navigation& nav = runtime().navigation();
