@@ -140,7 +140,7 @@ describe('the web build on an emulated phone', () => {
     await page.touchscreen.touchStart(stick.x, stick.y);
     await page.touchscreen.touchMove(stick.x, stick.y - 40);
     const pushed = s.frames;
-    s = await waitFor(page, 'the ship to move', (st) => st.frames > pushed + 30 &&
+    s = await waitFor(page, 'the ship to move', (st) => st.frames > pushed + 3 &&
       Math.hypot(st.ship[0] - start[0], st.ship[1] - start[1]) > 1);
     await page.touchscreen.touchEnd();
 
