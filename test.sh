@@ -15,7 +15,10 @@ cmake --build --preset "$preset" -j "$jobs"
 # Render tests draw offscreen with no display and no sound device. Mesa's software rasteriser draws
 # on the test's own thread: LeakSanitizer's end-of-run scan cannot stop its worker threads reliably.
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LP_NUM_THREADS=0
-ctest --preset "$preset" -j "$jobs" --timeout 600
+# A test that fails is run once more before it counts: under a heavily loaded machine LeakSanitizer's
+# own exit scan has crashed ("Tracer caught signal 11") after a window test had passed. A real fault
+# fails both runs.
+ctest --preset "$preset" -j "$jobs" --timeout 600 --repeat until-pass:2
 scripts/fuzz "${SALTWIND_FUZZ_SECONDS:-60}"
 scripts/kill-test "${SALTWIND_KILLS:-20}" "build/$preset/saltwind"
 
