@@ -15,6 +15,7 @@
 #include "platform/Audio.h"
 #include "platform/Input.h"
 #include "platform/Render.h"
+#include "platform/RenderSettings.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
@@ -382,6 +383,15 @@ void Window::render(Runtime& runtime) {
     runtime.input().setScreenSize(size);
     gl::Counters counters;
     w.stats.cameras = 0;
+    // The player's render scale, unless the command line chose the quality or the scale for this run.
+    if (!w.options.quality.level && !w.options.quality.renderScale) {
+        Quality quality = w.device->quality();
+        float wanted = runtime.renderSettings().renderScale;
+        quality.renderScale = wanted > 0 ? std::clamp(wanted, kMinRenderScale, kMaxRenderScale) : 0;
+        if (quality.renderScale != w.device->quality().renderScale) {
+            w.device->configure(quality);
+        }
+    }
     gl::Device::Size target = w.device->beginScene(width, height);
     Scene* scene = runtime.scene();
     if (scene) {
