@@ -19,6 +19,7 @@
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
 #include "scenes/Scenes.h"
+#include "scenes/presentation/SettingsPanel.h"
 #ifdef SALTWIND_WINDOW
 #include "platform/Window.h"
 #endif
@@ -199,6 +200,8 @@ int main(int argc, char** argv) {
     config.abortOnProgrammerError = false;
     Runtime runtime(config);
     registerScenes(runtime.scenes());
+    // The player's volumes, vibration switch and render settings, before any scene or backend.
+    applyStoredSettings(runtime);
 
     std::string scene = opt.scene.empty() ? kFirstScene : opt.scene;
     if (!runtime.scenes().has(scene)) {
