@@ -2,7 +2,9 @@
 # Sets up, builds and runs every test. In CI (and by default) the tests run under AddressSanitizer and
 # UndefinedBehaviorSanitizer; SALTWIND_PRESET=debug or release picks another build. Then the profile
 # loader is fuzzed for SALTWIND_FUZZ_SECONDS (default 60) and the autopilot is killed SALTWIND_KILLS times
-# (default 20) at random moments, each time checking the profile it left.
+# (default 20) at random moments, each time checking the profile it left. Then the web build:
+# its logic tests under node as WebAssembly, and the page itself in headless chromium
+# (SALTWIND_WEB=0 leaves the web part out).
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup
@@ -16,3 +18,22 @@ export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LP_NUM_THREADS=0
 ctest --preset "$preset" -j "$jobs" --timeout 600
 scripts/fuzz "${SALTWIND_FUZZ_SECONDS:-60}"
 scripts/kill-test "${SALTWIND_KILLS:-20}" "build/$preset/saltwind"
+
+if [ "${SALTWIND_WEB:-1}" = 0 ]; then
+  exit 0
+fi
+echo "test.sh: the web build"
+SALTWIND_JOBS=$jobs scripts/setup-web
+cmake --preset web >/dev/null
+cmake --build --preset web -j "$jobs"
+# The logic tests as WebAssembly; they write their temporary files under the system's temp folder.
+if ! (cd "${TMPDIR:-/tmp}" && timeout 600 node --no-experimental-fetch "$OLDPWD/build/web/tests.js"); then
+  echo "test.sh: the web build's logic tests failed (or ran past 10 minutes) under node" >&2
+  exit 1
+fi
+# The page in headless chromium; each wait inside gives up after SALTWIND_WEB_WAIT_MS (90 s) and says
+# what it waited for.
+if ! timeout 900 node --test --test-concurrency=1 tests/web/; then
+  echo "test.sh: the browser tests of the web build failed (or ran past 15 minutes)" >&2
+  exit 1
+fi

@@ -12,6 +12,7 @@
 #include "support/Harness.h"
 #include "world/IslandSpawner.h"
 #ifdef SALTWIND_WINDOW
+#include "app/Paths.h"
 #include "platform/Window.h"
 #endif
 
@@ -74,6 +75,7 @@ void BM_GameRenderFrame(benchmark::State& state) {
     test::Harness h({.seed = 3});
     WindowOptions o;
     o.offscreen = true;
+    o.fontDirs = fontFolders();
     o.width = static_cast<int>(state.range(0));
     o.height = static_cast<int>(state.range(1));
     Window::Open opened = Window::open(o);

@@ -21,6 +21,7 @@
 #include "platform/Ui.h"
 #include "support/Harness.h"
 #ifdef SALTWIND_WINDOW
+#include "app/Paths.h"
 #include "platform/Window.h"
 #endif
 
@@ -40,6 +41,7 @@ int count(Scene& scene, auto predicate) {
 void BM_RenderDemoFrame(benchmark::State& state) {
     test::Harness h;
     WindowOptions o;
+    o.fontDirs = fontFolders();
     o.offscreen = true;
     o.width = 1280;
     o.height = 720;
@@ -91,6 +93,7 @@ void gatherEnemies(test::Harness& h) {
 void BM_GameSteadyFrame(benchmark::State& state) {
     test::Harness h({.seed = 3});
     WindowOptions o;
+    o.fontDirs = fontFolders();
     o.offscreen = true;
     o.width = static_cast<int>(state.range(0));
     o.height = static_cast<int>(state.range(1));
@@ -153,6 +156,7 @@ BENCHMARK(BM_GameSteadyFrame)
 void BM_AutopilotMinuteDrawCalls(benchmark::State& state) {
     test::Harness h({.seed = 3});
     WindowOptions o;
+    o.fontDirs = fontFolders();
     o.offscreen = true;
     o.width = 320;
     o.height = 180;

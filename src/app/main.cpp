@@ -13,6 +13,7 @@
 #include "app/Autopilot.h"
 #include "app/GamepadControls.h"
 #include "app/Options.h"
+#include "app/Paths.h"
 #include "platform/Haptics.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -21,6 +22,8 @@
 #include "scenes/Scenes.h"
 #include "scenes/presentation/SettingsPanel.h"
 #ifdef SALTWIND_WINDOW
+#include "app/FrameLoop.h"
+#include "platform/SoundDevice.h"
 #include "platform/Window.h"
 #endif
 
@@ -122,6 +125,7 @@ int runWindowed(sw::Runtime& runtime, const sw::Options& opt, const std::string&
     wo.offscreen = screenshot;
     wo.quality.level = opt.quality;
     wo.quality.renderScale = opt.renderScale;
+    wo.fontDirs = fontFolders();
     // The sound device and the scene come up on a thread of their own while the window, its GL context
     // and the shaders do: neither needs the other, and the runtime is not touched here until then.
     std::future<void> loading = std::async(std::launch::async, [&] {
@@ -163,7 +167,7 @@ int runWindowed(sw::Runtime& runtime, const sw::Options& opt, const std::string&
     } else {
         loop.frames = opt.frames;
     }
-    std::string error = opened.window->run(runtime, loop);
+    std::string error = FrameLoop(runtime, *opened.window, std::move(loop)).run();
     runtime.shutdown();
     pilot.report();
     if (!error.empty()) {
@@ -196,7 +200,7 @@ int main(int argc, char** argv) {
 
     RuntimeConfig config;
     config.seed = opt.seed;
-    config.profile = opt.profile.empty() ? Prefs::defaultFile() : std::filesystem::path(opt.profile);
+    config.profile = opt.profile.empty() ? defaultProfileFile() : std::filesystem::path(opt.profile);
     config.abortOnProgrammerError = false;
     Runtime runtime(config);
     registerScenes(runtime.scenes());

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -112,8 +113,13 @@ public:
     struct Impl;
 
 private:
+    // Logs the one error line of a failed bake; agents then log nothing more.
+    void bakeFailed(const Scene& scene, const std::string& why);
     Runtime& runtime_;
     std::unique_ptr<Impl> impl_;
+    bool failed_ = false;
+    bool reported_ = false;
+    std::uint64_t searches_ = 0;
 };
 
 } // namespace sw

@@ -50,10 +50,6 @@ public:
     // The path the last corrupt profile was moved to, if any.
     const std::filesystem::path& movedAsideTo() const { return movedAside_; }
 
-    // The default profile location: $XDG_DATA_HOME/saltwind/profile.json, else
-    // ~/.local/share/saltwind/profile.json.
-    static std::filesystem::path defaultFile();
-
 private:
     using Value = std::variant<std::int32_t, std::string>;
     std::map<std::string, Value, std::less<>> values_;

@@ -1,22 +1,20 @@
 #pragma once
-// The window backend: an SDL2 window with an OpenGL ES 3.0 context that feeds keyboard, mouse and
-// touch into the runtime's Input and draws the active scene (every enabled camera by depth, then the
-// UI), plus the OpenAL sound backend. Built only with SALTWIND_WINDOW; the headless build has none of
-// this.
+// The window backend: a window with an OpenGL ES 3.0 context (SDL2 on the desktop, a WebGL2 canvas
+// on the web) that feeds keyboard, mouse and touch into the runtime's Input and draws the active scene
+// (every enabled camera by depth, then the UI). It keeps events, size and presenting; the frame loop
+// belongs to the program (app/FrameLoop.h). Built only with SALTWIND_WINDOW; the headless build has
+// none of this.
 //
 // Failures a player can meet come back as one line of text: no OpenGL ES 3 context, no UI font (both
-// end the program), no sound device (the game goes on silent).
+// end the program).
 
-#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/Audio.h"
 #include "platform/Input.h"
 #include "platform/Math.h"
 #include "platform/render/Quality.h"
@@ -36,9 +34,9 @@ struct WindowOptions {
     bool vsync = true;
     // Multisampling and the render scale of the 3D views; unset parts follow what the GL driver is.
     QualityRequest quality;
-    // Folders searched for DejaVuSans.ttf and DejaVuSans-Bold.ttf, in order.
-    std::vector<std::filesystem::path> fontDirs = {"/usr/share/fonts/truetype/dejavu",
-                                                   "/usr/share/fonts/dejavu", "/usr/local/share/fonts"};
+    // Folders searched for DejaVuSans.ttf and DejaVuSans-Bold.ttf, in order (the program says where
+    // its platform keeps them).
+    std::vector<std::filesystem::path> fontDirs;
 };
 
 // What the last render() drew.
@@ -55,23 +53,6 @@ struct Pixels {
     int height = 0;
     std::vector<std::uint8_t> rgba;
     Color at(int x, int y) const;
-};
-
-struct LoopOptions {
-    // Stop after this many frames (unset: until the window closes).
-    std::optional<long> frames;
-    // Each frame lasts exactly this long (screenshots replay exactly); 0 uses the real clock.
-    double fixedStep = 0;
-    // Written as a PNG after the last frame.
-    std::filesystem::path screenshot;
-    // Draw only the first and the last frame (screenshots of a late moment need not draw the rest:
-    // drawing changes nothing in the game).
-    bool drawFirstAndLastOnly = false;
-    // Set from a signal handler to end the loop in an orderly way.
-    const volatile std::sig_atomic_t* stop = nullptr;
-    // Runs after the events of each frame and before Runtime::frame() (a bot's inputs); false ends
-    // the loop.
-    std::function<bool()> beforeFrame;
 };
 
 class Window {
@@ -92,14 +73,13 @@ public:
     void present();
     // Waits until the GPU has finished what render() asked of it (benchmarks).
     void finish();
-    // Moves the sound listener to the first enabled camera of the active scene.
-    void updateListener(Runtime& runtime);
-    // Runs frames until the window closes, `frames` have run or `stop` is set; "" or what went wrong
-    // (a screenshot that could not be written).
-    std::string run(Runtime& runtime, const LoopOptions& loop);
+    // Called when the window is hidden or minimised, or the system says the program is going to the
+    // background (where a phone may end it without a word): the program saves then. The web calls it
+    // at once from the page's visibilitychange, since a hidden page runs no more frames.
+    void onBackground(std::function<void()> handler);
+    // Nothing of the window is on screen: drawing can wait.
+    bool minimised() const;
 
-    // The drawable in pixels (at least 1x1), which is what the runtime's Input sees as the screen.
-    Vec2 drawableSize() const;
     // The screen's safe area as insets in pixels from the drawable's edges (notches, rounded corners),
     // handed to Input with the size each frame. A desktop SDL window has none: all zero.
     Insets safeInsets() const;
@@ -107,8 +87,10 @@ public:
     void resize(int width, int height);
     // The pixels of the last render(), top-left first.
     Pixels readPixels() const;
+#ifndef __EMSCRIPTEN__
     // Writes the last render() as a PNG; "" or what went wrong.
     std::string writePng(const std::filesystem::path& file) const;
+#endif
     const FrameStats& stats() const;
     // The GL_RENDERER string, for logs and benchmark labels.
     std::string rendererName() const;
@@ -126,13 +108,5 @@ struct Window::Open {
     std::unique_ptr<Window> window;
     std::string error;
 };
-
-struct SoundOpen {
-    // Null when there is no sound device; `error` then says so in one line.
-    std::unique_ptr<Audio> audio;
-    std::string error;
-};
-// Opens the default sound device through OpenAL Soft.
-SoundOpen openSound();
 
 } // namespace sw

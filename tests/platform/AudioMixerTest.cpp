@@ -220,6 +220,9 @@ TEST(Mixer, TakesOverTheSettingsOfTheSilentBackendAndKeepsOneMusicAcrossScenes) 
 }
 
 TEST(Mixer, MakesClipsOnItsOwnThreadAndPlaysThemWhenReady) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the web has no threads: there a clip is made where it is first wanted";
+#endif
     test::Harness h(test::Harness::bare());
     auto m = std::make_unique<Mixer>(kRate);
     Mixer& mixer = *m;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/Paths.h"
 #include "platform/Window.h"
 #include "support/Harness.h"
 
@@ -16,6 +17,7 @@ public:
     // A render scale of 0 leaves the quality's own choice.
     explicit Offscreen(int samples = 0, int width = 640, int height = 360, float renderScale = 0) {
         WindowOptions o;
+        o.fontDirs = fontFolders();
         o.offscreen = true;
         o.width = width;
         o.height = height;

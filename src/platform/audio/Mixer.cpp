@@ -69,6 +69,11 @@ void Mixer::prepare(const AudioClipRef& clip) {
     if (!clip || clip->ready()) {
         return;
     }
+#ifdef __EMSCRIPTEN__
+    // No threads on the web: the clip is made here, the first time it is wanted.
+    clip->samples();
+    return;
+#endif
     std::lock_guard lock(makeMutex_);
     if (std::find(toMake_.begin(), toMake_.end(), clip) != toMake_.end()) {
         return;

@@ -21,6 +21,7 @@
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/physics/ColliderGeometry.h"
+#include "platform/navigation/NavInput.h"
 
 namespace sw {
 
@@ -58,38 +59,6 @@ template <class T, void (*Free)(T*)> struct Owned {
     T* operator->() const { return p; }
 };
 
-struct Point2 {
-    float x, z;
-};
-
-float cross2(Point2 o, Point2 a, Point2 b) {
-    return (a.x - o.x) * (b.z - o.z) - (a.z - o.z) * (b.x - o.x);
-}
-
-// The convex hull of the points seen from above (x, z), counter-clockwise.
-std::vector<Point2> hull2(std::vector<Point2> pts) {
-    std::sort(pts.begin(), pts.end(), [](Point2 a, Point2 b) { return a.x != b.x ? a.x < b.x : a.z < b.z; });
-    if (pts.size() < 3) {
-        return pts;
-    }
-    std::vector<Point2> h(2 * pts.size());
-    std::size_t k = 0;
-    for (Point2 p : pts) {
-        while (k >= 2 && cross2(h[k - 2], h[k - 1], p) <= 0) {
-            --k;
-        }
-        h[k++] = p;
-    }
-    for (std::size_t i = pts.size() - 1, lower = k + 1; i-- > 0;) {
-        while (k >= lower && cross2(h[k - 2], h[k - 1], pts[i]) <= 0) {
-            --k;
-        }
-        h[k++] = pts[i];
-    }
-    h.resize(k - 1);
-    return h;
-}
-
 Vec3 fromDt(const float* p) {
     return {p[0], p[1], p[2]};
 }
@@ -110,9 +79,6 @@ struct Navigation::Impl {
     float halfSpan = 0;
     // Polygons that reach one another share a group: water walled off by islands has its own.
     std::vector<int> group;
-    bool failed = false;
-    bool reported = false;
-    std::uint64_t searches = 0;
 
     ~Impl() { release(); }
 
@@ -319,32 +285,13 @@ Navigation::~Navigation() = default;
 
 void Navigation::bake(Scene& scene) {
     clear();
-    const NavMeshSurface* surface = nullptr;
+    NavInput input = gatherNavInput(scene);
+    const NavMeshSurface* surface = input.surface;
     std::vector<std::vector<float>> obstacles;
-    for (const auto& o : scene.objects()) {
-        if (!o->activeInHierarchy() || o->destroyPending()) {
-            continue;
-        }
-        for (const auto& c : o->components()) {
-            if (!surface) {
-                surface = dynamic_cast<const NavMeshSurface*>(c.get());
-            }
-            auto* collider = dynamic_cast<const Collider*>(c.get());
-            if (!collider || !collider->desc().navObstacle) {
-                continue;
-            }
-            std::vector<Point2> flat;
-            for (Vec3 p : outlinePoints(colliderGeometry(*collider))) {
-                flat.push_back({p.x, p.z});
-            }
-            std::vector<Point2> outline = hull2(std::move(flat));
-            if (outline.size() < 3) {
-                continue;
-            }
-            std::vector<float>& poly = obstacles.emplace_back();
-            for (Point2 p : outline) {
-                poly.insert(poly.end(), {p.x, 0.0f, p.z});
-            }
+    for (const std::vector<Point2>& outline : input.obstacles) {
+        std::vector<float>& poly = obstacles.emplace_back();
+        for (Point2 p : outline) {
+            poly.insert(poly.end(), {p.x, 0.0f, p.z});
         }
     }
     if (!surface) {
@@ -353,8 +300,7 @@ void Navigation::bake(Scene& scene) {
     std::string why;
     if (!impl_->build(*surface, obstacles, why)) {
         impl_->release();
-        impl_->failed = true;
-        runtime_.log().error("navigation mesh of scene \"" + scene.name() + "\" failed to bake: " + why);
+        bakeFailed(scene, why);
     }
 }
 
@@ -366,7 +312,7 @@ std::vector<Vec3> Navigation::findPath(Vec3 start, Vec3 goal) {
     if (!hasMesh()) {
         return {};
     }
-    ++impl_->searches;
+    ++searches_;
     dtNavMeshQuery& q = *impl_->query;
     dtPolyRef startRef = 0;
     dtPolyRef endRef = 0;
@@ -428,125 +374,10 @@ bool Navigation::lineOfSight(Vec3 from, Vec3 to, Vec3& end) {
     return true;
 }
 
-std::uint64_t Navigation::pathSearches() const {
-    return impl_->searches;
-}
-
-void Navigation::reportMissingMesh(std::string_view agentName) {
-    if (impl_->reported || impl_->failed) {
-        return;
-    }
-    impl_->reported = true;
-    runtime_.log().error("NavMeshAgent on \"" + std::string(agentName) +
-                         "\": the scene has no navigation mesh; agents stand still");
-}
-
 void Navigation::clear() {
     impl_->release();
-    impl_->failed = false;
-    impl_->reported = false;
-}
-
-// NavMeshAgent ---------------------------------------------------------------------------------------
-
-bool NavMeshAgent::setDestination(Vec3 point) {
-    Navigation& nav = runtime().navigation();
-    destination_ = point;
-    if (!nav.hasMesh()) {
-        nav.reportMissingMesh(gameObject().name());
-        corners_.clear();
-        return false;
-    }
-    bool recent = lastPlan_ >= 0 && time().time() - lastPlan_ < kReplanInterval;
-    if (!recent || corners_.empty()) {
-        return plan();
-    }
-    // Renewed soon after a search, as a chase does every frame: bend the last leg to the new point when
-    // it runs straight on the mesh, keep following the old path otherwise; either way a full search
-    // follows when the interval is over.
-    replanWanted_ = true;
-    Vec3 from = corners_.size() >= 2 ? corners_[corners_.size() - 2] : transform().position();
-    Vec3 end;
-    if (nav.lineOfSight(from, point, end)) {
-        corners_.back() = end;
-    }
-    return true;
-}
-
-bool NavMeshAgent::plan() {
-    Navigation& nav = runtime().navigation();
-    lastPlan_ = time().time();
-    replanWanted_ = false;
-    corners_ = nav.findPath(transform().position(), destination_);
-    // The path starts where the agent stands, unless it stands off the mesh.
-    if (corners_.size() > 1 && flatDistance(corners_.front(), transform().position()) < 1e-4f) {
-        corners_.erase(corners_.begin());
-    }
-    return !corners_.empty();
-}
-
-void NavMeshAgent::onFrame() {
-    float dt = time().deltaTime();
-    if (dt <= 0) {
-        velocity_ = {};
-        return;
-    }
-    if (replanWanted_ && time().time() - lastPlan_ >= kReplanInterval && runtime().navigation().hasMesh()) {
-        plan();
-    }
-    if (stopped_ || corners_.empty()) {
-        velocity_ = {};
-        currentSpeed_ = 0;
-        return;
-    }
-    Transform& t = transform();
-    Vec3 start = t.position();
-    Vec3 pos = start;
-
-    float remaining = 0;
-    Vec3 at = pos;
-    for (Vec3 c : corners_) {
-        remaining += flatDistance(at, c);
-        at = c;
-    }
-    // Speed up at the acceleration and brake so as to come to rest on the end of the path.
-    float target = desc_.speed;
-    if (desc_.acceleration > 0) {
-        target = std::min(target, std::sqrt(2 * desc_.acceleration * remaining));
-        currentSpeed_ = std::min(currentSpeed_ + desc_.acceleration * dt, target);
-    } else {
-        currentSpeed_ = target;
-    }
-    float step = std::max(currentSpeed_, 0.0f) * dt;
-    while (!corners_.empty()) {
-        Vec3 c = corners_.front();
-        float d = flatDistance(pos, c);
-        bool last = corners_.size() == 1;
-        if (d <= step) {
-            // Exactly onto the corner, so that the end of the path is met to the last bit.
-            pos.x = c.x;
-            pos.z = c.z;
-            step -= d;
-            corners_.erase(corners_.begin());
-            continue;
-        }
-        if (!last && d <= desc_.stoppingDistance) {
-            corners_.erase(corners_.begin());
-            continue;
-        }
-        if (step > 0) {
-            pos.x += (c.x - pos.x) / d * step;
-            pos.z += (c.z - pos.z) / d * step;
-        }
-        break;
-    }
-    Vec3 moved = pos - start;
-    velocity_ = moved / dt;
-    if (moved.x * moved.x + moved.z * moved.z > 1e-12f) {
-        Quat heading = lookRotation({moved.x, 0, moved.z});
-        t.setRotation(rotateTowards(t.rotation(), heading, desc_.angularSpeed * dt));
-    }
-    t.setPosition(pos);
+    failed_ = false;
+    reported_ = false;
 }
 
 } // namespace sw

@@ -16,7 +16,6 @@
 #include "platform/prefs/ProfileFormat.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -351,26 +350,6 @@ bool Prefs::save() {
     }
     dirty_ = false;
     return true;
-}
-
-// XDG base directories must be absolute; a relative XDG_DATA_HOME is ignored as the XDG rules say. Without
-// a usable HOME the account's home directory is asked for, and failing that the profile lives in the
-// working directory.
-fs::path Prefs::defaultFile() {
-    const fs::path leaf = fs::path("saltwind") / "profile.json";
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    if (dataHome != nullptr && *dataHome != '\0' && fs::path(dataHome).is_absolute()) {
-        return fs::path(dataHome) / leaf;
-    }
-    const char* home = std::getenv("HOME");
-    if (home == nullptr || *home == '\0') {
-        const passwd* account = ::getpwuid(::getuid());
-        home = account != nullptr ? account->pw_dir : nullptr;
-    }
-    if (home == nullptr || *home == '\0') {
-        return leaf;
-    }
-    return fs::path(home) / ".local" / "share" / leaf;
 }
 
 } // namespace sw

@@ -22,10 +22,11 @@ bool contains(std::string_view haystack, std::string_view needle) {
     return h.find(n) != std::string::npos;
 }
 
-// GPUs of phones and tablets, by the names their drivers give.
+// GPUs of phones and tablets, by the names their drivers give. A browser hides its GPU behind
+// "WebKit WebGL": the web build is the phone build, so it is treated as one.
 bool phoneGpu(std::string_view renderer) {
     static constexpr std::array kNames = {"adreno", "mali", "powervr", "apple", "immortalis", "xclipse",
-                                          "videocore"};
+                                          "videocore", "webgl"};
     return std::any_of(kNames.begin(), kNames.end(), [&](const char* n) { return contains(renderer, n); });
 }
 

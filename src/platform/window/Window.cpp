@@ -15,7 +15,6 @@
 #include "platform/Audio.h"
 #include "platform/Input.h"
 #include "platform/Render.h"
-#include "platform/RenderSettings.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
@@ -29,6 +28,7 @@
 #include "platform/ui/UiDrawList.h"
 #include "platform/window/GamepadSdl.h"
 #include "platform/window/PngFile.h"
+#include "platform/window/Shared.h"
 
 namespace sw {
 
@@ -106,16 +106,6 @@ void pinLoadedLibraries() {
 
 } // namespace
 
-Color Pixels::at(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width || y >= height) {
-        return Color::clear();
-    }
-    const std::uint8_t* p =
-        &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) *
-              4];
-    return Color::rgb8(p[0], p[1], p[2], p[3]);
-}
-
 struct Window::Impl {
     WindowOptions options;
     SDL_Window* window = nullptr;
@@ -133,6 +123,12 @@ struct Window::Impl {
     bool mouseDown = false;
     std::vector<Key> held;
     std::unique_ptr<GamepadSdl> pads = std::make_unique<GamepadSdl>();
+    std::function<void()> onBackground;
+    void backgrounded() const {
+        if (onBackground) {
+            onBackground();
+        }
+    }
 
     // Made after SDL_Init succeeded; takes the GL objects, the context, the window, the game
     // controllers and SDL down in that order.
@@ -305,9 +301,14 @@ bool Window::pumpEvents(Runtime& runtime) {
         case SDL_QUIT:
             open = false;
             break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            w.backgrounded();
+            break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
                 open = false;
+            } else if (e.window.event == SDL_WINDOWEVENT_HIDDEN || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                w.backgrounded();
             } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 // Keys let go while another window has the focus would stay held.
                 for (Key k : w.held) {
@@ -380,35 +381,8 @@ void Window::render(Runtime& runtime) {
     Impl& w = *impl_;
     Vec2 size = w.drawable();
     int width = static_cast<int>(size.x), height = static_cast<int>(size.y);
-    runtime.input().setScreenSize(size);
-    gl::Counters counters;
-    w.stats.cameras = 0;
-    // The player's render scale, unless the command line chose the quality or the scale for this run.
-    if (!w.options.quality.level && !w.options.quality.renderScale) {
-        Quality quality = w.device->quality();
-        float wanted = runtime.renderSettings().renderScale;
-        quality.renderScale = wanted > 0 ? std::clamp(wanted, kMinRenderScale, kMaxRenderScale) : 0;
-        if (quality.renderScale != w.device->quality().renderScale) {
-            w.device->configure(quality);
-        }
-    }
-    gl::Device::Size target = w.device->beginScene(width, height);
-    Scene* scene = runtime.scene();
-    if (scene) {
-        // Corner-view frames are sized for the 3D target, which a render scale may make smaller.
-        float uiScale = runtime.ui().scale() * static_cast<float>(target.height) / static_cast<float>(height);
-        buildRenderList(*scene, runtime.time().realTime(), {target.width, target.height, uiScale}, w.renderList);
-        w.scene->draw(w.renderList, counters);
-        w.stats.cameras = static_cast<int>(w.renderList.cameras.size());
-    }
-    w.device->endScene();
-    if (scene) {
-        buildUiDrawList(runtime.ui(), w.ui->font(), w.uiList, runtime.time().realTime());
-        w.ui->draw(w.uiList, width, height, counters);
-    }
-    w.stats.drawCalls = counters.drawCalls;
-    w.stats.triangles = counters.triangles;
-    w.stats.uiQuads = w.ui->quads();
+    applyRenderSettings(runtime, *w.device, w.options.quality);
+    drawFrame(runtime, {*w.device, *w.scene, *w.ui, w.renderList, w.uiList}, width, height, w.stats);
 }
 
 void Window::present() {
@@ -419,62 +393,8 @@ void Window::finish() {
     glFinish();
 }
 
-void Window::updateListener(Runtime& runtime) {
-    Scene* scene = runtime.scene();
-    if (!scene) {
-        return;
-    }
-    for (const auto& o : scene->objects()) {
-        if (!o->activeInHierarchy() || o->destroyPending()) {
-            continue;
-        }
-        if (auto* cam = o->getComponent<Camera>(); cam && cam->enabled()) {
-            runtime.audio().update(o->transform().position(), o->transform().rotation());
-            return;
-        }
-    }
-}
-
-std::string Window::run(Runtime& runtime, const LoopOptions& loop) {
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
-    std::string error;
-    for (long frame = 0;; ++frame) {
-        if (loop.stop && *loop.stop) {
-            break;
-        }
-        if (!pumpEvents(runtime)) {
-            break;
-        }
-        if (loop.beforeFrame && !loop.beforeFrame()) {
-            break;
-        }
-        double dt = loop.fixedStep;
-        if (dt <= 0) {
-            Uint64 now = SDL_GetPerformanceCounter();
-            dt = static_cast<double>(now - last) / frequency;
-            last = now;
-        }
-        runtime.frame(dt);
-        bool lastFrame = loop.frames && frame + 1 >= *loop.frames;
-        if (loop.drawFirstAndLastOnly && frame != 0 && !lastFrame) {
-            // Not drawn: the game steps on.
-        } else if (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_MINIMIZED) {
-            // Nothing to see: do not spin.
-            SDL_Delay(16);
-        } else {
-            render(runtime);
-            if (lastFrame && !loop.screenshot.empty()) {
-                error = writePng(loop.screenshot);
-            }
-            present();
-        }
-        updateListener(runtime);
-        if (lastFrame) {
-            break;
-        }
-    }
-    return error;
+void Window::onBackground(std::function<void()> handler) {
+    impl_->onBackground = std::move(handler);
 }
 
 Insets Window::safeInsets() const {
@@ -483,8 +403,8 @@ Insets Window::safeInsets() const {
     return {};
 }
 
-Vec2 Window::drawableSize() const {
-    return impl_->drawable();
+bool Window::minimised() const {
+    return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_MINIMIZED) != 0;
 }
 
 void Window::resize(int width, int height) {

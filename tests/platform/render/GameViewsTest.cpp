@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "chart/Map.h"
+#include "app/Paths.h"
 #include "platform/Window.h"
 #include "support/Harness.h"
 
@@ -20,6 +21,7 @@ constexpr int kHeight = 720;
 struct GameScreen {
     explicit GameScreen(QualityRequest quality) {
         WindowOptions o;
+        o.fontDirs = fontFolders();
         o.offscreen = true;
         o.width = kWidth;
         o.height = kHeight;

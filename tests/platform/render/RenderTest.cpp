@@ -8,6 +8,8 @@
 #include <fstream>
 #include <memory>
 
+#include "app/FrameLoop.h"
+#include "app/Paths.h"
 #include "platform/Effects.h"
 #include "platform/Render.h"
 #include "platform/Window.h"
@@ -331,7 +333,7 @@ TEST(Render, ScreenshotRunWritesThePngOfTheLastFrame) {
     loop.frames = 3;
     loop.fixedStep = 1.0 / 60;
     loop.screenshot = file;
-    EXPECT_EQ(screen.window->run(screen.runtime(), loop), "");
+    EXPECT_EQ(FrameLoop(screen.runtime(), *screen.window, loop).run(), "");
     EXPECT_EQ(screen.runtime().time().frameCount(), 3u);
     std::ifstream in(file, std::ios::binary);
     std::string header(24, '\0');
@@ -349,7 +351,7 @@ TEST(Render, ScreenshotRunWritesThePngOfTheLastFrame) {
 
     loop.screenshot = "/nonexistent-dir/shot.png";
     loop.frames = 1;
-    EXPECT_NE(screen.window->run(screen.runtime(), loop).find("could not write the screenshot"),
+    EXPECT_NE(FrameLoop(screen.runtime(), *screen.window, loop).run().find("could not write the screenshot"),
               std::string::npos);
 }
 
@@ -366,6 +368,7 @@ TEST(Render, FailuresAPlayerMeetsComeBackAsOneClearLine) {
     setenv("SDL_VIDEO_EGL_DRIVER", "/nonexistent/libEGL.so.1", 1);
     WindowOptions plain;
     plain.offscreen = true;
+    plain.fontDirs = fontFolders();
     Window::Open b = Window::open(plain);
     unsetenv("SDL_VIDEO_EGL_DRIVER");
     EXPECT_FALSE(b.window);

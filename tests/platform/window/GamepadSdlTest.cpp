@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "app/Paths.h"
 #include "platform/Window.h"
 #include "platform/window/GamepadSdl.h"
 #include "support/Harness.h"
@@ -125,6 +126,7 @@ protected:
         // The offscreen window never has the keyboard focus; SDL would drop controller presses.
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         WindowOptions o;
+        o.fontDirs = fontFolders();
         o.offscreen = true;
         o.width = 320;
         o.height = 180;

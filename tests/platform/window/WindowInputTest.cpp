@@ -4,6 +4,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
+#include "app/FrameLoop.h"
+#include "app/Paths.h"
 #include "platform/Window.h"
 #include "support/Harness.h"
 
@@ -45,6 +50,7 @@ protected:
     void SetUp() override {
         WindowOptions o;
         o.offscreen = true;
+        o.fontDirs = fontFolders();
         o.width = 640;
         o.height = 360;
         o.quality.samples = 0;
@@ -147,6 +153,39 @@ TEST_F(WindowInput, KeysAndTheDrawableSizeReachInput) {
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
     EXPECT_FALSE(window->pumpEvents(harness.runtime())) << "closing the window ends the loop";
+}
+
+TEST_F(WindowInput, GoingToTheBackgroundSavesTheProfileAndNothingElseDoes) {
+    // The loop hands the window its save; a coin earned since the last save point is then on disk.
+    FrameLoop loop(harness.runtime(), *window, LoopOptions{});
+    auto onDisk = [&] {
+        std::ifstream in(harness.profilePath());
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    struct Case {
+        const char* what;
+        Uint32 type;
+        SDL_WindowEventID windowEvent;
+        bool saves;
+    };
+    int coins = 0;
+    for (const Case& c : {Case{"focus lost", SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST, false},
+                          Case{"shown again", SDL_WINDOWEVENT, SDL_WINDOWEVENT_SHOWN, false},
+                          Case{"hidden", SDL_WINDOWEVENT, SDL_WINDOWEVENT_HIDDEN, true},
+                          Case{"minimised", SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED, true},
+                          Case{"sent to the background", SDL_APP_WILLENTERBACKGROUND, SDL_WINDOWEVENT_NONE, true}}) {
+        SCOPED_TRACE(c.what);
+        harness.runtime().prefs().setInt("Coin", ++coins);
+        SDL_Event e{};
+        e.type = c.type;
+        e.window.event = c.windowEvent;
+        SDL_PushEvent(&e);
+        ASSERT_TRUE(window->pumpEvents(harness.runtime()));
+        bool saved = onDisk().find("\"Coin\": " + std::to_string(coins)) != std::string::npos;
+        EXPECT_EQ(saved, c.saves) << onDisk();
+    }
 }
 
 } // namespace

@@ -10,7 +10,7 @@
 #include "scenes/art/Sounds.h"
 #include "support/Harness.h"
 #ifdef SALTWIND_WINDOW
-#include "platform/Window.h"
+#include "platform/SoundDevice.h"
 #endif
 
 namespace sw {
@@ -166,6 +166,9 @@ TEST(Sounds, AStreamReplaysFromItsSeedAndAnotherSeedSoundsOther) {
 
 #ifdef SALTWIND_WINDOW
 TEST(OpenAlAudio, PlaysLoopsStopsAndForgetsSources) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "node has no sound device; the browser tests play through Web Audio";
+#endif
     // OpenAL Soft's silent null device stands in for a sound card.
     setenv("ALSOFT_DRIVERS", "null", 0);
     SoundOpen sound = openSound();

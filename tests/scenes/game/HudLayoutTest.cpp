@@ -8,6 +8,7 @@
 
 #include "core/PauseMenu.h"
 #include "platform/Render.h"
+#include "app/Paths.h"
 #include "platform/Window.h"
 #include "platform/ui/Font.h"
 #include "scenes/UiKit.h"
@@ -85,7 +86,7 @@ TEST(HudLayoutTest, ThumbSizedAndLegibleOnA65InchPhone) {
     // 2400x1080 on 6.5 inches: 16 pixels to the millimetre, 1.5 pixels to the canvas unit.
     const float pxPerMm = 2632.0f / (6.5f * 25.4f), pxPerUnit = 1080.0f / 720.0f;
     EXPECT_GE(kit::kMinTouch * pxPerUnit / pxPerMm, 8.9f) << "millimetres";
-    FontLoad font = loadFont(WindowOptions{}.fontDirs);
+    FontLoad font = loadFont(fontFolders());
     ASSERT_TRUE(font.atlas) << font.error;
     const FontFace& face = font.atlas->bold;
     const GlyphBox& h = face.glyph('H');

@@ -3,7 +3,9 @@
 // the latency stays near a tenth of a second.
 #include <AL/al.h>
 #include <AL/alc.h>
+#ifndef __EMSCRIPTEN__
 #include <AL/alext.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -13,16 +15,24 @@
 #include <cstdint>
 #include <thread>
 
-#include "platform/Window.h"
+#include "platform/SoundDevice.h"
 #include "platform/audio/Mixer.h"
 
 namespace sw {
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// The web has no threads: each frame refills the queue, so it holds enough to ride over a slow frame.
+constexpr int kBuffers = 8;
+constexpr std::size_t kBufferFrames = 1024;
+#else
 constexpr int kBuffers = 5;
 constexpr std::size_t kBufferFrames = 512;
+#endif
+#ifndef __EMSCRIPTEN__
 constexpr auto kFeedPause = std::chrono::milliseconds(4);
+#endif
 
 class OpenAlAudio final : public Mixer {
 public:
@@ -33,26 +43,32 @@ public:
         alSource3f(source_, AL_POSITION, 0, 0, 0);
         alSourcef(source_, AL_ROLLOFF_FACTOR, 0);
         // The mix is finished stereo: OpenAL passes it through untouched where it can.
+#ifdef AL_DIRECT_CHANNELS_SOFT
         if (alIsExtensionPresent("AL_SOFT_direct_channels")) {
             alSourcei(source_, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
         }
+#endif
         alGenBuffers(kBuffers, buffers_.data());
         for (ALuint b : buffers_) {
             fill(b);
         }
         alSourceQueueBuffers(source_, kBuffers, buffers_.data());
         alSourcePlay(source_);
+#ifndef __EMSCRIPTEN__
         feeder_ = std::thread([this] {
             while (!stopping_.load()) {
                 feed();
                 std::this_thread::sleep_for(kFeedPause);
             }
         });
+#endif
     }
 
     ~OpenAlAudio() override {
         stopping_.store(true);
-        feeder_.join();
+        if (feeder_.joinable()) {
+            feeder_.join();
+        }
         alSourceStop(source_);
         alSourcei(source_, AL_BUFFER, 0);
         alDeleteSources(1, &source_);
@@ -63,6 +79,13 @@ public:
     }
 
     bool hasDevice() const override { return true; }
+
+#ifdef __EMSCRIPTEN__
+    void update(Vec3 listenerPosition, Quat listenerRotation) override {
+        Mixer::update(listenerPosition, listenerRotation);
+        feed();
+    }
+#endif
 
 private:
     // Refills every buffer OpenAL has finished with, and restarts the source if it ran dry.

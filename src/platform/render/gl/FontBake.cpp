@@ -16,6 +16,15 @@
 namespace sw {
 
 namespace {
+// The web build has no threads: there the bake's parts run one after the other on the caller's thread.
+#ifdef __EMSCRIPTEN__
+constexpr std::launch kBeside = std::launch::deferred;
+#else
+constexpr std::launch kBeside = std::launch::async;
+#endif
+} // namespace
+
+namespace {
 
 constexpr float kBakedHeight = 44;
 constexpr int kPadding = 6;
@@ -90,7 +99,7 @@ bool bakeFace(const std::vector<unsigned char>& ttf, FontFace& face, Packer& pac
     const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency() / 2, 1, 4);
     std::vector<std::future<void>> jobs;
     for (std::size_t w = 0; w < workers; ++w) {
-        jobs.push_back(std::async(std::launch::async, [&, w] {
+        jobs.push_back(std::async(kBeside, [&, w] {
             for (std::size_t k = w; k < fields.size(); k += workers) {
                 Field& f = fields[k];
                 f.sdf = stbtt_GetGlyphSDF(&info, scale, f.index, kPadding, 128, 128.0f / kPadding, &f.w, &f.h,
@@ -182,7 +191,7 @@ FontLoad loadFont(const std::vector<std::filesystem::path>& dirs) {
         Packer boldPacker;
         std::vector<Bitmap> bitmaps;
         std::vector<Bitmap> boldBitmaps;
-        std::future<bool> boldBaked = std::async(std::launch::async, [&] {
+        std::future<bool> boldBaked = std::async(kBeside, [&] {
             return bakeFace(boldTtf.empty() ? regularTtf : boldTtf, atlas->bold, boldPacker, boldBitmaps);
         });
         bool regularBaked = bakeFace(regularTtf, atlas->regular, packer, bitmaps);

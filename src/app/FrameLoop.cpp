@@ -1,0 +1,80 @@
+#include "app/FrameLoop.h"
+
+#include <thread>
+
+#include "platform/Render.h"
+#include "platform/Runtime.h"
+#include "platform/Window.h"
+#include "platform/Audio.h"
+#include "platform/Prefs.h"
+#include "platform/Scene.h"
+
+namespace sw {
+
+FrameLoop::FrameLoop(Runtime& runtime, Window& window, LoopOptions options)
+    : runtime_(runtime), window_(window), options_(std::move(options)) {
+    // A phone or a desktop may end a program in the background without a word: what was earned so
+    // far is on disk before that.
+    window_.onBackground([&runtime] { runtime.prefs().save(); });
+}
+
+bool FrameLoop::step() {
+    if (options_.stop && *options_.stop) {
+        return false;
+    }
+    if (!window_.pumpEvents(runtime_)) {
+        return false;
+    }
+    if (options_.beforeFrame && !options_.beforeFrame()) {
+        return false;
+    }
+    double dt = options_.fixedStep;
+    if (dt <= 0) {
+        Clock::time_point now = Clock::now();
+        dt = std::chrono::duration<double>(now - last_).count();
+        last_ = now;
+    }
+    runtime_.frame(dt);
+    const long frame = frame_++;
+    bool lastFrame = options_.frames && frame + 1 >= *options_.frames;
+    if (options_.drawFirstAndLastOnly && frame != 0 && !lastFrame) {
+        // Not drawn: the game steps on.
+    } else if (window_.minimised()) {
+        // Nothing to see: do not spin.
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    } else {
+        window_.render(runtime_);
+#ifndef __EMSCRIPTEN__
+        if (lastFrame && !options_.screenshot.empty()) {
+            error_ = window_.writePng(options_.screenshot);
+        }
+#endif
+        window_.present();
+    }
+    followCameraWithListener(runtime_);
+    return !lastFrame;
+}
+
+std::string FrameLoop::run() {
+    while (step()) {
+    }
+    return error_;
+}
+
+void followCameraWithListener(Runtime& runtime) {
+    Scene* scene = runtime.scene();
+    if (!scene) {
+        return;
+    }
+    for (const auto& o : scene->objects()) {
+        if (!o->activeInHierarchy() || o->destroyPending()) {
+            continue;
+        }
+        if (auto* cam = o->getComponent<Camera>(); cam && cam->enabled()) {
+            runtime.audio().update(o->transform().position(), o->transform().rotation());
+            return;
+        }
+    }
+}
+
+} // namespace sw

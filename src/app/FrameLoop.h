@@ -1,0 +1,60 @@
+#pragma once
+// The program's frame: one call of step() runs one whole frame against a window (its events, the
+// bot's inputs, the runtime's frame, drawing, presenting, the sound listener). The desktop calls it in
+// a loop; the web build hands it to the browser's animation frames, so nothing here blocks or sleeps
+// on the web.
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace sw {
+
+class Runtime;
+class Window;
+
+struct LoopOptions {
+    // Stop after this many frames (unset: until the window closes).
+    std::optional<long> frames;
+    // Each frame lasts exactly this long (screenshots replay exactly); 0 uses the real clock.
+    double fixedStep = 0;
+    // Written as a PNG after the last frame.
+    std::filesystem::path screenshot;
+    // Draw only the first and the last frame (screenshots of a late moment need not draw the rest:
+    // drawing changes nothing in the game).
+    bool drawFirstAndLastOnly = false;
+    // Set from a signal handler to end the loop in an orderly way.
+    const volatile std::sig_atomic_t* stop = nullptr;
+    // Runs after the events of each frame and before Runtime::frame() (a bot's inputs); false ends
+    // the loop.
+    std::function<bool()> beforeFrame;
+};
+
+class FrameLoop {
+public:
+    FrameLoop(Runtime& runtime, Window& window, LoopOptions options);
+    // Runs one frame; false once the loop is over (window closed, frames run, stop set, bot done).
+    bool step();
+    // Runs step() until it returns false; "" or what went wrong (a screenshot that could not be
+    // written).
+    std::string run();
+    const std::string& error() const { return error_; }
+    long frames() const { return frame_; }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    Runtime& runtime_;
+    Window& window_;
+    LoopOptions options_;
+    Clock::time_point last_ = Clock::now();
+    long frame_ = 0;
+    std::string error_;
+};
+
+// Moves the sound listener to the first enabled camera of the active scene.
+void followCameraWithListener(Runtime& runtime);
+
+} // namespace sw

@@ -1,0 +1,17 @@
+#pragma once
+// Where this platform keeps the program's files: the program reads them here and hands them to the
+// runtime and the window through their configuration.
+
+#include <filesystem>
+#include <vector>
+
+namespace sw {
+
+// The default profile location: $XDG_DATA_HOME/saltwind/profile.json, else
+// ~/.local/share/saltwind/profile.json. On the web, the name of the profile in the page's storage.
+std::filesystem::path defaultProfileFile();
+
+// Folders that hold DejaVuSans.ttf and DejaVuSans-Bold.ttf, in the order to search them.
+std::vector<std::filesystem::path> fontFolders();
+
+} // namespace sw

@@ -1,0 +1,132 @@
+// The web build's program: the same scenes and runtime as the desktop, drawn into the page's canvas.
+// The browser owns the loop: each animation frame runs one FrameLoop step. The runtime, the window and
+// the loop live on the heap for the life of the page (main() returns at once).
+#include <emscripten/emscripten.h>
+
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/FrameLoop.h"
+#include "app/Paths.h"
+#include "platform/ClassWide.h"
+#include "platform/GameObject.h"
+#include "platform/Haptics.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/Scene.h"
+#include "core/Names.h"
+#include "core/ProfileKeys.h"
+#include "platform/Runtime.h"
+#include "platform/SoundDevice.h"
+#include "platform/Ui.h"
+#include "platform/Window.h"
+#include "scenes/SceneBuilders.h"
+#include "scenes/Scenes.h"
+
+namespace {
+
+std::unique_ptr<sw::Runtime> gRuntime;
+std::unique_ptr<sw::Window> gWindow;
+std::unique_ptr<sw::FrameLoop> gLoop;
+std::string gState;
+
+EM_JS(void, swReport, (const char* text), {
+    if (typeof Module.showMessage === 'function') {
+        Module.showMessage(UTF8ToString(text));
+    }
+});
+
+EM_JS(void, swFirstFrame, (), {
+    if (typeof Module.onFirstFrame === 'function') {
+        Module.onFirstFrame();
+    }
+});
+
+// Copies the profile's folder into the page's storage when a file there changed (the shell keeps
+// the copy and compares).
+EM_JS(void, swMirrorProfile, (), {
+    if (typeof Module.mirrorProfile === 'function') {
+        Module.mirrorProfile();
+    }
+});
+
+void step(void*) {
+    if (!gLoop->step()) {
+        emscripten_cancel_main_loop();
+    }
+    swMirrorProfile();
+    if (gLoop->frames() == 1) {
+        swFirstFrame();
+    }
+}
+
+} // namespace
+
+// A read-only look at the game for the page's tests: the scene, the frames run, the coins, the
+// player's ship, and where each shown button is on the canvas (in canvas pixels).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* sw_state() {
+    using namespace sw;
+    nlohmann::json out;
+    Runtime& rt = *gRuntime;
+    Scene* scene = rt.scene();
+    out["scene"] = scene ? scene->name() : "";
+    out["frames"] = gLoop ? gLoop->frames() : 0;
+    out["coins"] = rt.prefs().getInt(keys::kCoin, 0);
+    out["canvas"] = {rt.input().screenSize().x, rt.input().screenSize().y};
+    if (GameObject* ship = scene ? scene->findWithTag(names::kPlayer) : nullptr) {
+        Vec3 p = ship->transform().position();
+        out["ship"] = {p.x, p.z};
+    }
+    nlohmann::json buttons = nlohmann::json::object();
+    if (scene) {
+        rt.ui().layout();
+        for (const auto& o : scene->objects()) {
+            auto* rect = o->getComponent<RectTransform>();
+            if (!rect || !o->activeInHierarchy() || (!o->getComponent<Button>() && !o->getComponent<Joystick>())) {
+                continue;
+            }
+            Vec2 c = rt.ui().toScreen(rect->rect().centre());
+            buttons[o->path()] = {c.x, c.y};
+        }
+    }
+    out["buttons"] = std::move(buttons);
+    gState = out.dump();
+    return gState.c_str();
+}
+
+int main() {
+    using namespace sw;
+    RuntimeConfig config;
+    config.profile = defaultProfileFile();
+    config.abortOnProgrammerError = false;
+    gRuntime = std::make_unique<Runtime>(config);
+    registerScenes(gRuntime->scenes());
+    WindowOptions wo;
+    wo.fontDirs = fontFolders();
+    Window::Open opened = Window::open(wo);
+    if (!opened.window) {
+        swReport(opened.error.c_str());
+        return 1;
+    }
+    gWindow = std::move(opened.window);
+    SoundOpen sound = openSound();
+    if (sound.audio) {
+        gRuntime->setAudio(std::move(sound.audio));
+    } else {
+        gRuntime->log().info(sound.error);
+    }
+    gRuntime->setHaptics(gWindow->haptics());
+    gRuntime->loadNow(kFirstScene);
+    gLoop = std::make_unique<FrameLoop>(*gRuntime, *gWindow, LoopOptions{});
+    // Hidden pages run no frames: the save and its copy into the page's storage happen at once.
+    gWindow->onBackground([] {
+        gRuntime->prefs().save();
+        swMirrorProfile();
+    });
+    // What was there (a moved-aside corrupt profile among it) is in the page's storage from the start.
+    swMirrorProfile();
+    emscripten_set_main_loop_arg(step, nullptr, 0, 0);
+    return 0;
+}

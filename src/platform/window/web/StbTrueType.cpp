@@ -1,0 +1,4 @@
+// The desktop links Debian's compiled stb (libstb); the web build compiles the font rasteriser it uses
+// from the same package's header.
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb_truetype.h>

@@ -1,0 +1,436 @@
+// The window backend of the web build: the page's <canvas id="canvas"> with a WebGL2 context (the
+// same OpenGL ES 3.0 the desktop draws with), fed by the browser's touch, mouse, key, resize and
+// visibility events through emscripten's html5.h.
+//
+// The browser calls back between frames; the callbacks only queue what happened, and pumpEvents()
+// hands it to the runtime's Input at the start of the frame, as the desktop's event pump does. Touches
+// and the mouse arrive in CSS pixels and are scaled to the canvas's own pixels.
+#include "platform/Window.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <utility>
+
+#include "platform/Runtime.h"
+#include "platform/Haptics.h"
+#include "platform/Input.h"
+#include "platform/render/RenderList.h"
+#include "platform/render/gl/Device.h"
+#include "platform/render/gl/Gl.h"
+#include "platform/render/gl/SceneRenderer.h"
+#include "platform/render/gl/UiRenderer.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/UiDrawList.h"
+#include "platform/window/Shared.h"
+
+namespace sw {
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+// The drawable never holds more pixels than a 2400 x 1080 screen: a phone with a device-pixel ratio of
+// 3 would otherwise be asked to fill several megapixels more every frame for detail nobody sees.
+constexpr double kMaxPixels = 2400.0 * 1080.0;
+
+// One line on the page, over the canvas (the shell's message box); "" hides it.
+EM_JS(void, swShowMessage, (const char* text), {
+    if (typeof Module.showMessage === 'function') {
+        Module.showMessage(UTF8ToString(text));
+    }
+});
+
+std::optional<Key> keyOf(const char* code) {
+    static const std::map<std::string, Key, std::less<>> keys = {
+        {"KeyW", Key::W},          {"KeyA", Key::A},           {"KeyS", Key::S},       {"KeyD", Key::D},
+        {"Escape", Key::Escape},   {"Space", Key::Space},      {"Enter", Key::Enter},  {"NumpadEnter", Key::Enter},
+        {"Tab", Key::Tab},         {"KeyM", Key::M},           {"KeyI", Key::I},       {"KeyV", Key::V},
+        {"KeyF", Key::F},          {"KeyE", Key::E},           {"KeyQ", Key::Q},       {"ArrowUp", Key::Up},
+        {"ArrowDown", Key::Down},  {"ArrowLeft", Key::Left},   {"ArrowRight", Key::Right}, {"F11", Key::F11},
+    };
+    auto found = keys.find(std::string_view(code));
+    return found == keys.end() ? std::nullopt : std::optional<Key>(found->second);
+}
+
+// The page's safe-area inset on one side (0 left, 1 top, 2 right, 3 bottom), in CSS pixels.
+EM_JS(float, sw_safe_inset, (int side), {
+    const name = ["left", "top", "right", "bottom"][side];
+    const v = parseFloat(getComputedStyle(document.documentElement).getPropertyValue("--sw-safe-" + name));
+    return isFinite(v) ? v : 0;
+});
+
+struct KeyChange {
+    Key key;
+    bool down;
+};
+
+} // namespace
+
+struct Window::Impl {
+    WindowOptions options;
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+    std::shared_ptr<const FontAtlas> font;
+    std::unique_ptr<gl::Device> device;
+    std::unique_ptr<SceneRenderer> scene;
+    std::unique_ptr<UiRenderer> ui;
+    RenderList renderList;
+    UiDrawList uiList;
+    FrameStats stats;
+    std::string rendererName;
+    int width = 1, height = 1;
+    // Set while the browser has taken the GL context away (a phone backgrounding the page does).
+    bool contextLost = false;
+    std::vector<PointerEvent> pointers;
+    std::vector<KeyChange> keys;
+    std::vector<Key> held;
+    bool releaseHeld = false;
+    bool mouseDown = false;
+    std::map<long, std::int64_t> fingers;
+    std::int64_t nextFinger = 1;
+    std::function<void()> onBackground;
+    // The screen's safe area in canvas pixels.
+    Insets safe;
+
+    ~Impl() {
+        if (context) {
+            emscripten_webgl_make_context_current(context);
+            scene.reset();
+            ui.reset();
+            device.reset();
+            emscripten_webgl_destroy_context(context);
+        }
+    }
+
+    // Canvas pixels per CSS pixel.
+    Vec2 pixelRatio() const {
+        double cssW = 0, cssH = 0;
+        emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
+        return {static_cast<float>(width / std::max(cssW, 1.0)), static_cast<float>(height / std::max(cssH, 1.0))};
+    }
+
+    // Sizes the canvas to its CSS box at the device-pixel ratio, within kMaxPixels.
+    void fitCanvas() {
+        double cssW = 0, cssH = 0;
+        emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
+        double ratio = emscripten_get_device_pixel_ratio();
+        double w = std::max(cssW, 1.0) * ratio, h = std::max(cssH, 1.0) * ratio;
+        if (w * h > kMaxPixels) {
+            double k = std::sqrt(kMaxPixels / (w * h));
+            w *= k;
+            h *= k;
+        }
+        int iw = std::max(1, static_cast<int>(std::lround(w))), ih = std::max(1, static_cast<int>(std::lround(h)));
+        if (iw != width || ih != height) {
+            emscripten_set_canvas_element_size(kCanvas, iw, ih);
+            width = iw;
+            height = ih;
+        }
+    }
+
+    // (Re)makes the renderers for the current context; "" or why not.
+    std::string startRenderers() {
+        // A lost context took the old GL objects with it: forget them, do not delete them.
+        device = std::make_unique<gl::Device>();
+        device->configure(chooseQuality(rendererName, options.quality));
+        scene = std::make_unique<SceneRenderer>();
+        ui = std::make_unique<UiRenderer>();
+        if (std::string e = scene->init(); !e.empty()) {
+            return e;
+        }
+        return ui->init(font);
+    }
+
+    void touch(const EmscriptenTouchEvent& e, PointerEvent::Kind kind) {
+        Vec2 k = pixelRatio();
+        for (int i = 0; i < e.numTouches; ++i) {
+            const EmscriptenTouchPoint& t = e.touches[i];
+            if (!t.isChanged) {
+                continue;
+            }
+            Vec2 p{static_cast<float>(t.targetX) * k.x, static_cast<float>(t.targetY) * k.y};
+            auto found = fingers.find(t.identifier);
+            if (kind == PointerEvent::Kind::Down) {
+                std::int64_t id = nextFinger++;
+                fingers[t.identifier] = id;
+                pointers.push_back({kind, id, p});
+            } else if (found != fingers.end()) {
+                pointers.push_back({kind, found->second, p});
+                if (kind == PointerEvent::Kind::Up) {
+                    fingers.erase(found);
+                }
+            }
+        }
+    }
+};
+
+Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
+}
+
+Window::~Window() {
+    emscripten_set_touchstart_callback(kCanvas, nullptr, true, nullptr);
+    emscripten_set_touchmove_callback(kCanvas, nullptr, true, nullptr);
+    emscripten_set_touchend_callback(kCanvas, nullptr, true, nullptr);
+    emscripten_set_touchcancel_callback(kCanvas, nullptr, true, nullptr);
+    emscripten_set_mousedown_callback(kCanvas, nullptr, true, nullptr);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
+    emscripten_set_visibilitychange_callback(nullptr, true, nullptr);
+    emscripten_set_webglcontextlost_callback(kCanvas, nullptr, true, nullptr);
+    emscripten_set_webglcontextrestored_callback(kCanvas, nullptr, true, nullptr);
+}
+
+Window::Open Window::open(const WindowOptions& options) {
+    auto impl = std::make_unique<Impl>();
+    impl->options = options;
+    EmscriptenWebGLContextAttributes attrs;
+    emscripten_webgl_init_context_attributes(&attrs);
+    attrs.majorVersion = 2;
+    attrs.minorVersion = 0;
+    attrs.alpha = false;
+    attrs.depth = true;
+    attrs.stencil = false;
+    // Multisampling, where the quality asks for it, happens in the 3D views' own target.
+    attrs.antialias = false;
+    attrs.premultipliedAlpha = false;
+    attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+    impl->context = emscripten_webgl_create_context(kCanvas, &attrs);
+    if (impl->context <= 0) {
+        impl->context = 0;
+        return {nullptr, "this browser offers no WebGL2, which the game needs to draw (try a current "
+                         "Chrome, Firefox or Safari, with hardware acceleration on)"};
+    }
+    emscripten_webgl_make_context_current(impl->context);
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    impl->rendererName = renderer ? renderer : "?";
+    FontLoad font = loadFont(options.fontDirs);
+    if (!font.atlas) {
+        return {nullptr, font.error};
+    }
+    impl->font = font.atlas;
+    if (std::string e = impl->startRenderers(); !e.empty()) {
+        return {nullptr, e};
+    }
+    impl->fitCanvas();
+
+    Impl* w = impl.get();
+    auto onTouch = [](int type, const EmscriptenTouchEvent* e, void* data) -> EM_BOOL {
+        auto* self = static_cast<Impl*>(data);
+        PointerEvent::Kind kind = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? PointerEvent::Kind::Down
+                                  : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? PointerEvent::Kind::Move
+                                                                       : PointerEvent::Kind::Up;
+        self->touch(*e, kind);
+        // Handled: no scrolling, zooming, long-press menu or emulated mouse click.
+        return EM_TRUE;
+    };
+    emscripten_set_touchstart_callback(kCanvas, w, true, onTouch);
+    emscripten_set_touchmove_callback(kCanvas, w, true, onTouch);
+    emscripten_set_touchend_callback(kCanvas, w, true, onTouch);
+    emscripten_set_touchcancel_callback(kCanvas, w, true, onTouch);
+    auto onMouse = [](int type, const EmscriptenMouseEvent* e, void* data) -> EM_BOOL {
+        auto* self = static_cast<Impl*>(data);
+        if (e->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) {
+            return EM_FALSE;
+        }
+        Vec2 k = self->pixelRatio();
+        Vec2 p{static_cast<float>(e->targetX) * k.x, static_cast<float>(e->targetY) * k.y};
+        if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
+            self->mouseDown = true;
+            self->pointers.push_back({PointerEvent::Kind::Down, Input::kMouse, p});
+        } else if (type == EMSCRIPTEN_EVENT_MOUSEUP && self->mouseDown) {
+            self->mouseDown = false;
+            self->pointers.push_back({PointerEvent::Kind::Up, Input::kMouse, p});
+        } else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE && self->mouseDown) {
+            self->pointers.push_back({PointerEvent::Kind::Move, Input::kMouse, p});
+        }
+        return type == EMSCRIPTEN_EVENT_MOUSEDOWN;
+    };
+    emscripten_set_mousedown_callback(kCanvas, w, true, onMouse);
+    // Up and move are heard on the whole page, so that a drag let go off the canvas still ends.
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, w, true, onMouse);
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, w, true, onMouse);
+    auto onKey = [](int type, const EmscriptenKeyboardEvent* e, void* data) -> EM_BOOL {
+        auto* self = static_cast<Impl*>(data);
+        std::optional<Key> k = keyOf(e->code);
+        if (!k) {
+            return EM_FALSE;
+        }
+        if (!e->repeat) {
+            self->keys.push_back({*k, type == EMSCRIPTEN_EVENT_KEYDOWN});
+        }
+        if (*k == Key::F11 && type == EMSCRIPTEN_EVENT_KEYDOWN) {
+            EmscriptenFullscreenChangeEvent state;
+            if (emscripten_get_fullscreen_status(&state) == EMSCRIPTEN_RESULT_SUCCESS && state.isFullscreen) {
+                emscripten_exit_fullscreen();
+            } else {
+                emscripten_request_fullscreen(kCanvas, false);
+            }
+        }
+        // The page must not scroll on Space or the arrows, nor Tab move the focus away.
+        return EM_TRUE;
+    };
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, w, true, onKey);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, w, true, onKey);
+    emscripten_set_blur_callback(
+        EMSCRIPTEN_EVENT_TARGET_WINDOW, w, true, [](int, const EmscriptenFocusEvent*, void* data) -> EM_BOOL {
+            // Keys let go while another window has the focus would stay held.
+            static_cast<Impl*>(data)->releaseHeld = true;
+            return EM_FALSE;
+        });
+    emscripten_set_visibilitychange_callback(
+        w, true, [](int, const EmscriptenVisibilityChangeEvent* e, void* data) -> EM_BOOL {
+            auto* self = static_cast<Impl*>(data);
+            // A hidden page runs no frames, and a phone may close it without a word: save now.
+            if (e->hidden && self->onBackground) {
+                self->onBackground();
+            }
+            return EM_FALSE;
+        });
+    emscripten_set_webglcontextlost_callback(kCanvas, w, true, [](int, const void*, void* data) -> EM_BOOL {
+        static_cast<Impl*>(data)->contextLost = true;
+        swShowMessage("The graphics were taken away by the browser; waiting for them to come back...");
+        // Handled: the browser may then restore the context.
+        return EM_TRUE;
+    });
+    emscripten_set_webglcontextrestored_callback(kCanvas, w, true, [](int, const void*, void* data) -> EM_BOOL {
+        auto* self = static_cast<Impl*>(data);
+        emscripten_webgl_make_context_current(self->context);
+        // Every GL object went with the old context: the renderers start over and upload anew.
+        if (std::string e = self->startRenderers(); !e.empty()) {
+            swShowMessage(("The graphics came back broken: " + e + ". Reload the page to play on.").c_str());
+            return EM_TRUE;
+        }
+        self->contextLost = false;
+        swShowMessage("");
+        return EM_TRUE;
+    });
+    return {std::unique_ptr<Window>(new Window(std::move(impl))), {}};
+}
+
+bool Window::pumpEvents(Runtime& runtime) {
+    Impl& w = *impl_;
+    Input& input = runtime.input();
+    if (w.releaseHeld) {
+        for (Key k : w.held) {
+            input.setKey(k, false);
+        }
+        w.held.clear();
+        w.releaseHeld = false;
+    }
+    for (const KeyChange& k : w.keys) {
+        input.setKey(k.key, k.down);
+        if (k.down) {
+            w.held.push_back(k.key);
+        } else {
+            std::erase(w.held, k.key);
+        }
+    }
+    w.keys.clear();
+    for (const PointerEvent& p : w.pointers) {
+        input.pointer(p);
+    }
+    w.pointers.clear();
+    w.fitCanvas();
+    input.setScreenSize({static_cast<float>(w.width), static_cast<float>(w.height)});
+    Vec2 k = w.pixelRatio();
+    w.safe = {sw_safe_inset(0) * k.x, sw_safe_inset(1) * k.y, sw_safe_inset(2) * k.x, sw_safe_inset(3) * k.y};
+    input.setSafeInsets(w.safe);
+    // A page is closed by the browser, never from inside.
+    return true;
+}
+
+void Window::render(Runtime& runtime) {
+    Impl& w = *impl_;
+    if (w.contextLost) {
+        return;
+    }
+    applyRenderSettings(runtime, *w.device, w.options.quality);
+    drawFrame(runtime, {*w.device, *w.scene, *w.ui, w.renderList, w.uiList}, w.width, w.height, w.stats);
+}
+
+void Window::present() {
+    // The browser shows the canvas when the frame's callback returns.
+}
+
+void Window::finish() {
+    glFinish();
+}
+
+void Window::onBackground(std::function<void()> handler) {
+    impl_->onBackground = std::move(handler);
+}
+
+bool Window::minimised() const {
+    // A hidden page gets no animation frames at all, so a frame never runs while nothing shows.
+    return false;
+}
+
+void Window::resize(int width, int height) {
+    emscripten_set_element_css_size(kCanvas, std::max(width, 1), std::max(height, 1));
+    impl_->fitCanvas();
+}
+
+Pixels Window::readPixels() const {
+    Pixels p;
+    p.width = impl_->width;
+    p.height = impl_->height;
+    std::size_t row = static_cast<std::size_t>(p.width) * 4;
+    std::vector<std::uint8_t> raw(row * static_cast<std::size_t>(p.height));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, p.width, p.height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    // GL rows run bottom-up.
+    p.rgba.resize(raw.size());
+    for (int y = 0; y < p.height; ++y) {
+        std::copy_n(raw.begin() + static_cast<std::ptrdiff_t>(row) * (p.height - 1 - y), row,
+                    p.rgba.begin() + static_cast<std::ptrdiff_t>(row) * y);
+    }
+    return p;
+}
+
+// The page's vibration (phones that have it; elsewhere the call does nothing).
+EM_JS(void, sw_vibrate, (int milliseconds), {
+    if (navigator.vibrate) {
+        navigator.vibrate(milliseconds);
+    }
+});
+
+namespace {
+
+class WebHaptics : public Haptics {
+protected:
+    // A phone has one motor: the stronger rumbles last a little longer.
+    void play(const Rumble& r) override {
+        float strength = std::max(r.low, r.high);
+        int ms = static_cast<int>(std::lround(r.milliseconds * (0.5f + 0.5f * strength)));
+        if (ms > 0) {
+            sw_vibrate(ms);
+        }
+    }
+};
+
+} // namespace
+
+std::unique_ptr<Haptics> Window::haptics() const {
+    return std::make_unique<WebHaptics>();
+}
+
+Insets Window::safeInsets() const {
+    return impl_->safe;
+}
+
+const FrameStats& Window::stats() const {
+    return impl_->stats;
+}
+
+std::string Window::rendererName() const {
+    return impl_->rendererName;
+}
+
+} // namespace sw

@@ -1,0 +1,235 @@
+// The web build in a real browser: Debian's chromium, headless, driven by puppeteer-core, with a phone
+// emulated (a 2400 x 1080 screen held sideways: 800 x 360 CSS pixels at a device-pixel ratio of 3,
+// touch). The page's read-only sw_state() says what the game shows; everything else goes through
+// touches, as a player's would.
+//
+// node --test tests/web/  (after the web preset was built; SALTWIND_SITE names another site folder,
+// SALTWIND_CHROMIUM another browser; SALTWIND_WEB_WAIT_MS the longest wait for one step).
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { inflateSync } from 'node:zlib';
+import { serve } from '../../scripts/web-serve.mjs';
+import { PHONE, gameState, launchBrowser } from './browser.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const site = process.env.SALTWIND_SITE || join(here, '../../build/web/site');
+// Software WebGL draws a frame of the sea at 2400 x 1080 in about a second on a slow machine.
+const WAIT_MS = Number(process.env.SALTWIND_WEB_WAIT_MS || 90000);
+
+let launched, server, url;
+
+before(async () => {
+  ({ server, url } = await serve(site));
+  launched = await launchBrowser(WAIT_MS);
+});
+
+after(async () => {
+  await launched?.close();
+  server?.close();
+});
+
+async function openPage() {
+  const page = await launched.browser.newPage();
+  await page.setViewport(PHONE);
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  page.errors = errors;
+  return page;
+}
+
+const state = gameState;
+
+// Waits until `want(state)` holds; the message says what was awaited and what the game last showed.
+async function waitFor(page, what, want) {
+  const end = Date.now() + WAIT_MS;
+  let last = null;
+  while (Date.now() < end) {
+    last = await state(page);
+    if (last && want(last)) return last;
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  const message = await page.evaluate(() => document.getElementById('message').textContent);
+  throw new Error(`timed out waiting for ${what}; last state ${JSON.stringify(last)}; page message "${message}"; ` +
+    `page errors ${JSON.stringify(page.errors)}`);
+}
+
+// Canvas pixels to the page's CSS pixels.
+const css = (s, [x, y]) => ({ x: x * PHONE.width / s.canvas[0], y: y * PHONE.height / s.canvas[1] });
+
+async function tap(page, path) {
+  const s = await waitFor(page, `the button ${path}`, (st) => st.buttons[path]);
+  const p = css(s, s.buttons[path]);
+  const frame = s.frames;
+  // Finger down and up in separate frames, as a person's tap is.
+  await page.touchscreen.touchStart(p.x, p.y);
+  await waitFor(page, 'a frame with the finger down', (st) => st.frames > frame + 1);
+  await page.touchscreen.touchEnd();
+}
+
+async function startWithProfile(page, text) {
+  await page.goto(url);
+  await page.evaluate((t) => {
+    localStorage.clear();
+    if (t !== null) localStorage.setItem('saltwind:file:profile.json', t);
+  }, text);
+  await page.reload();
+  return waitFor(page, 'the menu', (s) => s.scene === 'Menu' && s.frames >= 2);
+}
+
+// A PNG from the screenshot as RGB rows (8-bit RGB or RGBA, no interlace: what chromium writes).
+function decodePng(buf) {
+  let pos = 8, width = 0, height = 0, channels = 0;
+  const idat = [];
+  while (pos < buf.length) {
+    const len = buf.readUInt32BE(pos), type = buf.toString('ascii', pos + 4, pos + 8);
+    const data = buf.subarray(pos + 8, pos + 8 + len);
+    if (type === 'IHDR') {
+      width = data.readUInt32BE(0); height = data.readUInt32BE(4);
+      channels = data[9] === 6 ? 4 : 3;
+    } else if (type === 'IDAT') idat.push(data);
+    pos += 12 + len;
+  }
+  const raw = inflateSync(Buffer.concat(idat));
+  const stride = width * channels, out = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; y++) {
+    const f = raw[y * (stride + 1)], row = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let x = 0; x < stride; x++) {
+      const a = x >= channels ? out[y * stride + x - channels] : 0, b = y ? out[(y - 1) * stride + x] : 0;
+      const c = x >= channels && y ? out[(y - 1) * stride + x - channels] : 0;
+      const pr = f === 4 ? (() => { const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        return pa <= pb && pa <= pc ? a : pb <= pc ? b : c; })() : 0;
+      const add = [0, a, b, (a + b) >> 1, pr][f];
+      out[y * stride + x] = (row[x] + add) & 255;
+    }
+  }
+  return { width, height, channels, pixels: out };
+}
+
+// How many colours (4 bits a channel) a sample of the picture holds: a blank or one-colour canvas has one.
+function distinctColours(shot) {
+  const colours = new Set();
+  for (let i = 0; i < shot.pixels.length; i += shot.channels * 97) {
+    colours.add((shot.pixels[i] >> 4) << 8 | (shot.pixels[i + 1] >> 4) << 4 | shot.pixels[i + 2] >> 4);
+  }
+  return colours.size;
+}
+
+describe('the web build on an emulated phone', () => {
+  test('a fresh page draws the menu, runs frames and plays by touch; the coins survive a reload', async () => {
+    const page = await openPage();
+    const profile = JSON.stringify({ version: 1, values: { Coin: 5000 } });
+    let s = await startWithProfile(page, profile);
+    assert.equal(s.coins, 5000, 'the stored profile was read');
+    assert.deepEqual(s.canvas, [2400, 1080], 'the canvas holds the device pixels');
+
+    const later = await waitFor(page, 'frames to advance', (st) => st.frames > s.frames + 2);
+    assert.ok(later.frames > s.frames);
+
+    // Not blank: the menu's sky, sea and buttons give many colours.
+    const colours = distinctColours(decodePng(Buffer.from(await page.screenshot({ type: 'png' }))));
+    assert.ok(colours > 40, `the canvas shows ${colours} colours`);
+
+    await tap(page, 'Canvas/Main/PlayButton');
+    s = await waitFor(page, 'the sea', (st) => st.scene === 'Game' && st.ship && st.buttons['Canvas/HUD/Joystick']);
+
+    // The joystick pushed forward by a finger for a while: the ship sails off.
+    const start = s.ship;
+    const stick = css(s, s.buttons['Canvas/HUD/Joystick']);
+    await page.touchscreen.touchStart(stick.x, stick.y);
+    await page.touchscreen.touchMove(stick.x, stick.y - 40);
+    const pushed = s.frames;
+    s = await waitFor(page, 'the ship to move', (st) => st.frames > pushed + 3 &&
+      Math.hypot(st.ship[0] - start[0], st.ship[1] - start[1]) > 1);
+    await page.touchscreen.touchEnd();
+
+    // The hold opens over the deck and closes again.
+    await tap(page, 'Canvas/HUD/InventoryButton');
+    await waitFor(page, 'the hold to open', (st) => st.buttons['Canvas/InventoryPanel/Close']);
+    await tap(page, 'Canvas/InventoryPanel/Close');
+    await waitFor(page, 'the hold to close', (st) => !st.buttons['Canvas/InventoryPanel/Close']);
+
+    // Back to the menu through the pause panel (a save point), then a purchase at the shipwright.
+    await tap(page, 'Canvas/HUD/PauseButton');
+    await tap(page, 'Canvas/PausePanel/Panel/MenuButton');
+    await waitFor(page, 'the menu', (st) => st.scene === 'Menu');
+    await tap(page, 'Canvas/Main/StoreButton');
+    s = await waitFor(page, 'the shipwright', (st) => st.scene === 'Store' &&
+      Object.keys(st.buttons).some((p) => /\/Items\/[^/]+\/Button$/.test(p)));
+    const items = Object.keys(s.buttons).filter((p) => /\/Items\/[^/]+\/Button$/.test(p));
+    let bought = null;
+    for (const item of items) {
+      await tap(page, item);
+      const after = await state(page);
+      if (after.coins < 5000) {
+        bought = after.coins;
+        break;
+      }
+    }
+    assert.ok(bought !== null, `a purchase among ${items.join(', ')} took coins`);
+    await tap(page, 'Canvas/BackButton');
+    await waitFor(page, 'the menu', (st) => st.scene === 'Menu');
+
+    await page.reload();
+    s = await waitFor(page, 'the menu after the reload', (st) => st.scene === 'Menu');
+    assert.equal(s.coins, bought, 'the coins after the purchase survived the reload');
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test('a lost WebGL context is reported, and the game draws on once the browser gives it back', async () => {
+    const page = await openPage();
+    let s = await startWithProfile(page, null);
+    await page.evaluate(() => {
+      window.lose = document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context');
+      window.lose.loseContext();
+    });
+    await page.waitForFunction(() => /taken away/.test(document.getElementById('message').textContent),
+      { timeout: WAIT_MS });
+    await page.evaluate(() => window.lose.restoreContext());
+    await page.waitForFunction(() => document.getElementById('message').style.display === 'none', { timeout: WAIT_MS });
+    s = await state(page);
+    await waitFor(page, 'frames after the restore', (st) => st.frames > s.frames + 2);
+    const shot = decodePng(Buffer.from(await page.screenshot({ type: 'png' })));
+    assert.ok(distinctColours(shot) > 40, 'the menu is drawn again');
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test('a corrupt stored profile is kept aside and play starts fresh', async () => {
+    const page = await openPage();
+    const s = await startWithProfile(page, '{"version": 1, "values": {"Coin": 12');
+    assert.equal(s.coins, 0);
+    const kept = await page.evaluate(() => Object.keys(localStorage)
+      .filter((k) => k.startsWith('saltwind:file:profile.json.corrupt-'))
+      .map((k) => localStorage.getItem(k)));
+    assert.deepEqual(kept, ['{"version": 1, "values": {"Coin": 12']);
+    assert.equal(await page.evaluate(() => localStorage.getItem('saltwind:file:profile.json')), null);
+    await page.close();
+  });
+
+  test('the page says so when it cannot draw or cannot keep the profile', async () => {
+    const cases = [
+      { what: 'no WebGL2', says: /no WebGL2/,
+        setup: () => {
+          const get = HTMLCanvasElement.prototype.getContext;
+          HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+            return kind === 'webgl2' ? null : get.call(this, kind, ...rest);
+          };
+        } },
+      { what: 'no storage', says: /playing without saving/,
+        setup: () => {
+          Object.defineProperty(window, 'localStorage', { get() { throw new DOMException('denied', 'SecurityError'); } });
+        } },
+    ];
+    for (const c of cases) {
+      const page = await openPage();
+      await page.evaluateOnNewDocument(c.setup);
+      await page.goto(url);
+      await page.waitForFunction((re) => new RegExp(re).test(document.getElementById('message').textContent),
+        { timeout: WAIT_MS }, c.says.source);
+      await page.close();
+    }
+  });
+});
