@@ -40,12 +40,13 @@ const std::vector<GamepadControls::Binding>& GamepadControls::bindings() {
         {PadButton::West, {"Canvas/HUD/InventoryButton", "Canvas/InventoryPanel/Close"}},
         {PadButton::Back, {"Canvas/HUD/VoyageButton", "Canvas/VoyagePanel/Close"}},
         {PadButton::Start, {"Canvas/HUD/PauseButton", "Canvas/PausePanel/Panel/ResumeButton"}},
-        // Whatever lies on top takes it: the help over the pause panel, a deck panel over the sea, the
-        // statistics over the menu; at the shipwright, the way back.
+        // Whatever lies on top takes it: the help or the settings over the pause panel, a deck panel over
+        // the sea, the statistics or the settings over the menu; at the shipwright, the way back.
         {PadButton::East,
-         {"Canvas/PausePanel/Help/Panel/Close", "Canvas/PausePanel/Panel/ResumeButton",
-          "Canvas/MapPanel/Close", "Canvas/InventoryPanel/Close", "Canvas/MarketPanel/Close",
-          "Canvas/VoyagePanel/Close", "Canvas/Statistics/Panel/Close", "Canvas/BackButton"}},
+         {"Canvas/PausePanel/Help/Panel/Close", "Canvas/PausePanel/SettingsPanel/Panel/Close",
+          "Canvas/PausePanel/Panel/ResumeButton", "Canvas/SettingsPanel/Panel/Close", "Canvas/MapPanel/Close",
+          "Canvas/InventoryPanel/Close", "Canvas/MarketPanel/Close", "Canvas/VoyagePanel/Close",
+          "Canvas/Statistics/Panel/Close", "Canvas/BackButton"}},
     };
     return table;
 }

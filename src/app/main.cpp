@@ -20,6 +20,7 @@
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
 #include "scenes/Scenes.h"
+#include "scenes/presentation/SettingsPanel.h"
 #ifdef SALTWIND_WINDOW
 #include "app/FrameLoop.h"
 #include "platform/SoundDevice.h"
@@ -203,6 +204,8 @@ int main(int argc, char** argv) {
     config.abortOnProgrammerError = false;
     Runtime runtime(config);
     registerScenes(runtime.scenes());
+    // The player's volumes, vibration switch and render settings, before any scene or backend.
+    applyStoredSettings(runtime);
 
     std::string scene = opt.scene.empty() ? kFirstScene : opt.scene;
     if (!runtime.scenes().has(scene)) {

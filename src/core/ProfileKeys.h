@@ -26,6 +26,15 @@ inline constexpr const char* kLightbrownhull = "Lightbrownhull";
 inline constexpr const char* kDarkbrownhull = "Darkbrownhull";
 inline constexpr const char* kDarkbluehull = "Darkbluehull";
 
+// The player's settings (scenes/presentation/SettingsPanel.h reads, clamps and applies them).
+inline constexpr const char* kEffectsVolume = "EffectsVolume"; // 0 to 10
+inline constexpr const char* kEffectsMuted = "EffectsMuted";   // 1 when muted
+inline constexpr const char* kMusicVolume = "MusicVolume";     // 0 to 10
+inline constexpr const char* kMusicMuted = "MusicMuted";       // 1 when muted
+inline constexpr const char* kRenderScale = "RenderScale";     // percent, 25 to 100; 0: automatic
+inline constexpr const char* kShadows = "Shadows";             // 1 when on
+inline constexpr const char* kHaptics = "Haptics";             // 1 when on
+
 // Every reader of the balance uses this default: a fresh profile holds 200 coins everywhere.
 inline constexpr int kStartingCoins = 200;
 

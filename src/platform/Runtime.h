@@ -34,6 +34,7 @@ class Navigation;
 class Physics;
 class Prefs;
 class Random;
+struct RenderSettings;
 class Scene;
 class Scenes;
 class Time;
@@ -67,6 +68,8 @@ public:
     Audio& audio() { return *audio_; }
     Haptics& haptics() { return *haptics_; }
     Ui& ui() { return *ui_; }
+    // The player's render scale and shadows, which the window backend applies each frame.
+    RenderSettings& renderSettings() { return *renderSettings_; }
     // The active scene, or nullptr before the first load.
     Scene* scene() const;
     ProfileOpen profileOpen() const { return profileOpen_; }
@@ -119,6 +122,7 @@ private:
     std::unique_ptr<Navigation> navigation_;
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<Haptics> haptics_;
+    std::unique_ptr<RenderSettings> renderSettings_;
     std::unique_ptr<Scenes> scenes_;
     std::vector<Call> calls_;
     std::uint64_t callOrder_ = 0;

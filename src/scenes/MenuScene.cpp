@@ -1,5 +1,5 @@
-// The main menu scene "Menu": the title over a ship riding at anchor, the play, shipwright and
-// statistics buttons, and the statistics panel.
+// The main menu scene "Menu": the title over a ship riding at anchor, the play, shipwright, statistics
+// and settings buttons, the statistics and settings panels, and the music bed.
 #include <cmath>
 #include <string>
 
@@ -13,11 +13,13 @@
 #include "platform/Time.h"
 #include "platform/Ui.h"
 #include "scenes/SceneBuilders.h"
+#include "scenes/SettingsScene.h"
 #include "scenes/UiKit.h"
 #include "scenes/art/Models.h"
 #include "scenes/art/Motions.h"
 #include "scenes/art/Palette.h"
 #include "scenes/art/Sounds.h"
+#include "scenes/presentation/SettingsPanel.h"
 #include "scenes/presentation/Showcase.h"
 
 namespace sw {
@@ -102,11 +104,11 @@ void buildBackdrop(Scene& scene) {
     swing.sideways = 2.2f;
 }
 
-GameObject& menuButton(GameObject& parent, std::string name, float y, Vec2 size, Menu& menu,
+GameObject& menuButton(GameObject& parent, std::string name, float y, Vec2 size, Component& target,
                        const char* method, const char* caption, Sprite icon, Color color, float textSize) {
     using namespace kit;
     GameObject& b =
-        button(parent, std::move(name), topLeft({0, y}, size), menu, method, caption, color, textSize);
+        button(parent, std::move(name), topLeft({0, y}, size), target, method, caption, color, textSize);
     bool light = color.r + color.g + color.b > 1.9f;
     float s = size.y * 0.5f;
     image(b, "Icon", at({0, 0.5f}, {size.y * 0.3f, 0}, {s, s}), icon, light ? kTextDark : kText);
@@ -164,13 +166,17 @@ void buildMenuScene(Scene& scene) {
         .getComponent<Text>()
         ->bold = true;
 
-    menuButton(column, "PlayButton", 280, {420, 112}, menu, "PlayButton", "PLAY", Sprite::Flag, kButton, 48);
-    menuButton(column, "StoreButton", 418, {420, 92}, menu, "StoreButton", "SHIPWRIGHT", Sprite::Sail,
+    menuButton(column, "PlayButton", 260, {420, 112}, menu, "PlayButton", "PLAY", Sprite::Flag, kButton, 48);
+    menuButton(column, "StoreButton", 388, {420, 92}, menu, "StoreButton", "SHIPWRIGHT", Sprite::Sail,
                kButtonDark, 34);
-    menuButton(column, "StatsButton", 536, {420, 92}, menu, "StatsButton", "STATISTICS", Sprite::Star,
+    menuButton(column, "StatsButton", 496, {420, 92}, menu, "StatsButton", "STATISTICS", Sprite::Star,
                kButtonDark, 34);
 
     buildStatistics(root, menu);
+    SettingsPanel& settings = buildSettingsPanel(scene, root);
+    menuButton(column, "SettingsButton", 604, {420, 92}, settings, "Open", "SETTINGS", Sprite::Anchor,
+               kButtonDark, 34);
+    scene.createObject("Music").addComponent<MusicBed>();
 }
 
 } // namespace sw

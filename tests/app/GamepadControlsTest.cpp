@@ -120,7 +120,7 @@ TEST_F(GamepadPlay, TheTriggerFiresOncePerPull) {
     EXPECT_EQ(ship().ammo, 4);
 }
 
-TEST_F(GamepadPlay, TheDpadAndAWorkThePausePanelAndItsHelp) {
+TEST_F(GamepadPlay, TheDpadAndAWorkThePausePanelItsSettingsAndItsHelp) {
     open("Game");
     pad().connect(kPad);
     frames();
@@ -129,10 +129,17 @@ TEST_F(GamepadPlay, TheDpadAndAWorkThePausePanelAndItsHelp) {
     EXPECT_EQ(focused(), "Canvas/PausePanel/Panel/ResumeButton");
     press(PadButton::DpadDown);
     EXPECT_EQ(focused(), "Canvas/PausePanel/Panel/RestartButton");
-    press(PadButton::DpadDown);
-    press(PadButton::DpadDown);
-    press(PadButton::DpadDown);
-    EXPECT_EQ(focused(), "Canvas/PausePanel/Panel/HelpButton") << "the last one stays";
+    for (int i = 0; i < 4; ++i) {
+        press(PadButton::DpadDown);
+    }
+    EXPECT_EQ(focused(), "Canvas/PausePanel/Panel/SettingsButton") << "the last one stays";
+    press(PadButton::South);
+    EXPECT_EQ(focused(), "Canvas/PausePanel/SettingsPanel/Panel/Close");
+    press(PadButton::East);
+    EXPECT_FALSE(h.object("Canvas/PausePanel/SettingsPanel").activeSelf());
+    EXPECT_EQ(focused(), "Canvas/PausePanel/Panel/SettingsButton") << "B closed the settings, not the pause";
+    press(PadButton::DpadUp);
+    EXPECT_EQ(focused(), "Canvas/PausePanel/Panel/HelpButton");
     press(PadButton::South);
     auto& pause = *h.object("PauseMenu").getComponent<PauseMenu>();
     EXPECT_TRUE(pause.helpOpen);

@@ -12,6 +12,7 @@
 #include "platform/Physics.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
+#include "platform/RenderSettings.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/Ui.h"
@@ -31,6 +32,7 @@ Runtime::Runtime(RuntimeConfig config)
       navigation_(std::make_unique<Navigation>(*this)),
       audio_(std::make_unique<Audio>()),
       haptics_(std::make_unique<Haptics>()),
+      renderSettings_(std::make_unique<RenderSettings>()),
       // Scenes' constructor is private to the runtime.
       scenes_(new Scenes(*this)) {
     if (config_.seed) {

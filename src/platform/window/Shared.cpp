@@ -1,5 +1,8 @@
 #include "platform/window/Shared.h"
 
+#include <algorithm>
+
+#include "platform/RenderSettings.h"
 #include "platform/Runtime.h"
 #include "platform/Time.h"
 #include "platform/Ui.h"
@@ -20,6 +23,18 @@ Color Pixels::at(int x, int y) const {
         &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) *
               4];
     return Color::rgb8(p[0], p[1], p[2], p[3]);
+}
+
+void applyRenderSettings(Runtime& runtime, gl::Device& device, const QualityRequest& opened) {
+    if (opened.level || opened.renderScale) {
+        return;
+    }
+    Quality quality = device.quality();
+    float wanted = runtime.renderSettings().renderScale;
+    quality.renderScale = wanted > 0 ? std::clamp(wanted, kMinRenderScale, kMaxRenderScale) : 0;
+    if (quality.renderScale != device.quality().renderScale) {
+        device.configure(quality);
+    }
 }
 
 void drawFrame(Runtime& runtime, const FrameRenderers& r, int width, int height, FrameStats& stats) {

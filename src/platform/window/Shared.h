@@ -23,6 +23,10 @@ struct FrameRenderers {
     UiDrawList& uiList;
 };
 
+// Hands the player's render scale (Runtime::renderSettings()) to the device, unless the window was opened
+// with a quality level or a render scale of its own (the command line's, which wins for the run).
+void applyRenderSettings(Runtime& runtime, gl::Device& device, const QualityRequest& opened);
+
 // Draws every enabled camera of the active scene into the device's 3D target, puts that on the window,
 // then draws the canvases over it at the window's full resolution; fills `stats`.
 void drawFrame(Runtime& runtime, const FrameRenderers& r, int width, int height, FrameStats& stats);

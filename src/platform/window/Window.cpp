@@ -381,6 +381,7 @@ void Window::render(Runtime& runtime) {
     Impl& w = *impl_;
     Vec2 size = w.drawable();
     int width = static_cast<int>(size.x), height = static_cast<int>(size.y);
+    applyRenderSettings(runtime, *w.device, w.options.quality);
     drawFrame(runtime, {*w.device, *w.scene, *w.ui, w.renderList, w.uiList}, width, height, w.stats);
 }
 

@@ -1,13 +1,16 @@
 // The pause, help and livery pieces of the play scene: the pause button on the heads-up display, the
-// pause panel with its help panel, the sunk panel's way out, and the shipwright's colours on the ship.
+// pause panel with its help and settings panels, the sunk panel's way out, and the shipwright's colours on
+// the ship.
 #include <string>
 
 #include "core/PauseMenu.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
 #include "platform/Ui.h"
+#include "scenes/SettingsScene.h"
 #include "scenes/UiKit.h"
 #include "scenes/game/GameParts.h"
+#include "scenes/presentation/SettingsPanel.h"
 #include "shipwright/Store.h"
 
 namespace sw {
@@ -56,7 +59,7 @@ void buildPausePanel(GameSceneParts& parts, PauseMenu& pause) {
     // A dimmed full-screen layer, so nothing under the panel takes a touch while play is frozen.
     GameObject& overlay = group(parts.canvas, "PausePanel", fill());
     overlay.addComponent<Image>(Color{0.02f, 0.05f, 0.12f, 0.5f});
-    GameObject& card = panel(overlay, "Panel", centre({0, 0}, {460, 520}), "Paused", false);
+    GameObject& card = panel(overlay, "Panel", centre({0, 0}, {460, 620}), "Paused", false);
     struct Entry {
         const char* name;
         const char* method;
@@ -74,6 +77,10 @@ void buildPausePanel(GameSceneParts& parts, PauseMenu& pause) {
         button(card, e.name, topCentre({0, y}, {360, 84}), pause, e.method, e.caption, e.color, 32);
         y += 100;
     }
+    // Over the pause panel, like the help panel.
+    SettingsPanel& settings = buildSettingsPanel(parts.scene, overlay);
+    button(card, "SettingsButton", topCentre({0, y}, {360, 84}), settings, "Open", "SETTINGS", kButtonDark,
+           32);
     buildHelp(overlay, pause);
     overlay.setActive(false);
     pause.pauseMenuUI = &overlay;

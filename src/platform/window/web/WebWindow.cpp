@@ -351,6 +351,7 @@ void Window::render(Runtime& runtime) {
     if (w.contextLost) {
         return;
     }
+    applyRenderSettings(runtime, *w.device, w.options.quality);
     drawFrame(runtime, {*w.device, *w.scene, *w.ui, w.renderList, w.uiList}, w.width, w.height, w.stats);
 }
 

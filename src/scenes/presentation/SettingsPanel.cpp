@@ -1,0 +1,206 @@
+#include "scenes/presentation/SettingsPanel.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "core/ProfileKeys.h"
+#include "platform/Audio.h"
+#include "platform/GameObject.h"
+#include "platform/Haptics.h"
+#include "platform/Prefs.h"
+#include "platform/RenderSettings.h"
+#include "platform/Runtime.h"
+#include "platform/Ui.h"
+#include "platform/render/Quality.h"
+#include "scenes/UiKit.h"
+#include "scenes/art/Sounds.h"
+
+namespace sw {
+
+namespace {
+
+constexpr int kMinScale = static_cast<int>(kMinRenderScale * 100);
+constexpr int kMaxScale = static_cast<int>(kMaxRenderScale * 100);
+
+int clampedInt(const Prefs& prefs, const char* key, int fallback, int low, int high) {
+    return std::clamp(prefs.getInt(key, fallback), low, high);
+}
+
+bool flag(const Prefs& prefs, const char* key, bool fallback) {
+    return clampedInt(prefs, key, fallback ? 1 : 0, 0, 1) == 1;
+}
+
+std::string percent(int steps) {
+    return std::to_string(steps * 10) + "%";
+}
+
+void showToggle(GameObject* button, bool on, const char* onCaption, const char* offCaption, Color onColor,
+                Color offColor) {
+    if (!button) {
+        return;
+    }
+    if (Image* face = button->getComponent<Image>()) {
+        face->color = on ? onColor : offColor;
+    }
+    if (GameObject* caption = button->find("Caption")) {
+        caption->getComponent<Text>()->text = on ? onCaption : offCaption;
+    }
+}
+
+} // namespace
+
+PlayerSettings PlayerSettings::load(const Prefs& prefs) {
+    PlayerSettings s;
+    s.effectsVolume = clampedInt(prefs, keys::kEffectsVolume, s.effectsVolume, 0, kVolumeSteps);
+    s.effectsMuted = flag(prefs, keys::kEffectsMuted, s.effectsMuted);
+    s.musicVolume = clampedInt(prefs, keys::kMusicVolume, s.musicVolume, 0, kVolumeSteps);
+    s.musicMuted = flag(prefs, keys::kMusicMuted, s.musicMuted);
+    // At or under 0 is automatic; anything else is held to the renderer's range.
+    int scale = prefs.getInt(keys::kRenderScale, s.renderScale);
+    s.renderScale = scale <= 0 ? 0 : std::clamp(scale, kMinScale, kMaxScale);
+    s.shadows = flag(prefs, keys::kShadows, s.shadows);
+    s.haptics = flag(prefs, keys::kHaptics, s.haptics);
+    return s;
+}
+
+void PlayerSettings::store(Prefs& prefs) const {
+    prefs.setInt(keys::kEffectsVolume, effectsVolume);
+    prefs.setInt(keys::kEffectsMuted, effectsMuted ? 1 : 0);
+    prefs.setInt(keys::kMusicVolume, musicVolume);
+    prefs.setInt(keys::kMusicMuted, musicMuted ? 1 : 0);
+    prefs.setInt(keys::kRenderScale, renderScale);
+    prefs.setInt(keys::kShadows, shadows ? 1 : 0);
+    prefs.setInt(keys::kHaptics, haptics ? 1 : 0);
+}
+
+void PlayerSettings::apply(Runtime& runtime) const {
+    Audio& audio = runtime.audio();
+    audio.setBusVolume(Bus::Effects, static_cast<float>(effectsVolume) / kVolumeSteps);
+    audio.setBusMuted(Bus::Effects, effectsMuted);
+    audio.setBusVolume(Bus::Music, static_cast<float>(musicVolume) / kVolumeSteps);
+    audio.setBusMuted(Bus::Music, musicMuted);
+    runtime.haptics().setEnabled(haptics);
+    RenderSettings& render = runtime.renderSettings();
+    render.renderScale = static_cast<float>(renderScale) / 100;
+    render.shadows = shadows;
+}
+
+int PlayerSettings::scaleStep(int percent, int direction) {
+    if (direction > 0) {
+        const int* next = std::upper_bound(std::begin(kScales), std::end(kScales), percent);
+        return next == std::end(kScales) ? kScales[std::size(kScales) - 1] : *next;
+    }
+    const int* next = std::lower_bound(std::begin(kScales), std::end(kScales), percent);
+    return next == std::begin(kScales) ? kScales[0] : *(next - 1);
+}
+
+void applyStoredSettings(Runtime& runtime) {
+    PlayerSettings::load(runtime.prefs()).apply(runtime);
+}
+
+void SettingsPanel::onStart() {
+    settings_ = PlayerSettings::load(prefs());
+    settings_.apply(runtime());
+    show();
+}
+
+void SettingsPanel::onFrame() {
+    GameObject* p = panel.get();
+    if (p && p->activeSelf() && !p->activeInHierarchy()) {
+        Close();
+    }
+}
+
+void SettingsPanel::Open() {
+    if (GameObject* p = panel.get()) {
+        settings_ = PlayerSettings::load(prefs());
+        show();
+        p->setActive(true);
+    }
+}
+
+void SettingsPanel::Close() {
+    if (GameObject* p = panel.get()) {
+        p->setActive(false);
+    }
+    prefs().save();
+}
+
+void SettingsPanel::EffectsDown() {
+    settings_.effectsVolume = std::max(settings_.effectsVolume - 1, 0);
+    change();
+}
+
+void SettingsPanel::EffectsUp() {
+    settings_.effectsVolume = std::min(settings_.effectsVolume + 1, PlayerSettings::kVolumeSteps);
+    change();
+}
+
+void SettingsPanel::EffectsMute() {
+    settings_.effectsMuted = !settings_.effectsMuted;
+    change();
+}
+
+void SettingsPanel::MusicDown() {
+    settings_.musicVolume = std::max(settings_.musicVolume - 1, 0);
+    change();
+}
+
+void SettingsPanel::MusicUp() {
+    settings_.musicVolume = std::min(settings_.musicVolume + 1, PlayerSettings::kVolumeSteps);
+    change();
+}
+
+void SettingsPanel::MusicMute() {
+    settings_.musicMuted = !settings_.musicMuted;
+    change();
+}
+
+void SettingsPanel::ScaleDown() {
+    settings_.renderScale = PlayerSettings::scaleStep(settings_.renderScale, -1);
+    change();
+}
+
+void SettingsPanel::ScaleUp() {
+    settings_.renderScale = PlayerSettings::scaleStep(settings_.renderScale, +1);
+    change();
+}
+
+void SettingsPanel::Shadows() {
+    settings_.shadows = !settings_.shadows;
+    change();
+}
+
+void SettingsPanel::Haptics() {
+    settings_.haptics = !settings_.haptics;
+    change();
+}
+
+void SettingsPanel::change() {
+    settings_.store(prefs());
+    settings_.apply(runtime());
+    show();
+}
+
+void SettingsPanel::show() {
+    const PlayerSettings& s = settings_;
+    auto value = [](const Ref<Text>& text, std::string words, bool dim) {
+        if (Text* t = text.get()) {
+            t->text = std::move(words);
+            t->color = dim ? kit::kTextDim : kit::kText;
+        }
+    };
+    value(effectsValue, percent(s.effectsVolume), s.effectsMuted);
+    value(musicValue, percent(s.musicVolume), s.musicMuted);
+    value(scaleValue, s.renderScale == 0 ? "AUTO" : std::to_string(s.renderScale) + "%", false);
+    showToggle(effectsMute.get(), s.effectsMuted, "MUTED", "MUTE", kit::kDanger, kit::kButtonDark);
+    showToggle(musicMute.get(), s.musicMuted, "MUTED", "MUTE", kit::kDanger, kit::kButtonDark);
+    showToggle(shadowsToggle.get(), s.shadows, "ON", "OFF", kit::kGood, kit::kButtonDark);
+    showToggle(hapticsToggle.get(), s.haptics, "ON", "OFF", kit::kGood, kit::kButtonDark);
+}
+
+void MusicBed::onStart() {
+    audio().playMusic(art::musicBed());
+}
+
+} // namespace sw

@@ -1,0 +1,99 @@
+#pragma once
+// The player's settings: the volumes of the sound effects and the music with their mutes, the 3D view's
+// render scale, shadows and vibration. Kept in the saved profile under keys of their own, applied to the
+// runtime's services when a scene starts and at once when changed. Presentation only: it reads and
+// writes those keys and nothing of the game's state.
+
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+namespace sw {
+
+class GameObject;
+class Prefs;
+class Runtime;
+class Text;
+
+struct PlayerSettings {
+    static constexpr int kVolumeSteps = 10;
+    // The render scales the panel steps through, in percent; 0 is automatic (chosen from the driver).
+    static constexpr int kScales[] = {0, 50, 60, 70, 80, 90, 100};
+
+    int effectsVolume = kVolumeSteps;
+    bool effectsMuted = false;
+    int musicVolume = kVolumeSteps;
+    bool musicMuted = false;
+    int renderScale = 0;
+    bool shadows = true;
+    bool haptics = true;
+
+    bool operator==(const PlayerSettings&) const = default;
+
+    // The stored settings, each clamped to its range; a missing key gives the default.
+    static PlayerSettings load(const Prefs& prefs);
+    void store(Prefs& prefs) const;
+    // Hands the settings to the sound buses, the vibration switch and the render settings.
+    void apply(Runtime& runtime) const;
+
+    // The next render scale up or down the panel's steps from `percent` (which need not be one of them).
+    static int scaleStep(int percent, int direction);
+};
+
+// Loads the stored settings and applies them (start-up).
+void applyStoredSettings(Runtime& runtime);
+
+// The settings panel's buttons. Lives on an object that stays active; the panel it shows is `panel`.
+class SettingsPanel : public Component {
+public:
+    Ref<GameObject> panel;
+    // The values the steppers show.
+    Ref<Text> effectsValue;
+    Ref<Text> musicValue;
+    Ref<Text> scaleValue;
+    // The tap-to-toggle buttons, whose caption and colour show their state.
+    Ref<GameObject> effectsMute;
+    Ref<GameObject> musicMute;
+    Ref<GameObject> shadowsToggle;
+    Ref<GameObject> hapticsToggle;
+
+    const PlayerSettings& settings() const { return settings_; }
+
+    // Loads and applies the stored settings and fills the panel.
+    void onStart() override;
+    // Closes the panel when what held it was hidden (the pause panel closed with Escape).
+    void onFrame() override;
+
+    void Open();
+    // Hides the panel and commits the profile.
+    void Close();
+    void EffectsDown();
+    void EffectsUp();
+    void EffectsMute();
+    void MusicDown();
+    void MusicUp();
+    void MusicMute();
+    void ScaleDown();
+    void ScaleUp();
+    void Shadows();
+    void Haptics();
+
+    SW_METHODS(SettingsPanel, SW_METHOD(Open), SW_METHOD(Close), SW_METHOD(EffectsDown), SW_METHOD(EffectsUp),
+               SW_METHOD(EffectsMute), SW_METHOD(MusicDown), SW_METHOD(MusicUp), SW_METHOD(MusicMute),
+               SW_METHOD(ScaleDown), SW_METHOD(ScaleUp), SW_METHOD(Shadows), SW_METHOD(Haptics))
+
+private:
+    void change();
+    void show();
+    PlayerSettings settings_;
+};
+
+// Presentation only: starts the music bed when its scene starts (the menu; the play scene's SoundCues
+// starts it there).
+class MusicBed : public Component {
+public:
+    void onStart() override;
+};
+
+} // namespace sw
