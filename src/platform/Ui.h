@@ -218,8 +218,13 @@ public:
     Vec2 toCanvas(Vec2 screen) const;
     Vec2 toScreen(Vec2 canvas) const;
 
-    // Lays out every canvas of the active scene for the current screen size.
+    // Lays out every canvas of the active scene for the current screen size. The runtime does it once
+    // at the end of every frame, after all the frame's code, so that what is drawn and what the next
+    // frame's pointers hit are the same rectangles.
     void layout();
+    // Lays out only when the screen size or the set of canvases changed since the last layout (a resize
+    // before the frame, a scene loaded outside one).
+    void layoutIfStale();
     // Frame step 1: hit-test this frame's pointer events.
     void handle(const std::vector<PointerEvent>& events);
     // The topmost pointer target (button, joystick or blocking image) under a canvas point.
@@ -267,6 +272,9 @@ private:
     bool reachable(Button& b);
     Runtime& runtime_;
     std::vector<Canvas*> canvases_;
+    // What the last layout was made for.
+    bool canvasesChanged_ = true;
+    Vec2 laidOutSize_{};
     std::vector<Capture> captures_;
     int nextToken_ = 1;
     Ref<Button> focus_;

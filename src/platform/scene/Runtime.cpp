@@ -70,7 +70,9 @@ void Runtime::frame(double realSeconds) {
     std::vector<PointerEvent> events = input_->beginFrame();
     Scene* s = scene();
     if (s) {
-        ui_->layout();
+        // Pointers hit the rectangles of the frame on screen: the last frame's layout, unless the
+        // screen or the scene changed since.
+        ui_->layoutIfStale();
         ui_->handle(events);
         s->runStarts();
         physics_->step(time_->deltaTime());
@@ -82,6 +84,9 @@ void Runtime::frame(double realSeconds) {
         after->sweepDestroyed();
     }
     applySceneLoad();
+    if (scene()) {
+        ui_->layout();
+    }
 }
 
 bool Runtime::loadNow(std::string_view name) {

@@ -11,11 +11,15 @@ namespace sw {
 
 // Canvas ---------------------------------------------------------------------------------------------
 
-void Canvas::onAttach() { runtime().ui().canvases_.push_back(this); }
+void Canvas::onAttach() {
+    runtime().ui().canvases_.push_back(this);
+    runtime().ui().canvasesChanged_ = true;
+}
 
 void Canvas::onDetach() {
     auto& list = runtime().ui().canvases_;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    runtime().ui().canvasesChanged_ = true;
 }
 
 // RectTransform --------------------------------------------------------------------------------------
@@ -141,8 +145,17 @@ void visitTree(GameObject& o, const std::function<void(GameObject&, RectTransfor
 
 } // namespace
 
+void Ui::layoutIfStale() {
+    Vec2 size = canvasSize();
+    if (canvasesChanged_ || size.x != laidOutSize_.x || size.y != laidOutSize_.y) {
+        layout();
+    }
+}
+
 void Ui::layout() {
     Vec2 size = canvasSize();
+    canvasesChanged_ = false;
+    laidOutSize_ = size;
     Rect root{0, 0, size.x, size.y};
     for (Canvas* c : canvases_) {
         if (c->gameObject().activeInHierarchy()) {

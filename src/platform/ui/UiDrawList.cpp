@@ -286,8 +286,7 @@ void UiDrawList::clear() {
 }
 
 void buildUiDrawList(Ui& ui, const FontAtlas* font, UiDrawList& out, double realTime) {
-    // Code may have moved or shown elements since the frame's layout.
-    ui.layout();
+    // Drawn as the frame left it: the runtime lays the canvases out at the end of every frame.
     out.clear();
     const float scale = ui.scale();
     const Button* focus = ui.focused();
