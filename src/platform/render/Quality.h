@@ -35,6 +35,8 @@ struct Quality {
     float renderScale = 0;
     // The 3D view's largest size in pixels under the level's rule (0: no limit).
     double maxScenePixels = 0;
+    // Blob shadows under ships, palms, rocks and the pier.
+    bool shadows = true;
 };
 
 // The render scale's sane range.

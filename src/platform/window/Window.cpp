@@ -387,7 +387,8 @@ void Window::render(Runtime& runtime) {
     if (scene) {
         // Corner-view frames are sized for the 3D target, which a render scale may make smaller.
         float uiScale = runtime.ui().scale() * static_cast<float>(target.height) / static_cast<float>(height);
-        buildRenderList(*scene, runtime.time().realTime(), {target.width, target.height, uiScale}, w.renderList);
+        buildRenderList(*scene, runtime.time().realTime(),
+                        {target.width, target.height, uiScale, w.device->quality().shadows}, w.renderList);
         w.scene->draw(w.renderList, counters);
         w.stats.cameras = static_cast<int>(w.renderList.cameras.size());
     }
