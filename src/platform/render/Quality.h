@@ -26,6 +26,8 @@ struct QualityRequest {
     std::optional<float> renderScale;
     // Multisampling (0 or 1: off), whatever the level.
     std::optional<int> samples;
+    // Blob shadows (on unless asked otherwise).
+    std::optional<bool> shadows;
 };
 
 struct Quality {

@@ -72,8 +72,22 @@ uniform vec2 uOrigin;
 uniform float uSize;
 uniform float uTime;
 uniform mat4 uViewProj;
+// Wakes: the bow and heading (xy, zw), then speed, beam and hull length.
+uniform vec4 uWakeA[6];
+uniform vec3 uWakeB[6];
+uniform int uWakes;
+// Beaches: the centre and the first row of the map into the beach's frame, then its second row.
+uniform vec4 uShoreA[8];
+uniform vec2 uShoreB[8];
+uniform int uShores;
 out vec3 vWorld;
 out float vHeight;
+// This point in the frame of its nearest beach (the waterline is the unit circle) and of its nearest
+// wake (behind the bow, beside the keel), with that wake's speed, beam and hull. Both are linear in
+// the point, so they interpolate exactly wherever a triangle's corners share their beach and wake.
+out vec2 vShore;
+out vec2 vWake;
+out vec3 vWakeShape;
 // A few long swells and shorter chop, all travelling; kept longer than two grid cells and low
 // enough that hulls riding at y = 0 keep their sides out of the water.
 float wave(vec2 p, float t) {
@@ -88,6 +102,31 @@ void main() {
     float h = wave(xz, uTime);
     vWorld = vec3(xz.x, h, xz.y);
     vHeight = h;
+    vShore = vec2(100.0);
+    float nearest = 1e9;
+    for (int i = 0; i < uShores; ++i) {
+        vec2 d = xz - uShoreA[i].xy;
+        vec2 q = vec2(dot(uShoreA[i].zw, d), dot(uShoreB[i], d));
+        float r = dot(q, q);
+        if (r < nearest) {
+            nearest = r;
+            vShore = q;
+        }
+    }
+    vWake = vec2(-1e3, 0.0);
+    vWakeShape = vec3(0.0, 1.0, 1.0);
+    nearest = 1e9;
+    for (int i = 0; i < uWakes; ++i) {
+        vec2 d = xz - uWakeA[i].xy;
+        vec2 f = uWakeA[i].zw;
+        // Measured from the middle of the hull.
+        float r = length(d + f * (uWakeB[i].z * 0.5));
+        if (r < nearest) {
+            nearest = r;
+            vWake = vec2(-dot(d, f), d.x * f.y - d.y * f.x);
+            vWakeShape = uWakeB[i];
+        }
+    }
     gl_Position = uViewProj * vec4(vWorld, 1.0);
 }
 )";
@@ -95,60 +134,43 @@ void main() {
 const char* kSeaFs = SW_GLSL_HEADER SW_LIGHTING R"(
 in vec3 vWorld;
 in float vHeight;
+in vec2 vShore;
+in vec2 vWake;
+in vec3 vWakeShape;
 uniform vec3 uDeep;
 uniform vec3 uShallow;
 uniform vec3 uHorizon;
 uniform float uAlpha;
 uniform int uGlints;
 uniform float uTime;
-// Wakes: the bow and heading (xy, zw), then speed, beam and hull length.
-uniform vec4 uWakeA[6];
-uniform vec3 uWakeB[6];
-uniform int uWakes;
-// Beaches: the centre and the first row of the map into the beach's frame, then its second row.
-uniform vec4 uShoreA[8];
-uniform vec2 uShoreB[8];
-uniform int uShores;
 out vec4 fragColor;
 float square(float x) { return x * x; }
 // Foam behind a hull: a churned strip astern, the two arms of the V spreading from the bow, a
 // collar of spray at the bow itself; all fading with the distance behind the ship and its speed.
-float wakeFoam(vec2 p) {
-    float foam = 0.0;
-    for (int i = 0; i < uWakes; ++i) {
-        vec2 d = p - uWakeA[i].xy;
-        vec2 f = uWakeA[i].zw;
-        float speed = uWakeB[i].x, beam = uWakeB[i].y, hull = uWakeB[i].z;
-        float reach = hull + 3.0 + speed * 2.0;
-        float back = -dot(d, f);
-        if (back < -beam || back > reach) continue;
-        float side = abs(d.x * f.y - d.y * f.x);
-        float fade = 1.0 - max(back, 0.0) / reach;
-        float k = clamp(speed / 4.0, 0.2, 0.75);
-        float arm = abs(side - beam * 0.45 - max(back, 0.0) * 0.3);
-        float v = (1.0 - smoothstep(0.0, 0.12 + back * 0.025, arm)) * fade * fade;
-        float astern = back - hull;
-        float strip = (1.0 - smoothstep(beam * 0.15, beam * 0.4 + astern * 0.05, side)) *
-                      step(0.0, astern) * fade * fade * 0.8;
-        float bow = 1.0 - smoothstep(beam * 0.35, beam * 0.75, length(d));
-        foam = max(foam, k * max(max(v, strip), bow));
-    }
-    return foam;
+float wakeFoam() {
+    float speed = vWakeShape.x, beam = vWakeShape.y, hull = vWakeShape.z;
+    float reach = hull + 3.0 + speed * 2.0;
+    float back = vWake.x;
+    if (back < -beam || back > reach) return 0.0;
+    float side = abs(vWake.y);
+    float fade = 1.0 - max(back, 0.0) / reach;
+    float k = clamp(speed / 4.0, 0.2, 0.75);
+    float arm = abs(side - beam * 0.45 - max(back, 0.0) * 0.3);
+    float v = (1.0 - smoothstep(0.0, 0.12 + back * 0.025, arm)) * fade * fade;
+    float astern = back - hull;
+    float strip = (1.0 - smoothstep(beam * 0.15, beam * 0.4 + astern * 0.05, side)) *
+                  step(0.0, astern) * fade * fade * 0.8;
+    float bow = 1.0 - smoothstep(beam * 0.35, beam * 0.75, length(vWake));
+    return k * max(max(v, strip), bow);
 }
-// Surf on the beaches: a bright line at the waterline and a lapping band just outside it.
-float shoreFoam(vec2 p, out float shallow) {
-    float foam = 0.0;
-    shallow = 0.0;
-    for (int i = 0; i < uShores; ++i) {
-        vec2 d = p - uShoreA[i].xy;
-        float r = length(vec2(dot(uShoreA[i].zw, d), dot(uShoreB[i], d)));
-        if (r > 1.5) continue;
-        float line = 1.0 - smoothstep(0.0, 0.07, abs(r - 1.0 - 0.02 * sin(uTime * 1.3 + float(i))));
-        float lap = (1.0 - smoothstep(1.0, 1.28, r)) * smoothstep(0.35, 0.9, sin(r * 38.0 - uTime * 1.6));
-        foam = max(foam, max(line, lap * 0.55));
-        shallow = max(shallow, 1.0 - smoothstep(1.0, 1.45, r));
-    }
-    return foam;
+// Surf on the beach: a bright line at the waterline and a lapping band just outside it.
+float shoreFoam(out float shallow) {
+    float r = length(vShore);
+    shallow = 1.0 - smoothstep(1.0, 1.45, r);
+    if (r > 1.5) return 0.0;
+    float line = 1.0 - smoothstep(0.0, 0.07, abs(r - 1.0 - 0.02 * sin(uTime * 1.3)));
+    float lap = (1.0 - smoothstep(1.0, 1.28, r)) * smoothstep(0.35, 0.9, sin(r * 38.0 - uTime * 1.6));
+    return max(line, lap * 0.55);
 }
 void main() {
     // The facet's own normal: a low-poly sea.
@@ -160,13 +182,14 @@ void main() {
     float foam = 0.0;
     if (uGlints == 1) {
         float shallow;
-        foam = shoreFoam(vWorld.xz, shallow);
+        foam = max(shoreFoam(shallow), wakeFoam());
         base = mix(base, uShallow, shallow * 0.45);
-        foam = max(foam, wakeFoam(vWorld.xz));
-        // Foam breaks up into patches that drift with the water.
-        vec2 q = vWorld.xz * 2.3;
-        float grain = sin(q.x + sin(q.y * 1.3 + uTime)) * sin(q.y * 1.1 - sin(q.x * 0.7 - uTime * 0.8));
-        foam *= smoothstep(-0.55, 0.35, grain + foam * 0.6 - 0.3);
+        if (foam > 0.0) {
+            // Foam breaks up into patches that drift with the water.
+            vec2 q = vWorld.xz * 2.3;
+            float grain = sin(q.x + sin(q.y * 1.3 + uTime)) * sin(q.y * 1.1 - sin(q.x * 0.7 - uTime * 0.8));
+            foam *= smoothstep(-0.55, 0.35, grain + foam * 0.6 - 0.3);
+        }
     }
     // The swell is gentle; its facets are lit as if steeper so that they read.
     vec3 facet = normalize(n * vec3(7.0, 1.0, 7.0));
