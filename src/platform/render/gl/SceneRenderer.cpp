@@ -85,9 +85,11 @@ out float vHeight;
 // This point in the frame of its nearest beach (the waterline is the unit circle) and of its nearest
 // wake (behind the bow, beside the keel), with that wake's speed, beam and hull. Both are linear in
 // the point, so they interpolate exactly wherever a triangle's corners share their beach and wake.
+// Which beach and wake those are: a fragment whose corners disagree (a fraction) shades neither.
 out vec2 vShore;
 out vec2 vWake;
 out vec3 vWakeShape;
+out vec2 vWhich;
 // A few long swells and shorter chop, all travelling; kept longer than two grid cells and low
 // enough that hulls riding at y = 0 keep their sides out of the water.
 float wave(vec2 p, float t) {
@@ -103,6 +105,7 @@ void main() {
     vWorld = vec3(xz.x, h, xz.y);
     vHeight = h;
     vShore = vec2(100.0);
+    vWhich = vec2(0.0);
     float nearest = 1e9;
     for (int i = 0; i < uShores; ++i) {
         vec2 d = xz - uShoreA[i].xy;
@@ -111,6 +114,7 @@ void main() {
         if (r < nearest) {
             nearest = r;
             vShore = q;
+            vWhich.x = float(i);
         }
     }
     vWake = vec2(-1e3, 0.0);
@@ -125,6 +129,7 @@ void main() {
             nearest = r;
             vWake = vec2(-dot(d, f), d.x * f.y - d.y * f.x);
             vWakeShape = uWakeB[i];
+            vWhich.y = float(i);
         }
     }
     gl_Position = uViewProj * vec4(vWorld, 1.0);
@@ -137,6 +142,7 @@ in float vHeight;
 in vec2 vShore;
 in vec2 vWake;
 in vec3 vWakeShape;
+in vec2 vWhich;
 uniform vec3 uDeep;
 uniform vec3 uShallow;
 uniform vec3 uHorizon;
@@ -151,7 +157,7 @@ float wakeFoam() {
     float speed = vWakeShape.x, beam = vWakeShape.y, hull = vWakeShape.z;
     float reach = hull + 3.0 + speed * 2.0;
     float back = vWake.x;
-    if (back < -beam || back > reach) return 0.0;
+    if (back < -beam || back > reach || fract(vWhich.y + 0.001) > 0.002) return 0.0;
     float side = abs(vWake.y);
     float fade = 1.0 - max(back, 0.0) / reach;
     float k = clamp(speed / 4.0, 0.2, 0.75);
@@ -167,7 +173,10 @@ float wakeFoam() {
 float shoreFoam(out float shallow) {
     float r = length(vShore);
     shallow = 1.0 - smoothstep(1.0, 1.45, r);
-    if (r > 1.5) return 0.0;
+    if (r > 1.5 || fract(vWhich.x + 0.001) > 0.002) {
+        shallow = 0.0;
+        return 0.0;
+    }
     float line = 1.0 - smoothstep(0.0, 0.07, abs(r - 1.0 - 0.02 * sin(uTime * 1.3)));
     float lap = (1.0 - smoothstep(1.0, 1.28, r)) * smoothstep(0.35, 0.9, sin(r * 38.0 - uTime * 1.6));
     return max(line, lap * 0.55);
