@@ -97,6 +97,7 @@ void BM_GameSteadyFrame(benchmark::State& state) {
     o.offscreen = true;
     o.width = static_cast<int>(state.range(0));
     o.height = static_cast<int>(state.range(1));
+    o.quality.shadows = state.range(3) != 0;
     Window::Open opened = Window::open(o);
     if (!opened.window) {
         state.SkipWithError(opened.error.c_str());
@@ -146,8 +147,8 @@ void BM_GameSteadyFrame(benchmark::State& state) {
     state.SetLabel(window.rendererName());
 }
 BENCHMARK(BM_GameSteadyFrame)
-    ->ArgsProduct({{1280}, {720}, {0, 1, 2}})
-    ->ArgsProduct({{2400}, {1080}, {0, 1, 2}})
+    ->ArgsProduct({{1280}, {720}, {0, 1, 2}, {1, 0}})
+    ->ArgsProduct({{2400}, {1080}, {0, 1, 2}, {1, 0}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -62,6 +62,22 @@ struct Material {
     bool unlit = false;
 };
 
+// How a mesh meets the water and the ground, for the renderer alone (no game rule reads it).
+struct Footprint {
+    // A soft blob shadow on the surface under it.
+    bool shadow = false;
+    // The blob is a rounded box rather than an ellipse (a pier, a building).
+    bool boxy = false;
+    // When size.x > 0, the box the blob lies under in place of the mesh's bounds (one part of a larger
+    // mesh): centre and size in the mesh's own frame turned by yaw degrees about its y.
+    Vec3 blobCentre{}, blobSize{};
+    float blobYaw = 0;
+    // A wake and bow foam behind it while its object (or an ancestor) moves.
+    bool wake = false;
+    // > 0: the sea foams against it in a ring of this radius, in its own frame's x units (a beach).
+    float shore = 0;
+};
+
 class MeshRenderer : public Component {
 public:
     explicit MeshRenderer(MeshRef mesh = nullptr, Material material = {})
@@ -76,9 +92,12 @@ public:
     // Seen only by cameras whose cullMask includes the layer bit (minimap-only markers).
     unsigned layerMask() const { return layerMask_; }
     void setLayerMask(unsigned m) { layerMask_ = m; }
+    const Footprint& footprint() const { return footprint_; }
+    void setFootprint(Footprint f) { footprint_ = f; }
 
 private:
     MeshRef mesh_;
+    Footprint footprint_;
     Material material_;
     bool enabled_ = true;
     unsigned layerMask_ = 1;

@@ -46,6 +46,7 @@ Quality chooseQuality(std::string_view renderer, const QualityRequest& request) 
     if (!request.level && phoneGpu(renderer)) {
         q.maxScenePixels = kPhonePixels;
     }
+    q.shadows = request.shadows.value_or(true);
     if (request.samples) {
         q.samples = std::max(*request.samples, 0);
     }

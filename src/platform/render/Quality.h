@@ -26,6 +26,8 @@ struct QualityRequest {
     std::optional<float> renderScale;
     // Multisampling (0 or 1: off), whatever the level.
     std::optional<int> samples;
+    // Blob shadows (on unless asked otherwise).
+    std::optional<bool> shadows;
 };
 
 struct Quality {
@@ -35,6 +37,8 @@ struct Quality {
     float renderScale = 0;
     // The 3D view's largest size in pixels under the level's rule (0: no limit).
     double maxScenePixels = 0;
+    // Blob shadows under ships, palms, rocks and the pier.
+    bool shadows = true;
 };
 
 // The render scale's sane range.

@@ -6,6 +6,8 @@
 
 #include "platform/Effects.h"
 #include "platform/GameObject.h"
+#include "platform/Navigation.h"
+#include "platform/Physics.h"
 #include "platform/Scene.h"
 
 namespace sw {
@@ -21,6 +23,12 @@ constexpr float kFineCentre = 0.5f;
 constexpr int kCoarseSeaBelow = 512;
 // A mesh or particle that would cover less than this many pixels across is left out.
 constexpr float kSmallestPixels = 1.0f;
+// Blob shadows on the water lie just over the highest wave crest, so the sea never covers them.
+constexpr float kShadowOverSea = 0.21f;
+// ...and just over the ground they fall on.
+constexpr float kShadowLift = 0.03f;
+// Slower than this a hull leaves no wake (metres per second).
+constexpr float kWakeSpeed = 0.3f;
 
 // The six planes of a view-projection, each (normal, distance) with the inside positive.
 struct Frustum {
@@ -75,9 +83,65 @@ float largestScale(const Mat4& m) {
 struct Gathered {
     std::vector<const Camera*> cameras;
     std::vector<const MeshRenderer*> meshes;
+    // Meshes whose footprint asks for a wake or surf (whether or not a camera sees them).
+    std::vector<WakeDraw> wakes;
+    std::vector<ShoreDraw> shores;
     std::vector<const ParticleSystem*> particles;
     const Environment* environment = nullptr;
 };
+
+// How fast the object of `o` moves over the water: its own or its nearest ancestor's agent or body.
+Vec3 velocityOf(const GameObject& o) {
+    for (const GameObject* a = &o; a; a = a->parent()) {
+        if (auto* agent = a->getComponent<NavMeshAgent>()) {
+            return agent->velocity();
+        }
+        if (auto* body = a->getComponent<Rigidbody>(); body && !body->isKinematic()) {
+            return body->velocity();
+        }
+    }
+    return {};
+}
+
+Vec2 flat(Vec3 v) {
+    return {v.x, v.z};
+}
+
+Vec3 column(const Mat4& m, int c) {
+    return {m.at(0, c), m.at(1, c), m.at(2, c)};
+}
+
+void extentOf(const Mesh& mesh, Vec3& lo, Vec3& hi);
+
+void addFootprint(const MeshRenderer& r, Gathered& g) {
+    const Footprint& f = r.footprint();
+    Mat4 model = r.transform().localToWorld();
+    Vec3 lo, hi;
+    extentOf(*r.mesh(), lo, hi);
+    Vec3 centre = model.transformPoint((lo + hi) * 0.5f);
+    if (f.wake) {
+        Vec3 velocity = velocityOf(r.gameObject());
+        Vec2 v = flat(velocity);
+        float speed = v.length();
+        if (speed > kWakeSpeed) {
+            Vec2 heading = v * (1 / speed);
+            float halfLength = column(model, 2).length() * (hi.z - lo.z) * 0.5f;
+            float beam = column(model, 0).length() * (hi.x - lo.x);
+            g.wakes.push_back({flat(centre) + heading * halfLength, heading, speed, beam, 2 * halfLength});
+        }
+    }
+    if (f.shore > 0) {
+        // The two axes of the mesh's frame that lie flattest on the water span the beach.
+        Vec2 axes[3] = {flat(column(model, 0)), flat(column(model, 1)), flat(column(model, 2))};
+        std::sort(std::begin(axes), std::end(axes), [](Vec2 a, Vec2 b) { return a.length() > b.length(); });
+        Vec2 a = axes[0] * f.shore, b = axes[1] * f.shore;
+        float det = a.x * b.y - b.x * a.y;
+        if (std::fabs(det) > 1e-6f) {
+            g.shores.push_back({flat(model.transformPoint({})), Vec2{b.y, -b.x} * (1 / det),
+                                Vec2{-a.y, a.x} * (1 / det)});
+        }
+    }
+}
 
 void gather(const Scene& scene, Gathered& g) {
     for (const auto& o : scene.objects()) {
@@ -89,6 +153,9 @@ void gather(const Scene& scene, Gathered& g) {
             if (auto* r = dynamic_cast<const MeshRenderer*>(p)) {
                 if (r->enabled() && r->mesh() && !r->mesh()->vertices.empty()) {
                     g.meshes.push_back(r);
+                    if (r->footprint().wake || r->footprint().shore > 0) {
+                        addFootprint(*r, g);
+                    }
                 }
             } else if (auto* ps = dynamic_cast<const ParticleSystem*>(p)) {
                 if (!ps->particles().empty()) {
@@ -112,9 +179,10 @@ Lighting lightingOf(const Environment& e) {
             e.fogColor,                  e.seaDeep,  e.seaShallow, e.fogStart, std::max(e.fogEnd, e.fogStart + 0.01f)};
 }
 
-// A bounding sphere of a mesh in its own frame.
-void boundsOf(const Mesh& mesh, Vec3& centre, float& radius) {
-    Vec3 lo = mesh.boundsMin, hi = mesh.boundsMax;
+// The box around a mesh in its own frame.
+void extentOf(const Mesh& mesh, Vec3& lo, Vec3& hi) {
+    lo = mesh.boundsMin;
+    hi = mesh.boundsMax;
     if (lo.x == 0 && lo.y == 0 && lo.z == 0 && hi.x == 0 && hi.y == 0 && hi.z == 0) {
         lo = hi = mesh.vertices.front().position;
         for (const Vertex& v : mesh.vertices) {
@@ -122,12 +190,48 @@ void boundsOf(const Mesh& mesh, Vec3& centre, float& radius) {
             hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y), std::max(hi.z, v.position.z)};
         }
     }
+}
+
+// A bounding sphere of a mesh in its own frame.
+void boundsOf(const Mesh& mesh, Vec3& centre, float& radius) {
+    Vec3 lo, hi;
+    extentOf(mesh, lo, hi);
     centre = (lo + hi) * 0.5f;
     radius = (hi - lo).length() * 0.5f;
 }
 
+// The blob under a mesh: its footprint's box flattened onto the ground under it, pushed a little away
+// from the sun.
+ShadowDraw shadowOf(const MeshRenderer& r, const Mat4& model, Vec3 sunDirection) {
+    const Footprint& f = r.footprint();
+    Vec3 lo, hi;
+    Quat turn = Quat::identity();
+    if (f.blobSize.x > 0) {
+        lo = f.blobCentre - f.blobSize * 0.5f;
+        hi = f.blobCentre + f.blobSize * 0.5f;
+        turn = Quat::euler(0, f.blobYaw, 0);
+    } else {
+        extentOf(*r.mesh(), lo, hi);
+    }
+    Vec3 mid = turn * ((lo + hi) * 0.5f);
+    Vec3 centre = model.transformPoint(mid);
+    auto along = [&](Vec3 axis) { return model.transformPoint(mid + turn * axis) - centre; };
+    float height = std::fabs(along(Vec3::up()).y) * (hi.y - lo.y);
+    float base = centre.y - height * 0.5f;
+    float ground = base < kShadowOverSea ? kShadowOverSea : base + kShadowLift;
+    Vec2 away = flat(sunDirection) * (1 / std::max(-sunDirection.y, 0.25f));
+    Vec2 at = flat(centre) + away * (height * 0.45f);
+    ShadowDraw d;
+    d.centre = {at.x, ground, at.y};
+    d.axisA = flat(along(Vec3::right())) * ((hi.x - lo.x) * (f.boxy ? 0.6f : 0.85f));
+    d.axisB = flat(along(Vec3::forward())) * ((hi.z - lo.z) * (f.boxy ? 0.6f : 0.8f));
+    d.boxy = f.boxy;
+    d.strength = f.boxy ? 0.4f : 0.55f;
+    return d;
+}
+
 void addMeshes(const Gathered& g, unsigned cullMask, const Frustum& frustum, const PixelScale& pixels,
-               CameraView& v) {
+               bool shadows, Vec3 sunDirection, CameraView& v) {
     for (const MeshRenderer* r : g.meshes) {
         if ((r->layerMask() & cullMask) == 0) {
             continue;
@@ -143,6 +247,9 @@ void addMeshes(const Gathered& g, unsigned cullMask, const Frustum& frustum, con
             2 * worldRadius * pixels.at(dist) < kSmallestPixels) {
             ++v.culled;
             continue;
+        }
+        if (shadows && r->footprint().shadow) {
+            v.shadows.push_back(shadowOf(*r, model, sunDirection));
         }
         MeshDraw d{r->mesh(), model, r->material().color, r->material().unlit, mirrors(model),
                    distance(r->transform().position(), v.position)};
@@ -198,6 +305,25 @@ void addParticles(const Gathered& g, const PixelScale& pixels, float fadeNear, C
     std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (const auto& [dist, b] : sorted) {
         v.blended.push_back(b);
+    }
+}
+
+// The wakes and beaches nearest the camera, as many as the sea shades.
+void addFoam(const Gathered& g, CameraView& v) {
+    Vec2 eye{v.position.x, v.position.z};
+    v.sea.wakes = g.wakes;
+    std::stable_sort(v.sea.wakes.begin(), v.sea.wakes.end(), [&](const WakeDraw& a, const WakeDraw& b) {
+        return (a.bow - eye).length() < (b.bow - eye).length();
+    });
+    if (v.sea.wakes.size() > kMaxWakes) {
+        v.sea.wakes.resize(kMaxWakes);
+    }
+    v.sea.shores = g.shores;
+    std::stable_sort(v.sea.shores.begin(), v.sea.shores.end(), [&](const ShoreDraw& a, const ShoreDraw& b) {
+        return (a.centre - eye).length() < (b.centre - eye).length();
+    });
+    if (v.sea.shores.size() > kMaxShores) {
+        v.sea.shores.resize(kMaxShores);
     }
 }
 
@@ -288,6 +414,9 @@ void buildRenderList(const Scene& scene, double seconds, const RenderTarget& tar
         v.translucent.clear();
         v.blended.clear();
         v.additive.clear();
+        v.shadows.clear();
+        v.sea.wakes.clear();
+        v.sea.shores.clear();
         v.culled = 0;
         v.rect = viewportPixels(d.viewport.x, d.viewport.y, d.viewport.w, d.viewport.h, target.width,
                                 target.height);
@@ -311,8 +440,12 @@ void buildRenderList(const Scene& scene, double seconds, const RenderTarget& tar
         v.frameBorder = std::max(1, static_cast<int>(std::lround(3 * target.uiScale)));
         PixelScale pixels{v.ortho, v.ortho ? static_cast<float>(v.rect.h) / (2 * halfHeight)
                                            : static_cast<float>(v.rect.h) / (2 * v.tanY)};
-        addMeshes(g, d.cullMask, Frustum(v.viewProj), pixels, v);
+        // Shadows belong to a view across the world, not to a chart-like top view.
+        addMeshes(g, d.cullMask, Frustum(v.viewProj), pixels, target.shadows && !v.ortho, out.light.sunDirection, v);
         placeSea(d, farPlane, aspect, env, v);
+        if (v.sea.visible && v.sea.glints) {
+            addFoam(g, v);
+        }
         addParticles(g, pixels, d.particleFadeNear, v);
     }
 }

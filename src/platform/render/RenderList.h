@@ -55,6 +55,26 @@ struct MeshBatch {
 // The sea's grid: fine near the camera for a view across the water, a few cells for a small view.
 enum class SeaDetail { Fine, Coarse };
 
+// Foam behind a moving hull: where its bow cuts the water, its heading, how fast it goes, its beam.
+struct WakeDraw {
+    Vec2 bow;
+    Vec2 heading;
+    float speed = 0;
+    float beam = 1;
+    float length = 2;
+};
+
+// Surf around a beach: its centre on the water and the map from the water to the beach's own frame,
+// in which the waterline is the unit circle (rows of a 2x2 matrix).
+struct ShoreDraw {
+    Vec2 centre;
+    Vec2 row0, row1;
+};
+
+// The most wakes and beaches one sea shades (the nearest the camera).
+inline constexpr int kMaxWakes = 6;
+inline constexpr int kMaxShores = 8;
+
 struct SeaDraw {
     bool visible = false;
     SeaDetail detail = SeaDetail::Fine;
@@ -63,6 +83,16 @@ struct SeaDraw {
     float size = 0;
     // Sun glints and the sky's reflection: for a view across the water, not a chart-like top view.
     bool glints = true;
+    std::vector<WakeDraw> wakes;
+    std::vector<ShoreDraw> shores;
+};
+
+// A soft dark patch on the surface under a mesh: its centre and its two half-axes on the ground.
+struct ShadowDraw {
+    Vec3 centre;
+    Vec2 axisA, axisB;
+    float strength = 0.4f;
+    bool boxy = false;
 };
 
 struct BillboardDraw {
@@ -90,6 +120,8 @@ struct CameraView {
     std::vector<MeshBatch> batches;
     std::vector<MeshDraw> translucent;
     SeaDraw sea;
+    // Blob shadows, drawn in one pass after the sea.
+    std::vector<ShadowDraw> shadows;
     // Blended particles farthest first, then additive ones (order free).
     std::vector<BillboardDraw> blended, additive;
     // What culling left out (for tests and figures).
@@ -110,6 +142,8 @@ struct RenderTarget {
     int height = 1;
     // Sizes the frames of corner views.
     float uiScale = 1;
+    // Blob shadows under the meshes whose footprint asks for one.
+    bool shadows = true;
 };
 
 // Fills `out` (reusing its storage) with what `scene` shows this frame.

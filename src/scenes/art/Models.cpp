@@ -143,8 +143,7 @@ MeshRef islandBody() {
     const Quat yToZ = Quat::euler(90, 0, 0);
     MeshBuilder b;
     // The beach meets the water just outside the collider (radius 0.8), so a ship run ashore touches
-    // the sand rather than sailing into it.
-    b.lathe({{1.22f, 0.003f}, {0.9f, 0.006f}}, 14, {kLagoon}, {.rotation = yToZ});
+    // the sand rather than sailing into it; the sea's surf and shallows ring it (kIslandShore).
     b.lathe({{0.95f, -0.06f}, {0.86f, 0.008f}, {0.78f, 0.04f}, {0.66f, 0.07f}},
             14, {kSandWet, kSandWet, kSand, kSand}, {.rotation = yToZ});
     b.lathe({{0.62f, 0.075f}, {0.5f, 0.13f}, {0.3f, 0.2f}, {0.0f, 0.235f}},
@@ -229,7 +228,6 @@ MeshRef crates() {
 MeshRef outpost() {
     MeshBuilder b;
     // A sandy islet with a trading hut, a pier into the sea, barrels and a flag.
-    b.lathe({{4.2f, 0.01f}, {3.4f, 0.02f}}, 16, {kLagoon});
     b.lathe({{3.5f, -0.2f}, {3.2f, 0.05f}, {2.8f, 0.2f}, {2.2f, 0.3f}}, 16, {kSandWet, kSandWet, kSand, kSand});
     b.lathe({{2.1f, 0.3f}, {1.6f, 0.42f}, {0.0f, 0.5f}}, 16, {kGrassDark, kGrass, kGrass});
     // Hut on stilts.
@@ -244,7 +242,7 @@ MeshRef outpost() {
     b.box({0.35f, 0.3f, 0.06f}, kLagoon, {.position = {-0.5f, 1.6f, 0.72f}});
     b.cone(1.45f, 0.9f, 4, kRoof, {.position = {0, 2.5f, 0}, .rotation = Quat::euler(0, 45, 0)});
     // Pier towards the south-east, where the ship moors.
-    Quat pierTurn = Quat::euler(0, 45, 0);
+    Quat pierTurn = Quat::euler(0, kPierTurn, 0);
     for (int k = 0; k < 15; ++k) {
         Vec3 at = pierTurn * Vec3{0, 0, 2.4f + 0.7f * static_cast<float>(k)};
         b.box({1.0f, 0.08f, 0.66f}, k % 2 == 0 ? kWood : kWoodLight, {.position = at + Vec3{0, 0.42f, 0}, .rotation = pierTurn});

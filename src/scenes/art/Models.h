@@ -20,11 +20,18 @@ MeshRef enemyShip();
 
 // The island body in its own frame, where z is the height axis (the spawner scales it (a, b, 3)).
 MeshRef islandBody();
+// Where the island body's beach meets the water, in its own units of radius.
+inline constexpr float kIslandShore = 0.88f;
 MeshRef rock();
 MeshRef palm();
 MeshRef wreck();
 MeshRef crates();
 MeshRef outpost();
+// The outpost's waterline radius, and its pier: turned kPierTurn degrees, its box in that frame.
+inline constexpr float kOutpostShore = 3.3f;
+inline constexpr float kPierTurn = 45;
+inline constexpr Vec3 kPierCentre{0, 0.2f, 7.3f};
+inline constexpr Vec3 kPierSize{1.0f, 0.5f, 10.6f};
 
 // Presentation marks. The beacon: a tall soft column over a voyage's goal, white (its material gives the
 // colour), fading out towards the top. Seen only on the minimap: a flat arrow pointing along +z and a

@@ -84,7 +84,10 @@ GameObject& buildOutpost(Scene& scene) {
     GameObject& outpost = scene.createObject("Outpost");
     outpost.setTag(names::kLand);
     outpost.transform().setPosition(kOutpostAt);
-    outpost.addComponent<MeshRenderer>(art::outpost());
+    // The beach foams; the pier leaves its shadow on the water.
+    outpost.addComponent<MeshRenderer>(art::outpost())
+        .setFootprint({.shadow = true, .boxy = true, .blobCentre = art::kPierCentre, .blobSize = art::kPierSize,
+                       .blobYaw = art::kPierTurn, .shore = art::kOutpostShore});
     outpost.addComponent<Collider>(ColliderDesc{
         .shape = Shape::Cylinder, .center = {0, 0.5f, 0}, .radius = 3.2f, .height = 3, .navObstacle = true});
     outpost.addComponent<Outpost>();
@@ -121,6 +124,7 @@ Ship buildShip(Scene& scene) {
     auto& anim = model.addComponent<Animator>(art::shipMotion("sinking"));
     // The livery parts are white meshes; their materials start in the default colours.
     GameObject& hull = meshObject(model, "Hull", art::shipHull(), art::kWood);
+    hull.getComponent<MeshRenderer>()->setFootprint({.shadow = true, .wake = true});
     meshObject(model, "Trim", art::shipTrim());
     GameObject& mainSail = meshObject(model, "MainSail", art::shipMainSail(), art::kSailWhite);
     GameObject& jib = meshObject(model, "Jib", art::shipJib(), art::kSailWhite);

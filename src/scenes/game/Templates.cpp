@@ -43,8 +43,12 @@ GunEffects gunEffects(GameObject& parent, Vec3 muzzle) {
 }
 
 TemplateRef islandTemplate() {
-    auto rock = makeTemplate("Rock", [](GameObject& root) { root.addComponent<MeshRenderer>(art::rock()); });
-    auto palm = makeTemplate("Palm", [](GameObject& root) { root.addComponent<MeshRenderer>(art::palm()); });
+    auto rock = makeTemplate("Rock", [](GameObject& root) {
+        root.addComponent<MeshRenderer>(art::rock()).setFootprint({.shadow = true});
+    });
+    auto palm = makeTemplate("Palm", [](GameObject& root) {
+        root.addComponent<MeshRenderer>(art::palm()).setFootprint({.shadow = true});
+    });
     return makeTemplate("Island", [rock, palm](GameObject& root) {
         root.setTag(names::kLand);
         // The body is the first child; its z is the height axis, so the spawner's scale (a, b, 3)
@@ -52,7 +56,7 @@ TemplateRef islandTemplate() {
         GameObject& body = root.createChild("Body");
         body.setTag(names::kLand);
         body.transform().setLocalRotation(Quat::euler(-90, 0, 0));
-        body.addComponent<MeshRenderer>(art::islandBody());
+        body.addComponent<MeshRenderer>(art::islandBody()).setFootprint({.shore = art::kIslandShore});
         body.addComponent<Collider>(ColliderDesc{.shape = Shape::Cylinder, .radius = 0.8f, .height = 1.0f,
                                                  .axis = 2, .navObstacle = true});
         auto& dressing = root.addComponent<IslandRendered>();
@@ -91,6 +95,7 @@ TemplateRef enemyTemplate(TemplateRef crates) {
         hull.addComponent<Collider>(ColliderDesc{.shape = Shape::Box, .center = {0, 0.15f, 0}, .size = {1.3f, 0.9f, 2.8f},
                                                  .layer = Layer::Enemy});
         GameObject& model = meshObject(root, "Model", art::enemyShip());
+        model.getComponent<MeshRenderer>()->setFootprint({.shadow = true, .wake = true});
         auto& anim = model.addComponent<Animator>(art::shipMotion("sinking", -1));
         // A red arrow over the ship that only the minimap sees; it sinks with the model.
         GameObject& mark = meshObject(model, "MinimapMark", art::chartArrow(), Color::rgb8(226, 52, 44));

@@ -7,6 +7,7 @@
 
 #include "platform/Effects.h"
 #include "platform/MeshBuilder.h"
+#include "platform/Physics.h"
 #include "platform/Render.h"
 #include "platform/render/Quality.h"
 #include "platform/render/RenderList.h"
@@ -70,6 +71,65 @@ TEST(RenderList, CamerasInDepthOrderEachWithTheSeaItsSizeNeeds) {
         EXPECT_NEAR(std::remainder(v.sea.origin.x, cell), 0, 1e-3f);
         EXPECT_NEAR(std::remainder(v.sea.origin.y, cell), 0, 1e-3f);
     }
+}
+
+// A hull half in the water sailing along +x, one at anchor, a rock on a 1 m high shore, a plain box,
+// and an island body scaled (4, 2) across the water.
+void footprints(Scene& scene) {
+    twoViews(scene);
+    for (auto [name, speed] : {std::pair{"Sailing", 2.0f}, std::pair{"Anchored", 0.0f}}) {
+        GameObject& ship = scene.createObject(name);
+        ship.transform().setPosition({speed > 0 ? -3.0f : 3.0f, 0, 15});
+        ship.addComponent<Rigidbody>().setVelocity({speed, 0, 0});
+        ship.createChild("Hull")
+            .addComponent<MeshRenderer>(MeshBuilder().box({1, 1, 3}, Color::white()).build())
+            .setFootprint({.shadow = true, .wake = true});
+    }
+    meshAt(scene, "Rock", box(), {0, 1.5f, 20}).getComponent<MeshRenderer>()->setFootprint({.shadow = true});
+    meshAt(scene, "Crate", box(), {2, 0, 20});
+    GameObject& island = meshAt(scene, "Island", box(), {10, 0, 40});
+    island.transform().setLocalScale({4, 1, 2});
+    island.getComponent<MeshRenderer>()->setFootprint({.shore = 0.9f});
+}
+
+TEST(RenderList, CastersGetBlobShadowsWakesFollowMovingHullsAndBeachesSurf) {
+    test::Harness h(test::Harness::bare());
+    h.loadFixture(footprints);
+    RenderList list;
+    buildRenderList(h.scene(), 0, {1280, 720, 1}, list);
+    const CameraView& main = view(list, false);
+    ASSERT_EQ(main.shadows.size(), 3u) << "both hulls and the rock; not the crate nor the island";
+    EXPECT_TRUE(view(list, true).shadows.empty()) << "no shadows in a chart-like top view";
+    std::vector<float> heights;
+    for (const ShadowDraw& s : main.shadows) {
+        heights.push_back(s.centre.y);
+        EXPECT_GT(std::min(s.axisA.length(), s.axisB.length()), 0.5f) << "at least the caster's own size";
+    }
+    std::sort(heights.begin(), heights.end());
+    // Hulls reach below the water: their shadows lie on it, just over the highest crest; the rock's on
+    // the ground it stands on.
+    EXPECT_NEAR(heights[0], 0.21f, 1e-3f);
+    EXPECT_NEAR(heights[1], 0.21f, 1e-3f);
+    EXPECT_NEAR(heights[2], 1.03f, 1e-3f);
+
+    ASSERT_EQ(main.sea.wakes.size(), 1u) << "only the hull that moves";
+    const WakeDraw& w = main.sea.wakes[0];
+    EXPECT_NEAR(w.heading.x, 1, 1e-4f);
+    EXPECT_NEAR(w.bow.x, -1.5f, 1e-3f) << "half the hull ahead of its centre";
+    EXPECT_NEAR(w.speed, 2, 1e-4f);
+
+    ASSERT_EQ(main.sea.shores.size(), 1u);
+    const ShoreDraw& beach = main.sea.shores[0];
+    // The waterline, 0.9 of the body's units out along each of its axes, maps onto the unit circle.
+    for (Vec2 onWater : {Vec2{10 + 3.6f, 40}, Vec2{10, 40 - 1.8f}, Vec2{10 - 3.6f, 40}}) {
+        Vec2 d = onWater - beach.centre;
+        Vec2 q{beach.row0.x * d.x + beach.row0.y * d.y, beach.row1.x * d.x + beach.row1.y * d.y};
+        EXPECT_NEAR(q.length(), 1, 1e-4f);
+    }
+
+    buildRenderList(h.scene(), 0, {1280, 720, 1, /*shadows=*/false}, list);
+    EXPECT_TRUE(view(list, false).shadows.empty()) << "the quality setting turns them off";
+    EXPECT_EQ(view(list, false).sea.wakes.size(), 1u) << "foam is not a shadow";
 }
 
 TEST(RenderList, EachViewKeepsOnlyWhatItCanShowAndBatchesMeshesBuiltAlike) {

@@ -72,8 +72,24 @@ uniform vec2 uOrigin;
 uniform float uSize;
 uniform float uTime;
 uniform mat4 uViewProj;
+// Wakes: the bow and heading (xy, zw), then speed, beam and hull length.
+uniform vec4 uWakeA[6];
+uniform vec3 uWakeB[6];
+uniform int uWakes;
+// Beaches: the centre and the first row of the map into the beach's frame, then its second row.
+uniform vec4 uShoreA[8];
+uniform vec2 uShoreB[8];
+uniform int uShores;
 out vec3 vWorld;
 out float vHeight;
+// This point in the frame of its nearest beach (the waterline is the unit circle) and of its nearest
+// wake (behind the bow, beside the keel), with that wake's speed, beam and hull. Both are linear in
+// the point, so they interpolate exactly wherever a triangle's corners share their beach and wake.
+// Which beach and wake those are: a fragment whose corners disagree (a fraction) shades neither.
+out vec2 vShore;
+out vec2 vWake;
+out vec3 vWakeShape;
+out vec2 vWhich;
 // A few long swells and shorter chop, all travelling; kept longer than two grid cells and low
 // enough that hulls riding at y = 0 keep their sides out of the water.
 float wave(vec2 p, float t) {
@@ -88,6 +104,34 @@ void main() {
     float h = wave(xz, uTime);
     vWorld = vec3(xz.x, h, xz.y);
     vHeight = h;
+    vShore = vec2(100.0);
+    vWhich = vec2(0.0);
+    float nearest = 1e9;
+    for (int i = 0; i < uShores; ++i) {
+        vec2 d = xz - uShoreA[i].xy;
+        vec2 q = vec2(dot(uShoreA[i].zw, d), dot(uShoreB[i], d));
+        float r = dot(q, q);
+        if (r < nearest) {
+            nearest = r;
+            vShore = q;
+            vWhich.x = float(i);
+        }
+    }
+    vWake = vec2(-1e3, 0.0);
+    vWakeShape = vec3(0.0, 1.0, 1.0);
+    nearest = 1e9;
+    for (int i = 0; i < uWakes; ++i) {
+        vec2 d = xz - uWakeA[i].xy;
+        vec2 f = uWakeA[i].zw;
+        // Measured from the middle of the hull.
+        float r = length(d + f * (uWakeB[i].z * 0.5));
+        if (r < nearest) {
+            nearest = r;
+            vWake = vec2(-dot(d, f), d.x * f.y - d.y * f.x);
+            vWakeShape = uWakeB[i];
+            vWhich.y = float(i);
+        }
+    }
     gl_Position = uViewProj * vec4(vWorld, 1.0);
 }
 )";
@@ -95,13 +139,48 @@ void main() {
 const char* kSeaFs = SW_GLSL_HEADER SW_LIGHTING R"(
 in vec3 vWorld;
 in float vHeight;
+in vec2 vShore;
+in vec2 vWake;
+in vec3 vWakeShape;
+in vec2 vWhich;
 uniform vec3 uDeep;
 uniform vec3 uShallow;
 uniform vec3 uHorizon;
 uniform float uAlpha;
 uniform int uGlints;
+uniform float uTime;
 out vec4 fragColor;
 float square(float x) { return x * x; }
+// Foam behind a hull: a churned strip astern, the two arms of the V spreading from the bow, a
+// collar of spray at the bow itself; all fading with the distance behind the ship and its speed.
+float wakeFoam() {
+    float speed = vWakeShape.x, beam = vWakeShape.y, hull = vWakeShape.z;
+    float reach = hull + 3.0 + speed * 2.0;
+    float back = vWake.x;
+    if (back < -beam || back > reach || fract(vWhich.y + 0.001) > 0.002) return 0.0;
+    float side = abs(vWake.y);
+    float fade = 1.0 - max(back, 0.0) / reach;
+    float k = clamp(speed / 4.0, 0.2, 0.75);
+    float arm = abs(side - beam * 0.45 - max(back, 0.0) * 0.3);
+    float v = (1.0 - smoothstep(0.0, 0.12 + back * 0.025, arm)) * fade * fade;
+    float astern = back - hull;
+    float strip = (1.0 - smoothstep(beam * 0.15, beam * 0.4 + astern * 0.05, side)) *
+                  step(0.0, astern) * fade * fade * 0.8;
+    float bow = 1.0 - smoothstep(beam * 0.35, beam * 0.75, length(vWake));
+    return k * max(max(v, strip), bow);
+}
+// Surf on the beach: a bright line at the waterline and a lapping band just outside it.
+float shoreFoam(out float shallow) {
+    float r = length(vShore);
+    shallow = 1.0 - smoothstep(1.0, 1.45, r);
+    if (r > 1.5 || fract(vWhich.x + 0.001) > 0.002) {
+        shallow = 0.0;
+        return 0.0;
+    }
+    float line = 1.0 - smoothstep(0.0, 0.07, abs(r - 1.0 - 0.02 * sin(uTime * 1.3)));
+    float lap = (1.0 - smoothstep(1.0, 1.28, r)) * smoothstep(0.35, 0.9, sin(r * 38.0 - uTime * 1.6));
+    return max(line, lap * 0.55);
+}
 void main() {
     // The facet's own normal: a low-poly sea.
     vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
@@ -109,6 +188,18 @@ void main() {
     vec3 toCam = normalize(uCamPos - vWorld);
     float crest = smoothstep(-0.17, 0.2, vHeight);
     vec3 base = mix(uDeep, uShallow, crest * crest * 0.85);
+    float foam = 0.0;
+    if (uGlints == 1) {
+        float shallow;
+        foam = max(shoreFoam(shallow), wakeFoam());
+        base = mix(base, uShallow, shallow * 0.45);
+        if (foam > 0.0) {
+            // Foam breaks up into patches that drift with the water.
+            vec2 q = vWorld.xz * 2.3;
+            float grain = sin(q.x + sin(q.y * 1.3 + uTime)) * sin(q.y * 1.1 - sin(q.x * 0.7 - uTime * 0.8));
+            foam *= smoothstep(-0.55, 0.35, grain + foam * 0.6 - 0.3);
+        }
+    }
     // The swell is gentle; its facets are lit as if steeper so that they read.
     vec3 facet = normalize(n * vec3(7.0, 1.0, 7.0));
     float sun = max(dot(facet, -uSunDir), 0.0);
@@ -119,12 +210,18 @@ void main() {
         // Whole powers by squaring: a software rasteriser pays a logarithm and an exponential for pow().
         float h2 = square(max(dot(n, halfway), 0.0)), h8 = square(square(h2)), h16 = square(h8);
         c += uSunColor * (square(square(h16)) * h16 * h8 * h2) * 0.45;
+        // The sun's path on the water: a broad sheen on a calmer normal, so it follows the sun and the
+        // eye across the sea rather than sparkling on single facets only.
+        vec3 calm = normalize(vec3(n.x * 0.4, 1.0, n.z * 0.4));
+        float b2 = square(max(dot(calm, halfway), 0.0)), b8 = square(square(b2)), b32 = square(square(b8));
+        c += uSunColor * (b32 * b32 * 0.35 + b8 * 0.05);
         float rim = 1.0 - max(dot(n, toCam), 0.0);
         float fresnel = square(square(rim)) * rim;
         c = mix(c, uHorizon, fresnel * 0.45);
     }
     c = mix(c, vec3(0.86, 0.96, 1.0), smoothstep(0.12, 0.18, vHeight) * 0.35);
-    fragColor = vec4(fogged(c, vWorld), uAlpha);
+    c = mix(c, vec3(0.95, 0.98, 1.0), clamp(foam, 0.0, 1.0) * 0.85);
+    fragColor = vec4(fogged(c, vWorld), mix(uAlpha, 1.0, clamp(foam, 0.0, 1.0)));
 }
 )";
 
@@ -151,24 +248,70 @@ uniform vec3 uFogColor;
 uniform vec3 uDeep;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
+uniform float uTime;
 out vec4 fragColor;
+float hash(vec2 p) {
+    p = fract(p * vec2(0.1031, 0.1030));
+    p += dot(p, p.yx + 33.33);
+    return fract((p.x + p.y) * p.x);
+}
+float noise(vec2 p) {
+    vec2 i = floor(p), f = p - i;
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), f.x), mix(hash(i + vec2(0.0, 1.0)), hash(i + 1.0), f.x), f.y);
+}
 void main() {
     vec3 dir = normalize(vDir);
     float e = dir.y;
     vec3 c;
     if (e >= 0.0) {
         c = mix(uHorizon, uSkyTop, sqrt(clamp(e, 0.0, 1.0)));
-        c = mix(uFogColor, c, smoothstep(0.0, 0.08, e));
         float s = max(dot(dir, -uSunDir), 0.0);
         float s8 = s * s;
         s8 = s8 * s8;
         s8 = s8 * s8;
-        c += uSunColor * (smoothstep(0.9993, 0.9997, s) * 0.6 + s8 * s8 * s8 * 0.22);
+        // Clouds on a flat layer overhead, drifting with the wind: thinner towards the horizon, where
+        // the haze takes them.
+        vec2 at = dir.xz / (e + 0.08) * 1.6 + vec2(uTime * 0.012, uTime * 0.005);
+        float cover = noise(at) * 0.62 + noise(at * 2.7 + 5.2) * 0.38;
+        float cloud = smoothstep(0.52, 0.78, cover) * smoothstep(0.02, 0.25, e);
+        vec3 white = mix(vec3(1.0), uHorizon, 0.25) + uSunColor * s8 * 0.15;
+        c = mix(c, white * (0.92 + 0.08 * cover), cloud * 0.85);
+        // The sun: a bright disc with a glow, dimmed where a cloud passes over it.
+        c += uSunColor * (smoothstep(0.9985, 0.9992, s) * 0.9 * (1.0 - cloud * 0.7) + s8 * s8 * s8 * 0.25);
+        c = mix(uFogColor, c, smoothstep(0.0, 0.08, e));
     } else {
         // Under the horizon the sea covers most of this; what shows through it is deep water.
         c = mix(uFogColor, uDeep * 0.9, smoothstep(0.0, -0.3, e));
     }
     fragColor = vec4(c, 1.0);
+}
+)";
+
+const char* kShadowVs = SW_GLSL_HEADER R"(
+layout(location = 0) in vec3 aPos;
+// The corner in the blob's frame (xy), its darkness and how boxy it is.
+layout(location = 1) in vec4 aShape;
+uniform mat4 uViewProj;
+out vec4 vShape;
+out vec3 vWorld;
+void main() {
+    vWorld = aPos;
+    vShape = aShape;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* kShadowFs = SW_GLSL_HEADER_MEDIUM SW_LIGHTING R"(
+in vec4 vShape;
+in highp vec3 vWorld;
+out vec4 fragColor;
+void main() {
+    vec2 c = abs(vShape.xy);
+    float r = mix(length(c), max(c.x, c.y), vShape.w);
+    float a = vShape.z * (1.0 - smoothstep(0.15, 1.0, r));
+    if (uFogOn == 1) a *= 1.0 - smoothstep(uFog.x, uFog.y, distance(vWorld, uCamPos));
+    fragColor = vec4(0.02, 0.06, 0.1, a);
 }
 )";
 
@@ -285,7 +428,9 @@ SceneRenderer::~SceneRenderer() {
     glDeleteBuffers(1, &instanceVbo_);
     glDeleteVertexArrays(1, &particleVao_);
     glDeleteBuffers(1, &particleVbo_);
-    for (Program* p : {&mesh_, &sea_, &sky_, &particles_}) {
+    glDeleteVertexArrays(1, &shadowVao_);
+    glDeleteBuffers(1, &shadowVbo_);
+    for (Program* p : {&mesh_, &sea_, &sky_, &particles_, &shadow_}) {
         glDeleteProgram(p->id);
     }
 }
@@ -348,7 +493,8 @@ std::string SceneRenderer::init() {
     };
     for (const Source& s :
          {Source{&mesh_, kMeshVs, kMeshFs, "mesh"}, Source{&sea_, kSeaVs, kSeaFs, "sea"},
-          Source{&sky_, kSkyVs, kSkyFs, "sky"}, Source{&particles_, kParticleVs, kParticleFs, "particle"}}) {
+          Source{&sky_, kSkyVs, kSkyFs, "sky"}, Source{&particles_, kParticleVs, kParticleFs, "particle"},
+          Source{&shadow_, kShadowVs, kShadowFs, "shadow"}}) {
         s.program->id = gl::buildProgram(s.vs, s.fs, s.name, error);
         if (!s.program->id) {
             return error;
@@ -372,6 +518,16 @@ std::string SceneRenderer::init() {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(9 * sizeof(float)));
+
+    glGenVertexArrays(1, &shadowVao_);
+    glBindVertexArray(shadowVao_);
+    glGenBuffers(1, &shadowVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, shadowVbo_);
+    constexpr GLsizei shadowStride = 7 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, shadowStride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, shadowStride, reinterpret_cast<void*>(3 * sizeof(float)));
     glBindVertexArray(0);
     warmUp();
     return {};
@@ -403,6 +559,9 @@ void SceneRenderer::warmUp() {
         }
         v.translucent.push_back({kTriangle, Mat4::trs({}, Quat::identity(), Vec3::one()), Color{1, 1, 1, 0.5f}});
         v.sea = {true, ortho ? SeaDetail::Coarse : SeaDetail::Fine, {}, 10, !ortho};
+        v.sea.wakes.push_back({{0, 5}, {0, 1}, 1, 1, 2});
+        v.sea.shores.push_back({{0, 5}, {1, 0}, {0, 1}});
+        v.shadows.push_back({{0, 0, 5}, {1, 0}, {0, 1}});
         v.blended.push_back({{0, 0, 5}, 1, Color::white()});
         v.additive.push_back({{0, 0, 5}, 1, Color::white()});
         list.cameras.push_back(std::move(v));
@@ -531,7 +690,7 @@ void SceneRenderer::setLighting(Program& p, const CameraView& view, const Lighti
     glUniform1i(p.at("uFogOn"), view.fog ? 1 : 0);
 }
 
-void SceneRenderer::drawSky(const CameraView& view, const Lighting& light, gl::Counters& counters) {
+void SceneRenderer::drawSky(const CameraView& view, const Lighting& light, double seconds, gl::Counters& counters) {
     glUseProgram(sky_.id);
     Program& p = sky_;
     uniform3(p.at("uRight"), view.rotation * Vec3::right());
@@ -545,6 +704,7 @@ void SceneRenderer::drawSky(const CameraView& view, const Lighting& light, gl::C
     uniform3(p.at("uDeep"), rgb(light.seaDeep));
     uniform3(p.at("uSunDir"), light.sunDirection);
     uniform3(p.at("uSunColor"), rgb(light.sunColor));
+    glUniform1f(p.at("uTime"), static_cast<float>(std::fmod(seconds, 6283.1853)));
     // Drawn after the opaque meshes, only where they left the far plane showing.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -602,12 +762,13 @@ void SceneRenderer::drawView(const CameraView& view, const RenderList& list, gl:
         drawMeshes(view, view.opaque, view.batches, counters);
     }
     if (view.clear == Clear::Sky) {
-        drawSky(view, list.light, counters);
+        drawSky(view, list.light, list.seconds, counters);
         glEnable(GL_CULL_FACE);
     }
     if (view.sea.visible) {
         drawSea(view, list, counters);
     }
+    drawShadows(view, list.light, counters);
     if (!view.translucent.empty()) {
         glUseProgram(mesh_.id);
         setLighting(mesh_, view, list.light);
@@ -642,6 +803,26 @@ void SceneRenderer::drawSea(const CameraView& view, const RenderList& list, gl::
     uniform3(p.at("uHorizon"), rgb(light.horizon));
     glUniform1f(p.at("uAlpha"), kSeaAlpha);
     glUniform1i(p.at("uGlints"), view.sea.glints ? 1 : 0);
+    float wakeA[kMaxWakes * 4] = {}, wakeB[kMaxWakes * 3] = {};
+    auto wakes = static_cast<int>(std::min<std::size_t>(view.sea.wakes.size(), kMaxWakes));
+    for (int i = 0; i < wakes; ++i) {
+        const WakeDraw& w = view.sea.wakes[static_cast<std::size_t>(i)];
+        std::copy_n(std::data({w.bow.x, w.bow.y, w.heading.x, w.heading.y}), 4, wakeA + i * 4);
+        std::copy_n(std::data({w.speed, w.beam, w.length}), 3, wakeB + i * 3);
+    }
+    glUniform4fv(p.at("uWakeA"), kMaxWakes, wakeA);
+    glUniform3fv(p.at("uWakeB"), kMaxWakes, wakeB);
+    glUniform1i(p.at("uWakes"), wakes);
+    float shoreA[kMaxShores * 4] = {}, shoreB[kMaxShores * 2] = {};
+    auto shores = static_cast<int>(std::min<std::size_t>(view.sea.shores.size(), kMaxShores));
+    for (int i = 0; i < shores; ++i) {
+        const ShoreDraw& d = view.sea.shores[static_cast<std::size_t>(i)];
+        std::copy_n(std::data({d.centre.x, d.centre.y, d.row0.x, d.row0.y}), 4, shoreA + i * 4);
+        std::copy_n(std::data({d.row1.x, d.row1.y}), 2, shoreB + i * 2);
+    }
+    glUniform4fv(p.at("uShoreA"), kMaxShores, shoreA);
+    glUniform2fv(p.at("uShoreB"), kMaxShores, shoreB);
+    glUniform1i(p.at("uShores"), shores);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -651,6 +832,42 @@ void SceneRenderer::drawSea(const CameraView& view, const RenderList& list, gl::
     counters.draw(GL_TRIANGLES, g.count);
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
+}
+
+void SceneRenderer::drawShadows(const CameraView& view, const Lighting& light, gl::Counters& counters) {
+    if (view.shadows.empty()) {
+        return;
+    }
+    shadowData_.clear();
+    static constexpr float kCorners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
+    for (const ShadowDraw& d : view.shadows) {
+        for (const auto& c : kCorners) {
+            Vec2 at = Vec2{d.centre.x, d.centre.z} + d.axisA * c[0] + d.axisB * c[1];
+            shadowData_.insert(shadowData_.end(),
+                               {at.x, d.centre.y, at.y, c[0], c[1], d.strength, d.boxy ? 1.0f : 0.0f});
+        }
+    }
+    glUseProgram(shadow_.id);
+    setLighting(shadow_, view, light);
+    glUniformMatrix4fv(shadow_.at("uViewProj"), 1, GL_FALSE, view.viewProj.m);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    // Pulled towards the eye so the ground under a blob does not cut through it.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1, -4);
+    glBindVertexArray(shadowVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, shadowVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadowData_.size() * sizeof(float)),
+                 shadowData_.data(), GL_STREAM_DRAW);
+    auto count = static_cast<GLsizei>(view.shadows.size() * 6);
+    glDrawArrays(GL_TRIANGLES, 0, count);
+    counters.draw(GL_TRIANGLES, count);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
 }
 
 void SceneRenderer::drawParticles(const CameraView& view, const Lighting& light, gl::Counters& counters) {

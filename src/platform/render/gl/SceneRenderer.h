@@ -50,17 +50,18 @@ private:
     void release(GpuMesh& m);
     void forgetDeadMeshes();
     void drawView(const CameraView& view, const RenderList& list, gl::Counters& counters);
-    void drawSky(const CameraView& view, const Lighting& light, gl::Counters& counters);
+    void drawSky(const CameraView& view, const Lighting& light, double seconds, gl::Counters& counters);
     void drawMeshes(const CameraView& view, const std::vector<MeshDraw>& draws,
                     const std::vector<MeshBatch>& batches, gl::Counters& counters);
     void drawSea(const CameraView& view, const RenderList& list, gl::Counters& counters);
     void drawParticles(const CameraView& view, const Lighting& light, gl::Counters& counters);
+    void drawShadows(const CameraView& view, const Lighting& light, gl::Counters& counters);
     void drawBillboards(const std::vector<BillboardDraw>& billboards, gl::Counters& counters);
     void setLighting(Program& p, const CameraView& view, const Lighting& light);
     void buildSea(SeaDetail detail);
     void warmUp();
 
-    Program mesh_, sea_, sky_, particles_;
+    Program mesh_, sea_, sky_, particles_, shadow_;
     // By shapeOf(): one copy of meshes built alike.
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
     SeaGrid seas_[2];
@@ -68,6 +69,8 @@ private:
     GLuint instanceVbo_ = 0;
     std::vector<float> instanceData_;
     GLuint particleVao_ = 0, particleVbo_ = 0;
+    GLuint shadowVao_ = 0, shadowVbo_ = 0;
+    std::vector<float> shadowData_;
     std::vector<float> particleData_;
     std::vector<MeshBatch> singles_;
     int frames_ = 0;
