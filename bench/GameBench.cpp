@@ -10,6 +10,7 @@
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
 #include "support/Harness.h"
+#include "support/Sailing.h"
 #include "world/IslandSpawner.h"
 #ifdef SALTWIND_WINDOW
 #include "app/Paths.h"
@@ -28,23 +29,12 @@ void BM_GameLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_GameLoad)->Unit(benchmark::kMillisecond);
 
-// Brings both enemy ships into the chase band of the player's ship, so that they chase, face it and fire.
-void gatherEnemies(test::Harness& h) {
-    Vec3 ship = h.object("Player").transform().position();
-    float side = 1;
-    for (const auto& slot : Map::enemies) {
-        if (GameObject* e = slot.get()) {
-            e->transform().setPosition(ship + Vec3{12 * side, 0, 6});
-            side = -side;
-        }
-    }
-}
 
 void BM_GameFrameTwoEnemies(benchmark::State& state) {
     test::Harness h({.seed = 3});
     h.load("Game");
     h.advance(10.5);
-    gatherEnemies(h);
+    test::gatherEnemies(h);
     h.step(30);
     std::vector<double> frames;
     frames.reserve(1 << 16);
@@ -54,7 +44,7 @@ void BM_GameFrameTwoEnemies(benchmark::State& state) {
         frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         if (frames.size() % 600 == 0) {
             // Keep the fight going: the player's hull would sink, and the enemies drift away.
-            gatherEnemies(h);
+            test::gatherEnemies(h);
         }
     }
     std::sort(frames.begin(), frames.end());
@@ -86,7 +76,7 @@ void BM_GameRenderFrame(benchmark::State& state) {
     Window& window = *opened.window;
     h.load("Game");
     h.advance(10.5);
-    gatherEnemies(h);
+    test::gatherEnemies(h);
     window.pumpEvents(h.runtime());
     h.step(30);
     window.render(h.runtime());

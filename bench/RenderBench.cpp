@@ -20,6 +20,7 @@
 #include "platform/Scene.h"
 #include "platform/Ui.h"
 #include "support/Harness.h"
+#include "support/Sailing.h"
 #ifdef SALTWIND_WINDOW
 #include "app/Paths.h"
 #include "platform/Window.h"
@@ -75,17 +76,6 @@ BENCHMARK(BM_RenderDemoFrame)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond);
 
 enum class View { Harbour, OpenSea, Fight };
 
-// Brings both enemy ships close to the player's ship, so that they chase and fire.
-void gatherEnemies(test::Harness& h) {
-    Vec3 ship = h.object("Player").transform().position();
-    float side = 1;
-    for (const auto& slot : Map::enemies) {
-        if (GameObject* e = slot.get()) {
-            e->transform().setPosition(ship + Vec3{12 * side, 0, 6});
-            side = -side;
-        }
-    }
-}
 
 // The steady state of "Game" at the default quality: state.range(0) x range(1) pixels, range(2) the
 // view. The game steps 1/60 s between frames; each frame's drawing is timed to the GPU's end, and the
@@ -116,7 +106,7 @@ void BM_GameSteadyFrame(benchmark::State& state) {
         }
     } else if (view == View::Fight) {
         h.advance(10.5);
-        gatherEnemies(h);
+        test::gatherEnemies(h);
         h.step(30);
     }
     std::vector<double> frames;
@@ -128,7 +118,7 @@ void BM_GameSteadyFrame(benchmark::State& state) {
                 pilot->beforeFrame();
             }
             if (view == View::Fight && i % 60 == 0) {
-                gatherEnemies(h);
+                test::gatherEnemies(h);
             }
             window.pumpEvents(h.runtime());
             h.step();

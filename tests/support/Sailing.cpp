@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "chart/Map.h"
 #include "platform/Navigation.h"
 
 namespace sw::test {
@@ -81,6 +82,17 @@ void releaseHelm(Harness& h) {
     h.holdKey(Key::A, false);
     h.holdKey(Key::D, false);
     h.step();
+}
+
+void gatherEnemies(Harness& h) {
+    Vec3 ship = h.object("Player").transform().position();
+    float side = 1;
+    for (const auto& slot : Map::enemies) {
+        if (GameObject* e = slot.get()) {
+            e->transform().setPosition(ship + Vec3{12 * side, 0, 6});
+            side = -side;
+        }
+    }
 }
 
 } // namespace sw::test

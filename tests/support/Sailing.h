@@ -29,4 +29,8 @@ bool sailAlongPath(Harness& h, GameObject& ship, const std::function<Vec3()>& go
 
 void releaseHelm(Harness& h);
 
+// Brings both enemy ships into the chase band of the player's ship, one on each side ahead, so that
+// they chase, face it and fire (benchmarks and tests of a fight).
+void gatherEnemies(Harness& h);
+
 } // namespace sw::test

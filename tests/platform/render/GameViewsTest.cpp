@@ -11,6 +11,7 @@
 #include "app/Paths.h"
 #include "platform/Window.h"
 #include "support/Harness.h"
+#include "support/Sailing.h"
 
 namespace sw {
 namespace {
@@ -107,17 +108,6 @@ TEST(GameViews, MainViewAndMinimapShowTheSameAtEveryQuality) {
     }
 }
 
-// Brings both enemy ships close to the player's ship, so that they chase and fire.
-void gatherEnemies(test::Harness& h) {
-    Vec3 ship = h.object("Player").transform().position();
-    float side = 1;
-    for (const auto& slot : Map::enemies) {
-        if (GameObject* e = slot.get()) {
-            e->transform().setPosition(ship + Vec3{12 * side, 0, 6});
-            side = -side;
-        }
-    }
-}
 
 TEST(GameViews, AFightTakesAtMostSixtyDrawCallsAFrame) {
     GameScreen screen({});
@@ -135,11 +125,11 @@ TEST(GameViews, AFightTakesAtMostSixtyDrawCallsAFrame) {
         h.advance(1);
     }
     ASSERT_EQ(afloat(), 2);
-    gatherEnemies(h);
+    test::gatherEnemies(h);
     int most = 0, enemies = 0;
     for (int frame = 0; frame < 240; ++frame) {
         if (frame % 60 == 0) {
-            gatherEnemies(h);
+            test::gatherEnemies(h);
             enemies = std::max(enemies, afloat());
         }
         screen.frame();
