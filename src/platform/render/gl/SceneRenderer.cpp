@@ -2,10 +2,28 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace sw {
 
 namespace {
+
+// Attributes 0, 1, ... of the bound vertex buffer as floats packed one after another, `sizes[i]` of them
+// for attribute i.
+void packedFloatAttributes(std::initializer_list<GLint> sizes) {
+    GLsizei stride = 0;
+    for (GLint n : sizes) {
+        stride += n * static_cast<GLsizei>(sizeof(float));
+    }
+    GLuint index = 0;
+    std::size_t offset = 0;
+    for (GLint n : sizes) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, n, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+        offset += static_cast<std::size_t>(n) * sizeof(float);
+        ++index;
+    }
+}
 
 // How much of the sky shows through the sea (submerged wrecks and hulls stay faintly visible).
 constexpr float kSeaAlpha = 0.9f;
@@ -509,25 +527,15 @@ std::string SceneRenderer::init() {
     glBindVertexArray(particleVao_);
     glGenBuffers(1, &particleVbo_);
     glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-    constexpr GLsizei stride = 10 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(9 * sizeof(float)));
+    // Position, corner, colour, size.
+    packedFloatAttributes({3, 2, 4, 1});
 
     glGenVertexArrays(1, &shadowVao_);
     glBindVertexArray(shadowVao_);
     glGenBuffers(1, &shadowVbo_);
     glBindBuffer(GL_ARRAY_BUFFER, shadowVbo_);
-    constexpr GLsizei shadowStride = 7 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, shadowStride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, shadowStride, reinterpret_cast<void*>(3 * sizeof(float)));
+    // Position, shape (corner, darkness, boxiness).
+    packedFloatAttributes({3, 4});
     glBindVertexArray(0);
     warmUp();
     return {};
