@@ -1,8 +1,9 @@
 #pragma once
 // The UI's shaders: every element is a quad whose fragment shader draws its shape as a signed distance,
-// so panels, buttons and pictograms stay crisp at any scale and need no image files. Three small
+// so panels, buttons and pictograms stay crisp at any scale and need no image files. Four small
 // programs share one vertex layout: plain shapes and soft shadows, glyphs of the font's distance atlas,
-// and pictograms.
+// pictograms drawn into a picture atlas at the size they are shown (one kind at a time), and copies
+// out of that atlas.
 
 #include "platform/render/gl/Gl.h"
 
@@ -130,6 +131,24 @@ void main() {
         o = vec4(color.rgb, 1.0) * (smoothstep(0.5 - soft, 0.5 + soft * 0.4, v) * color.a);
     }
     // Slider fills and other clipped quads end at this local x.
+    if (vLocal.x > vParams.w) o = vec4(0.0);
+    fragColor = o;
+}
+)";
+
+// A pictogram copied out of the picture atlas (premultiplied) at the quad's opacity; the clip is in
+// the atlas's u.
+inline const char* kPictureFragment = SW_GLSL_HEADER_MEDIUM R"(
+in highp vec2 vLocal;
+in highp vec2 vHalf;
+in vec4 vColor;
+in vec4 vAccent;
+in vec4 vOutline;
+in highp vec4 vParams;
+out vec4 fragColor;
+uniform sampler2D uPictures;
+void main() {
+    vec4 o = texture(uPictures, vLocal) * vColor.a;
     if (vLocal.x > vParams.w) o = vec4(0.0);
     fragColor = o;
 }
@@ -417,8 +436,10 @@ vec4 pictogram(int kind, vec2 q, vec3 col, vec3 acc, bool hasAccent) {
     return o;
 }
 
+// The kind being drawn: one per draw, so that each pixel runs only its own pictogram's code.
+uniform int uKind;
 void main() {
-    int kind = int(vParams.x + 0.5);
+    int kind = uKind;
     float s = min(vHalf.x, vHalf.y);
     gAa = 1.0 / max(s, 1.0);
     vec2 q = vec2(vLocal.x, -vLocal.y) / max(s, 1.0);
