@@ -153,6 +153,10 @@ void addImage(const Image& image, const Button* button, Rect r, Vec2 pivot, floa
               float alpha, float scale, UiDrawList& out) {
     Color color = image.color * tint;
     color.a *= alpha;
+    if (color.a <= 0 && (image.outlineColor.a * alpha <= 0 || image.outline <= 0)) {
+        // Nothing to see (a flash at rest, a sweep with nothing to sweep): no pixels spent on it.
+        return;
+    }
     bool solid = color.a > 0.95f;
     bool rounded = image.sprite == Sprite::Rounded || image.sprite == Sprite::Circle ||
                    (image.sprite == Sprite::Rect && image.cornerRadius > 0);
