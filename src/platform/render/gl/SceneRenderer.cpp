@@ -39,11 +39,10 @@ constexpr int kInstanceFloats = 16 + 9 + 4;
     "uniform highp vec3 uFogColor;\n"                                                                              \
     "uniform highp vec2 uFog;\n"                                                                                   \
     "uniform highp int uFogOn;\n"                                                                                  \
-    "vec3 fogged(vec3 c, highp vec3 world) {\n"                                                                    \
-    "    if (uFogOn == 0) return c;\n"                                                                       \
-    "    float f = smoothstep(uFog.x, uFog.y, distance(world, uCamPos));\n"                                  \
-    "    return mix(c, uFogColor, f);\n"                                                                     \
-    "}\n"
+    "float fogAt(highp vec3 world) {\n"                                                                         \
+    "    return uFogOn == 0 ? 0.0 : smoothstep(uFog.x, uFog.y, distance(world, uCamPos));\n"                   \
+    "}\n"                                                                                                     \
+    "vec3 fogged(vec3 c, highp vec3 world) { return mix(c, uFogColor, fogAt(world)); }\n"
 
 const char* kMeshVs = SW_GLSL_HEADER SW_LIGHTING R"(
 layout(location = 0) in vec3 aPos;
@@ -239,7 +238,9 @@ void main() {
     }
     c = mix(c, vec3(0.86, 0.96, 1.0), smoothstep(0.12, 0.18, vHeight) * 0.35);
     c = mix(c, vec3(0.95, 0.98, 1.0), clamp(foam, 0.0, 1.0) * 0.85);
-    fragColor = vec4(fogged(c, vWorld), mix(uAlpha, 1.0, clamp(foam, 0.0, 1.0)));
+    // Foam and haze hide what lies under the water.
+    float fog = fogAt(vWorld);
+    fragColor = vec4(mix(c, uFogColor, fog), mix(mix(uAlpha, 1.0, clamp(foam, 0.0, 1.0)), 1.0, fog));
 }
 )";
 
@@ -676,12 +677,12 @@ void SceneRenderer::draw(const RenderList& list, gl::Counters& counters) {
         glViewport(v.rect.x, v.rect.y, v.rect.w, v.rect.h);
         glScissor(v.rect.x, v.rect.y, v.rect.w, v.rect.h);
         glDepthMask(GL_TRUE);
-        if (v.clear == Clear::Color) {
-            glClearColor(v.clearColor.r, v.clearColor.g, v.clearColor.b, 1);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        } else {
-            glClear(GL_DEPTH_BUFFER_BIT);
-        }
+        // A sky view starts as deep water: the sea is drawn before the sky, which then fills only what
+        // neither the sea nor a mesh covers, and the slightly see-through sea shows this beneath it.
+        const Color& deep = list.light.seaDeep;
+        Color clear = v.clear == Clear::Color ? v.clearColor : Color{deep.r * 0.9f, deep.g * 0.9f, deep.b * 0.9f, 1};
+        glClearColor(clear.r, clear.g, clear.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         drawView(v, list, counters);
     }
     glDisable(GL_SCISSOR_TEST);
@@ -713,7 +714,7 @@ void SceneRenderer::drawSky(const CameraView& view, const Lighting& light, doubl
     uniform3(p.at("uSunDir"), light.sunDirection);
     uniform3(p.at("uSunColor"), rgb(light.sunColor));
     glUniform1f(p.at("uTime"), static_cast<float>(std::fmod(seconds, 6283.1853)));
-    // Drawn after the opaque meshes, only where they left the far plane showing.
+    // Drawn after the opaque meshes and the sea, only where they left the far plane showing.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
@@ -769,12 +770,12 @@ void SceneRenderer::drawView(const CameraView& view, const RenderList& list, gl:
         setLighting(mesh_, view, list.light);
         drawMeshes(view, view.opaque, view.batches, counters);
     }
+    if (view.sea.visible) {
+        drawSea(view, list, counters);
+    }
     if (view.clear == Clear::Sky) {
         drawSky(view, list.light, list.seconds, counters);
         glEnable(GL_CULL_FACE);
-    }
-    if (view.sea.visible) {
-        drawSea(view, list, counters);
     }
     drawShadows(view, list.light, counters);
     if (!view.translucent.empty()) {
