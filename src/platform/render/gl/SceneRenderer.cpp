@@ -97,6 +97,8 @@ uniform int uWakes;
 uniform vec4 uShoreA[8];
 uniform vec2 uShoreB[8];
 uniform int uShores;
+// Beaches and wakes matter only to a draw that shades foam.
+uniform int uFoam;
 out vec3 vWorld;
 out float vHeight;
 // This point in the frame of its nearest beach (the waterline is the unit circle) and of its nearest
@@ -124,7 +126,7 @@ void main() {
     vShore = vec2(100.0);
     vWhich = vec2(0.0);
     float nearest = 1e9;
-    for (int i = 0; i < uShores; ++i) {
+    for (int i = 0; i < uShores * uFoam; ++i) {
         vec2 d = xz - uShoreA[i].xy;
         vec2 q = vec2(dot(uShoreA[i].zw, d), dot(uShoreB[i], d));
         float r = dot(q, q);
@@ -137,7 +139,7 @@ void main() {
     vWake = vec2(-1e3, 0.0);
     vWakeShape = vec3(0.0, 1.0, 1.0);
     nearest = 1e9;
-    for (int i = 0; i < uWakes; ++i) {
+    for (int i = 0; i < uWakes * uFoam; ++i) {
         vec2 d = xz - uWakeA[i].xy;
         vec2 f = uWakeA[i].zw;
         // Measured from the middle of the hull.
@@ -165,6 +167,8 @@ uniform vec3 uShallow;
 uniform vec3 uHorizon;
 uniform float uAlpha;
 uniform int uGlints;
+// Whether this draw's part of the sea lies near a beach or a wake: only such parts pay for foam.
+uniform int uFoam;
 uniform float uTime;
 out vec4 fragColor;
 float square(float x) { return x * x; }
@@ -206,7 +210,7 @@ void main() {
     float crest = smoothstep(-0.17, 0.2, vHeight);
     vec3 base = mix(uDeep, uShallow, crest * crest * 0.85);
     float foam = 0.0;
-    if (uGlints == 1) {
+    if (uFoam == 1) {
         float shallow;
         foam = max(shoreFoam(shallow), wakeFoam());
         base = mix(base, uShallow, shallow * 0.45);
@@ -442,6 +446,7 @@ SceneRenderer::~SceneRenderer() {
         glDeleteVertexArrays(1, &g.vao);
         glDeleteBuffers(1, &g.vbo);
         glDeleteBuffers(1, &g.ibo);
+        glDeleteBuffers(1, &g.frameIbo);
     }
     glDeleteVertexArrays(1, &skyVao_);
     glDeleteBuffers(1, &instanceVbo_);
@@ -468,24 +473,34 @@ void SceneRenderer::buildSea(SeaDetail detail) {
             grid.push_back(seaWarp(detail, static_cast<float>(z) / static_cast<float>(cells) - 0.5f));
         }
     }
-    std::vector<std::uint16_t> indices;
+    SeaGrid& g = seas_[static_cast<int>(detail)];
+    std::vector<std::uint16_t>& indices = g.indices;
+    indices.clear();
+    g.blockStart.clear();
     const int row = cells + 1;
-    for (int z = 0; z < cells; ++z) {
-        for (int x = 0; x < cells; ++x) {
-            auto i = static_cast<std::uint16_t>(z * row + x);
-            auto r = static_cast<std::uint16_t>(row);
-            // Alternate the diagonal so the facets do not all lean one way.
-            if ((x + z) % 2 == 0) {
-                indices.insert(indices.end(), {i, static_cast<std::uint16_t>(i + r), static_cast<std::uint16_t>(i + 1),
-                                               static_cast<std::uint16_t>(i + 1), static_cast<std::uint16_t>(i + r),
-                                               static_cast<std::uint16_t>(i + r + 1)});
-            } else {
-                indices.insert(indices.end(), {i, static_cast<std::uint16_t>(i + r + 1), static_cast<std::uint16_t>(i + 1), i,
-                                               static_cast<std::uint16_t>(i + r), static_cast<std::uint16_t>(i + r + 1)});
+    for (int bz = 0; bz < cells; bz += kSeaBlockCells) {
+        for (int bx = 0; bx < cells; bx += kSeaBlockCells) {
+            g.blockStart.push_back(indices.size());
+            for (int z = bz; z < std::min(bz + kSeaBlockCells, cells); ++z) {
+                for (int x = bx; x < std::min(bx + kSeaBlockCells, cells); ++x) {
+                    auto i = static_cast<std::uint16_t>(z * row + x);
+                    auto r = static_cast<std::uint16_t>(row);
+                    // Alternate the diagonal so the facets do not all lean one way.
+                    if ((x + z) % 2 == 0) {
+                        indices.insert(indices.end(),
+                                       {i, static_cast<std::uint16_t>(i + r), static_cast<std::uint16_t>(i + 1),
+                                        static_cast<std::uint16_t>(i + 1), static_cast<std::uint16_t>(i + r),
+                                        static_cast<std::uint16_t>(i + r + 1)});
+                    } else {
+                        indices.insert(indices.end(),
+                                       {i, static_cast<std::uint16_t>(i + r + 1), static_cast<std::uint16_t>(i + 1), i,
+                                        static_cast<std::uint16_t>(i + r), static_cast<std::uint16_t>(i + r + 1)});
+                    }
+                }
             }
         }
     }
-    SeaGrid& g = seas_[static_cast<int>(detail)];
+    g.blockStart.push_back(indices.size());
     g.count = static_cast<GLsizei>(indices.size());
     glGenVertexArrays(1, &g.vao);
     glBindVertexArray(g.vao);
@@ -500,6 +515,7 @@ void SceneRenderer::buildSea(SeaDetail detail) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)),
                  indices.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
+    glGenBuffers(1, &g.frameIbo);
 }
 
 std::string SceneRenderer::init() {
@@ -835,10 +851,45 @@ void SceneRenderer::drawSea(const CameraView& view, const RenderList& list, gl::
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    const SeaGrid& g = seas_[static_cast<int>(view.sea.detail)];
+    SeaGrid& g = seas_[static_cast<int>(view.sea.detail)];
     glBindVertexArray(g.vao);
-    glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_SHORT, nullptr);
-    counters.draw(GL_TRIANGLES, g.count);
+    // The blocks that may show foam first, then the rest: two draws, each of one kind.
+    seaFoamBlocks(view.sea, foamBlocks_);
+    auto foamy = static_cast<std::size_t>(std::count(foamBlocks_.begin(), foamBlocks_.end(), 1));
+    const GLint uFoam = p.at("uFoam");
+    if (foamy == 0 || foamBlocks_.size() + 1 != g.blockStart.size()) {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        glUniform1i(uFoam, foamy == 0 ? 0 : 1);
+        glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_SHORT, nullptr);
+        counters.draw(GL_TRIANGLES, g.count);
+    } else {
+        seaOrder_.clear();
+        for (std::uint8_t kind : {1, 0}) {
+            for (std::size_t b = 0; b < foamBlocks_.size(); ++b) {
+                if (foamBlocks_[b] == kind) {
+                    seaOrder_.insert(seaOrder_.end(), g.indices.begin() + static_cast<std::ptrdiff_t>(g.blockStart[b]),
+                                     g.indices.begin() + static_cast<std::ptrdiff_t>(g.blockStart[b + 1]));
+                }
+            }
+            if (kind == 1) {
+                foamy = seaOrder_.size();
+            }
+        }
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.frameIbo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(seaOrder_.size() * sizeof(std::uint16_t)),
+                     seaOrder_.data(), GL_STREAM_DRAW);
+        auto foamCount = static_cast<GLsizei>(foamy);
+        auto plainCount = static_cast<GLsizei>(seaOrder_.size() - foamy);
+        glUniform1i(uFoam, 1);
+        glDrawElements(GL_TRIANGLES, foamCount, GL_UNSIGNED_SHORT, nullptr);
+        counters.draw(GL_TRIANGLES, foamCount);
+        if (plainCount > 0) {
+            glUniform1i(uFoam, 0);
+            glDrawElements(GL_TRIANGLES, plainCount, GL_UNSIGNED_SHORT,
+                           reinterpret_cast<const void*>(foamy * sizeof(std::uint16_t)));
+            counters.draw(GL_TRIANGLES, plainCount);
+        }
+    }
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
 }
