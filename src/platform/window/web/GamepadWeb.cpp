@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "platform/Log.h"
 #include "platform/input/BrowserPad.h"
@@ -11,8 +12,6 @@
 namespace sw {
 
 namespace {
-
-constexpr int kMaxReadings = 64; // what html5.h's gamepad state holds of each kind
 
 bool isStandard(const EmscriptenGamepadEvent& e) {
     return std::strcmp(e.mapping, "standard") == 0;
@@ -73,11 +72,14 @@ void GamepadWeb::poll(Gamepad& pads, Log& log) {
             }
             seen.push_back(i);
             connect(pads, log, i, e.id, isStandard(e));
-            auto n = [](int k) { return static_cast<std::size_t>(std::clamp(k, 0, kMaxReadings)); };
+            // No more than html5.h's state holds of each.
+            auto n = [](int k, const auto& held) {
+                return std::min(static_cast<std::size_t>(std::max(k, 0)), std::size(held));
+            };
             BrowserPadLook look{.standard = isStandard(e),
-                                .axes = {e.axis, n(e.numAxes)},
-                                .values = {e.analogButton, n(e.numButtons)},
-                                .pressed = {e.digitalButton, n(e.numButtons)}};
+                                .axes = {e.axis, n(e.numAxes, e.axis)},
+                                .values = {e.analogButton, n(e.numButtons, e.analogButton)},
+                                .pressed = {e.digitalButton, n(e.numButtons, e.digitalButton)}};
             reportBrowserPad(pads, i, look);
         }
     }
