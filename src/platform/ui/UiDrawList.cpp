@@ -23,9 +23,10 @@ UiPrimitive primitiveOf(Sprite s) {
     case Sprite::Circle:
     case Sprite::Ring:
     case Sprite::Diamond:
+        return UiPrimitive::Shape;
     case Sprite::Vignette:
     case Sprite::Sweep:
-        return UiPrimitive::Shape;
+        return UiPrimitive::Effect;
     default:
         return UiPrimitive::Pictogram;
     }

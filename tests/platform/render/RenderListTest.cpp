@@ -296,7 +296,7 @@ UiQuad quadAt(UiPrimitive p, Rect r, float rotation = 0, Vec2 pivot = {-1, -1}) 
 }
 
 TEST(UiDrawList, BatchesMergeOnlyWhereThePaintersOrderAllows) {
-    const UiGroups byPrimitive = {0, 1, 2, 3, 4};
+    const UiGroups byPrimitive = {0, 1, 2, 3, 4, 5};
     const UiPrimitive S = UiPrimitive::Shape, G = UiPrimitive::Glyph;
     struct Case {
         const char* what;

@@ -344,6 +344,33 @@ TEST(Render, PictogramsAreDrawnOnceAndCopiedAfterwardsEvenWhenOneFrameOverfillsT
     EXPECT_TRUE(near(recoloured.at(x6, y6), colourOf(6), 6));
 }
 
+TEST(Render, AHalfSweepFillsTheRightHalfOfItsDiscAndAGlowOnlyTheEdges) {
+    Offscreen screen(0, 1280, 720);
+    ASSERT_TRUE(screen.window) << screen.error;
+    screen.harness.loadFixture([](Scene& scene) {
+        GameObject& canvas = scene.createObject("Canvas");
+        canvas.addComponent<Canvas>();
+        canvas.addComponent<RectTransform>(
+            RectDesc{.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+        GameObject& sweep = canvas.createChild("Sweep");
+        sweep.addComponent<RectTransform>(RectDesc{.size = {300, 300}});
+        sweep.addComponent<Image>(Color::white(), Sprite::Sweep).fill = 0.5f;
+        GameObject& glow = canvas.createChild("Glow");
+        glow.addComponent<RectTransform>(RectDesc{.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+        glow.addComponent<Image>(Color::rgb8(230, 40, 30), Sprite::Vignette).outline = 60;
+        glow.getComponent<Image>()->catchesPointer = false;
+    });
+    Pixels p = screen.frames();
+    auto brightness = [&](int x, int y) {
+        Color c = p.at(x, y);
+        return c.r + c.g + c.b;
+    };
+    EXPECT_GT(brightness(700, 360), 2.5f) << "right of centre: swept";
+    EXPECT_LT(brightness(580, 360), 0.6f) << "left of centre: not yet";
+    EXPECT_GT(p.at(2, 360).r, 0.5f) << "the glow at the edge";
+    EXPECT_LT(p.at(200, 360).r, 0.2f) << "and none inside";
+}
+
 TEST(Render, TinyAndTallWindowsKeepDrawing) {
     Offscreen screen(4, 1, 1);
     ASSERT_TRUE(screen.window) << screen.error;

@@ -10,7 +10,7 @@ namespace sw {
 namespace {
 
 constexpr int kFloatsPerVertex = 22;
-enum Program { kShapes, kGlyphs, kPictures };
+enum Program { kShapes, kGlyphs, kPictures, kEffects, kPrograms };
 // The picture atlas starts this wide and doubles, up to the largest, when one frame's pictograms do
 // not fit.
 constexpr int kFirstAtlas = 1024;
@@ -65,8 +65,8 @@ float kindOf(const UiQuad& q) {
 } // namespace
 
 const UiGroups& UiRenderer::groups() {
-    // By UiPrimitive: Shape, Pictogram, SoftShadow, Glyph, GlyphShadow.
-    static const UiGroups kGroups = {kShapes, kPictures, kShapes, kGlyphs, kGlyphs};
+    // By UiPrimitive: Shape, Pictogram, SoftShadow, Glyph, GlyphShadow, Effect.
+    static const UiGroups kGroups = {kShapes, kPictures, kShapes, kGlyphs, kGlyphs, kEffects};
     return kGroups;
 }
 
@@ -106,9 +106,10 @@ UiRenderer::PictureKey UiRenderer::keyOf(const UiQuad& q) {
 std::string UiRenderer::init(std::shared_ptr<const FontAtlas> font) {
     font_ = std::move(font);
     std::string error;
-    const char* fragments[3] = {uishader::kShapeFragment, uishader::kGlyphFragment, uishader::kPictureFragment};
-    const char* names[3] = {"ui shapes", "ui glyphs", "ui pictures"};
-    for (int i = 0; i < 3; ++i) {
+    const char* fragments[kPrograms] = {uishader::kShapeFragment, uishader::kGlyphFragment,
+                                        uishader::kPictureFragment, uishader::kEffectFragment};
+    const char* names[kPrograms] = {"ui shapes", "ui glyphs", "ui pictures", "ui effects"};
+    for (int i = 0; i < kPrograms; ++i) {
         programs_[i] = gl::buildProgram(uishader::kVertex, fragments[i], names[i], error);
         if (!programs_[i]) {
             return error;
@@ -164,9 +165,9 @@ std::string UiRenderer::init(std::shared_ptr<const FontAtlas> font) {
     UiQuad q;
     q.rect = {0, 0, 1, 1};
     q.color = Color::white();
-    for (UiPrimitive p : {UiPrimitive::Shape, UiPrimitive::Glyph, UiPrimitive::Pictogram}) {
+    for (UiPrimitive p : {UiPrimitive::Shape, UiPrimitive::Glyph, UiPrimitive::Pictogram, UiPrimitive::Effect}) {
         q.primitive = p;
-        q.sprite = p == UiPrimitive::Pictogram ? Sprite::Coin : Sprite::Rect;
+        q.sprite = p == UiPrimitive::Pictogram ? Sprite::Coin : p == UiPrimitive::Effect ? Sprite::Sweep : Sprite::Rect;
         warm.quads.push_back(q);
     }
     gl::Counters ignored;

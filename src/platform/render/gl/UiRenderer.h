@@ -1,6 +1,6 @@
 #pragma once
 // Draws a UiDrawList with OpenGL ES 3.0 over the 3D views: its quads in batches, each batch through
-// one of three small programs (plain shapes and soft shadows, glyphs, pictures). Pictograms are drawn
+// one of four small programs (plain shapes and soft shadows, glows and sweeps, glyphs, pictures). Pictograms are drawn
 // once, at the size and in the colours they are shown, into a picture atlas, and copied from there
 // in every frame after: their shader is long, and a software rasteriser runs all of a shader's
 // branches for every pixel unless the branch is the same for the whole draw.
@@ -61,8 +61,8 @@ private:
     void bakePictures(gl::Counters& counters);
 
     std::shared_ptr<const FontAtlas> font_;
-    GLuint programs_[3] = {};
-    GLint uScreen_[3] = {-1, -1, -1};
+    GLuint programs_[4] = {};
+    GLint uScreen_[4] = {-1, -1, -1, -1};
     GLuint vao_ = 0, vbo_ = 0, atlas_ = 0;
     std::vector<float> vertices_;
     int quads_ = 0;

@@ -1,9 +1,9 @@
 #pragma once
 // The UI's shaders: every element is a quad whose fragment shader draws its shape as a signed distance,
-// so panels, buttons and pictograms stay crisp at any scale and need no image files. Four small
-// programs share one vertex layout: plain shapes and soft shadows, glyphs of the font's distance atlas,
-// pictograms drawn into a picture atlas at the size they are shown (one kind at a time), and copies
-// out of that atlas.
+// so panels, buttons and pictograms stay crisp at any scale and need no image files. Five small
+// programs share one vertex layout: plain shapes and soft shadows, glows and sweeps, glyphs of the
+// font's distance atlas, pictograms drawn into a picture atlas at the size they are shown (one kind at
+// a time), and copies out of that atlas.
 
 #include "platform/render/gl/Gl.h"
 
@@ -61,18 +61,6 @@ void main() {
         // A soft shadow under a rounded shape: radius in y, blur in z.
         float d = sdRoundBox(vLocal, vHalf - vec2(vParams.z), vParams.y);
         o = vec4(color.rgb, 1.0) * (color.a * (1.0 - smoothstep(-vParams.z, vParams.z, d)));
-    } else if (kind == 26) {
-        // Vignette: strongest at the edges, gone `outline` pixels in.
-        float inside = -sdBox(vLocal, vHalf);
-        float k = 1.0 - smoothstep(0.0, max(vParams.z, 1.0), inside);
-        o = vec4(color.rgb, 1.0) * (color.a * k * k * clamp(0.5 + inside, 0.0, 1.0));
-    } else if (kind == 27) {
-        // Sweep: the fraction in z, clockwise from twelve o'clock (y grows down the screen).
-        float s = min(vHalf.x, vHalf.y);
-        float turn = fract(atan(vLocal.x, -vLocal.y) / 6.2831853 + 1.0);
-        float disc = clamp(0.5 - (length(vLocal) - s), 0.0, 1.0);
-        float cut = vParams.z >= 1.0 ? 1.0 : step(turn, vParams.z);
-        o = vec4(color.rgb, 1.0) * (color.a * disc * cut);
     } else {
         // Plain shapes in pixels: rectangles (rounded), circles, rings, diamonds, with an outline.
         float s = min(vHalf.x, vHalf.y);
@@ -102,6 +90,42 @@ void main() {
         } else {
             o = vec4(fill, 1.0) * (color.a * a);
         }
+    }
+    // Slider fills and other clipped quads end at this local x.
+    if (vLocal.x > vParams.w) o = vec4(0.0);
+    fragColor = o;
+}
+)";
+
+// Glows and sweeps, apart from the plain shapes so that those do not pay for them.
+inline const char* kEffectFragment = SW_GLSL_HEADER R"(
+in highp vec2 vLocal;
+in highp vec2 vHalf;
+in vec4 vColor;
+in vec4 vAccent;
+in vec4 vOutline;
+in highp vec4 vParams;
+out vec4 fragColor;
+float sdBox(vec2 p, vec2 b) {
+    vec2 d = abs(p) - b;
+    return length(max(d, 0.0)) + min(max(d.x, d.y), 0.0);
+}
+void main() {
+    int kind = int(vParams.x + 0.5);
+    vec4 color = vColor;
+    vec4 o = vec4(0.0);
+    if (kind == 26) {
+        // Vignette: strongest at the edges, gone `outline` pixels in.
+        float inside = -sdBox(vLocal, vHalf);
+        float k = 1.0 - smoothstep(0.0, max(vParams.z, 1.0), inside);
+        o = vec4(color.rgb, 1.0) * (color.a * k * k * clamp(0.5 + inside, 0.0, 1.0));
+    } else if (kind == 27) {
+        // Sweep: the fraction in z, clockwise from twelve o'clock (y grows down the screen).
+        float s = min(vHalf.x, vHalf.y);
+        float turn = fract(atan(vLocal.x, -vLocal.y) / 6.2831853 + 1.0);
+        float disc = clamp(0.5 - (length(vLocal) - s), 0.0, 1.0);
+        float cut = vParams.z >= 1.0 ? 1.0 : step(turn, vParams.z);
+        o = vec4(color.rgb, 1.0) * (color.a * disc * cut);
     }
     // Slider fills and other clipped quads end at this local x.
     if (vLocal.x > vParams.w) o = vec4(0.0);
