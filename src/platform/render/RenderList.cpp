@@ -389,10 +389,50 @@ float seaWarp(SeaDetail detail, float g) {
     return g * (kFineCentre + 2 * (1 - kFineCentre) * std::fabs(g));
 }
 
-void seaFoamBlocks(const SeaDraw& sea, std::vector<std::uint8_t>& out) {
+namespace {
+
+// Whether a box of the water, from its lowest trough to its highest crest, lies wholly outside one of
+// the view's clipping planes.
+bool outsideView(const Mat4& viewProj, Vec2 lo, Vec2 hi) {
+    constexpr float kSwell = 0.25f;
+    int outside[6] = {};
+    for (int i = 0; i < 8; ++i) {
+        float x = i & 1 ? hi.x : lo.x, y = i & 2 ? kSwell : -kSwell, z = i & 4 ? hi.y : lo.y;
+        float c[4];
+        for (int r = 0; r < 4; ++r) {
+            c[r] = viewProj.at(r, 0) * x + viewProj.at(r, 1) * y + viewProj.at(r, 2) * z + viewProj.at(r, 3);
+        }
+        outside[0] += c[0] < -c[3];
+        outside[1] += c[0] > c[3];
+        outside[2] += c[1] < -c[3];
+        outside[3] += c[1] > c[3];
+        outside[4] += c[2] < -c[3];
+        outside[5] += c[2] > c[3];
+    }
+    return std::any_of(std::begin(outside), std::end(outside), [](int n) { return n == 8; });
+}
+
+} // namespace
+
+void seaBlocks(const SeaDraw& sea, const Mat4& viewProj, std::vector<std::uint8_t>& out) {
     const int cells = seaCells(sea.detail);
     const int blocks = (cells + kSeaBlockCells - 1) / kSeaBlockCells;
-    out.assign(static_cast<std::size_t>(blocks * blocks), 0);
+    out.assign(static_cast<std::size_t>(blocks * blocks), kSeaPlain);
+    auto edge = [&](int cell) {
+        return seaWarp(sea.detail, static_cast<float>(std::min(cell, cells)) / static_cast<float>(cells) - 0.5f);
+    };
+    auto bounds = [&](int bx, int bz) {
+        return std::pair(sea.origin + Vec2{edge(bx * kSeaBlockCells), edge(bz * kSeaBlockCells)} * sea.size,
+                         sea.origin + Vec2{edge((bx + 1) * kSeaBlockCells), edge((bz + 1) * kSeaBlockCells)} * sea.size);
+    };
+    for (int bz = 0; bz < blocks; ++bz) {
+        for (int bx = 0; bx < blocks; ++bx) {
+            auto [lo, hi] = bounds(bx, bz);
+            if (outsideView(viewProj, lo, hi)) {
+                out[static_cast<std::size_t>(bz * blocks + bx)] = kSeaHidden;
+            }
+        }
+    }
     if (!sea.glints) {
         return;
     }
@@ -427,17 +467,17 @@ void seaFoamBlocks(const SeaDraw& sea, std::vector<std::uint8_t>& out) {
     float pad = sea.size * seaFinestCell(sea.detail) * 2;
     for (int bz = 0; bz < blocks; ++bz) {
         for (int bx = 0; bx < blocks; ++bx) {
-            auto edge = [&](int cell) {
-                return seaWarp(sea.detail, static_cast<float>(std::min(cell, cells)) / static_cast<float>(cells) - 0.5f);
-            };
-            Vec2 lo = sea.origin + Vec2{edge(bx * kSeaBlockCells), edge(bz * kSeaBlockCells)} * sea.size;
-            Vec2 hi = sea.origin + Vec2{edge((bx + 1) * kSeaBlockCells), edge((bz + 1) * kSeaBlockCells)} * sea.size;
+            std::uint8_t& block = out[static_cast<std::size_t>(bz * blocks + bx)];
+            if (block == kSeaHidden) {
+                continue;
+            }
+            auto [lo, hi] = bounds(bx, bz);
             for (const Circle& c : circles) {
                 float dx = std::max({lo.x - c.centre.x, 0.0f, c.centre.x - hi.x});
                 float dz = std::max({lo.y - c.centre.y, 0.0f, c.centre.y - hi.y});
                 float r = c.radius + pad;
                 if (dx * dx + dz * dz <= r * r) {
-                    out[static_cast<std::size_t>(bz * blocks + bx)] = 1;
+                    block = kSeaFoam;
                     break;
                 }
             }

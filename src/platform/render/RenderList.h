@@ -157,8 +157,10 @@ float seaFinestCell(SeaDetail detail);
 float seaWarp(SeaDetail detail, float g);
 // The sea's grid is drawn in square blocks of this many cells a side.
 inline constexpr int kSeaBlockCells = 8;
-// Marks (1) the blocks of `sea`'s grid, row by row from -z, where surf, shallows or a wake may show:
-// only those pay for foam. A sea without glints (a chart-like top view) shows none.
-void seaFoamBlocks(const SeaDraw& sea, std::vector<std::uint8_t>& out);
+// What each block of a sea's grid needs, row by row from -z: nothing (it lies outside the view), plain
+// water, or foam as well (surf, shallows or a wake may show in it: only those blocks pay for foam; a
+// sea without glints, a chart-like top view, shows none).
+enum SeaBlock : std::uint8_t { kSeaHidden, kSeaPlain, kSeaFoam };
+void seaBlocks(const SeaDraw& sea, const Mat4& viewProj, std::vector<std::uint8_t>& out);
 
 } // namespace sw

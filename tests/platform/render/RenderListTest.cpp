@@ -239,8 +239,10 @@ TEST(RenderList, OnlyTheSeasBlocksNearABeachOrAWakePayForFoam) {
         sea.glints = c.glints;
         sea.shores = c.shores;
         sea.wakes = c.wakes;
+        // Seen from high above, every block is in view.
+        Mat4 overhead = Mat4::orthographic(400, 1, 1, 2000) * Mat4::view({0, 1000, 0}, lookRotation({0, -1, 0}, {0, 0, 1}));
         std::vector<std::uint8_t> marked;
-        seaFoamBlocks(sea, marked);
+        seaBlocks(sea, overhead, marked);
         const int cells = seaCells(sea.detail), blocks = (cells + kSeaBlockCells - 1) / kSeaBlockCells;
         ASSERT_EQ(marked.size(), static_cast<std::size_t>(blocks * blocks)) << c.what;
         auto foamy = [&](Vec2 p) {
@@ -273,17 +275,46 @@ TEST(RenderList, OnlyTheSeasBlocksNearABeachOrAWakePayForFoam) {
                 for (int bz : {(z - 1) / kSeaBlockCells, std::min(z, cells - 1) / kSeaBlockCells}) {
                     for (int bx : {(x - 1) / kSeaBlockCells, std::min(x, cells - 1) / kSeaBlockCells}) {
                         if (bz >= 0 && bx >= 0 && z > 0 && x > 0) {
-                            EXPECT_EQ(marked[static_cast<std::size_t>(bz * blocks + bx)], 1)
+                            EXPECT_EQ(marked[static_cast<std::size_t>(bz * blocks + bx)], kSeaFoam)
                                 << c.what << ": block " << bx << "," << bz << " holds foam at " << p.x << "," << p.y;
                         }
                     }
                 }
             }
         }
-        auto count = std::count(marked.begin(), marked.end(), 1);
+        EXPECT_EQ(std::count(marked.begin(), marked.end(), kSeaHidden), 0) << c.what;
+        auto count = std::count(marked.begin(), marked.end(), kSeaFoam);
         EXPECT_EQ(count > 0, needed > 0) << c.what;
         EXPECT_LT(count, static_cast<long>(marked.size() / 2)) << c.what << ": most of the sea has no foam";
     }
+}
+
+TEST(RenderList, TheSeasBlocksOutsideTheViewAreLeftOut) {
+    SeaDraw sea;
+    sea.size = 160;
+    // Ten metres up at the grid's centre, looking north and down at the water 30 m ahead.
+    Vec3 eye{0, 10, 0};
+    Mat4 viewProj = Mat4::perspective(50, 16.0f / 9.0f, 0.3f, 400) *
+                    Mat4::view(eye, lookRotation(Vec3{0, 0, 30} - eye));
+    std::vector<std::uint8_t> blocks;
+    seaBlocks(sea, viewProj, blocks);
+    const int cells = seaCells(sea.detail), side = (cells + kSeaBlockCells - 1) / kSeaBlockCells;
+    auto blockAt = [&](float x, float z) {
+        // The block holding a point on the water, found through the grid's spacing.
+        auto index = [&](float w) {
+            int i = 0;
+            while (i < cells && seaWarp(sea.detail, static_cast<float>(i + 1) / cells - 0.5f) * sea.size < w) {
+                ++i;
+            }
+            return i / kSeaBlockCells;
+        };
+        return blocks[static_cast<std::size_t>(index(z) * side + index(x))];
+    };
+    EXPECT_NE(blockAt(0, 30), kSeaHidden) << "where the camera looks";
+    EXPECT_NE(blockAt(0, 12), kSeaHidden) << "just ahead, at the bottom of the screen";
+    EXPECT_EQ(blockAt(0, -40), kSeaHidden) << "behind the camera";
+    EXPECT_EQ(blockAt(-75, 5), kSeaHidden) << "far out to the side";
+    EXPECT_GT(std::count(blocks.begin(), blocks.end(), kSeaHidden), static_cast<long>(blocks.size() / 3));
 }
 
 UiQuad quadAt(UiPrimitive p, Rect r, float rotation = 0, Vec2 pivot = {-1, -1}) {

@@ -385,9 +385,9 @@ TEST(Render, TinyAndTallWindowsKeepDrawing) {
     EXPECT_EQ(p.width, 1080);
     EXPECT_EQ(p.height, 2400);
     EXPECT_NEAR(screen.runtime().ui().scale(), 2400.0f / 720, 1e-4f);
-    // The sea (18,432 triangles), the UI and most of the demo's sixty meshes still draw in a narrow
-    // tall view.
-    EXPECT_GT(screen.window->stats().triangles, 30000);
+    // The sea (the blocks of its 18,432 triangles that a narrow view sees), the UI and most of the
+    // demo's sixty meshes still draw in a narrow tall view.
+    EXPECT_GT(screen.window->stats().triangles, 12000);
     EXPECT_GT(screen.window->stats().uiQuads, 40);
 }
 

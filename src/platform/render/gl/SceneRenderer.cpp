@@ -445,7 +445,6 @@ SceneRenderer::~SceneRenderer() {
     for (SeaGrid& g : seas_) {
         glDeleteVertexArrays(1, &g.vao);
         glDeleteBuffers(1, &g.vbo);
-        glDeleteBuffers(1, &g.ibo);
         glDeleteBuffers(1, &g.frameIbo);
     }
     glDeleteVertexArrays(1, &skyVao_);
@@ -501,7 +500,6 @@ void SceneRenderer::buildSea(SeaDetail detail) {
         }
     }
     g.blockStart.push_back(indices.size());
-    g.count = static_cast<GLsizei>(indices.size());
     glGenVertexArrays(1, &g.vao);
     glBindVertexArray(g.vao);
     glGenBuffers(1, &g.vbo);
@@ -510,12 +508,9 @@ void SceneRenderer::buildSea(SeaDetail detail) {
                  GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
-    glGenBuffers(1, &g.ibo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)),
-                 indices.data(), GL_STATIC_DRAW);
-    glBindVertexArray(0);
+    // Each frame's blocks in view go into this one, in the order that frame draws them.
     glGenBuffers(1, &g.frameIbo);
+    glBindVertexArray(0);
 }
 
 std::string SceneRenderer::init() {
@@ -853,41 +848,36 @@ void SceneRenderer::drawSea(const CameraView& view, const RenderList& list, gl::
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     SeaGrid& g = seas_[static_cast<int>(view.sea.detail)];
     glBindVertexArray(g.vao);
-    // The blocks that may show foam first, then the rest: two draws, each of one kind.
-    seaFoamBlocks(view.sea, foamBlocks_);
-    auto foamy = static_cast<std::size_t>(std::count(foamBlocks_.begin(), foamBlocks_.end(), 1));
+    // The blocks in view that may show foam first, then the rest: two draws, each of one kind.
+    seaBlocks(view.sea, view.viewProj, seaBlocks_);
     const GLint uFoam = p.at("uFoam");
-    if (foamy == 0 || foamBlocks_.size() + 1 != g.blockStart.size()) {
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-        glUniform1i(uFoam, foamy == 0 ? 0 : 1);
-        glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_SHORT, nullptr);
-        counters.draw(GL_TRIANGLES, g.count);
-    } else {
-        seaOrder_.clear();
-        for (std::uint8_t kind : {1, 0}) {
-            for (std::size_t b = 0; b < foamBlocks_.size(); ++b) {
-                if (foamBlocks_[b] == kind) {
+    seaOrder_.clear();
+    std::size_t foamy = 0;
+    if (seaBlocks_.size() + 1 == g.blockStart.size()) {
+        for (std::uint8_t kind : {kSeaFoam, kSeaPlain}) {
+            for (std::size_t b = 0; b < seaBlocks_.size(); ++b) {
+                if (seaBlocks_[b] == kind) {
                     seaOrder_.insert(seaOrder_.end(), g.indices.begin() + static_cast<std::ptrdiff_t>(g.blockStart[b]),
                                      g.indices.begin() + static_cast<std::ptrdiff_t>(g.blockStart[b + 1]));
                 }
             }
-            if (kind == 1) {
+            if (kind == kSeaFoam) {
                 foamy = seaOrder_.size();
             }
         }
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.frameIbo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(seaOrder_.size() * sizeof(std::uint16_t)),
-                     seaOrder_.data(), GL_STREAM_DRAW);
-        auto foamCount = static_cast<GLsizei>(foamy);
-        auto plainCount = static_cast<GLsizei>(seaOrder_.size() - foamy);
-        glUniform1i(uFoam, 1);
-        glDrawElements(GL_TRIANGLES, foamCount, GL_UNSIGNED_SHORT, nullptr);
-        counters.draw(GL_TRIANGLES, foamCount);
-        if (plainCount > 0) {
-            glUniform1i(uFoam, 0);
-            glDrawElements(GL_TRIANGLES, plainCount, GL_UNSIGNED_SHORT,
-                           reinterpret_cast<const void*>(foamy * sizeof(std::uint16_t)));
-            counters.draw(GL_TRIANGLES, plainCount);
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.frameIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(seaOrder_.size() * sizeof(std::uint16_t)),
+                 seaOrder_.data(), GL_STREAM_DRAW);
+    const std::pair<GLsizei, std::size_t> parts[] = {{static_cast<GLsizei>(foamy), 0},
+                                                     {static_cast<GLsizei>(seaOrder_.size() - foamy), foamy}};
+    for (int foam = 1; foam >= 0; --foam) {
+        auto [count, first] = parts[1 - foam];
+        if (count > 0) {
+            glUniform1i(uFoam, foam);
+            glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT,
+                           reinterpret_cast<const void*>(first * sizeof(std::uint16_t)));
+            counters.draw(GL_TRIANGLES, count);
         }
     }
     glDisable(GL_BLEND);
