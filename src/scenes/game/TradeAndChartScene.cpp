@@ -401,8 +401,7 @@ GameObject& buildDeckPurse(GameSceneParts& parts) {
     GameObject& amount =
         label(coins, "Amount", at({0, 0.5f}, {68, 0}, {160, 58}), "0", kHudText, Align::Left, kGold);
     amount.getComponent<Text>()->bold = true;
-    // Beside the coins, rising a little and fading.
-    GameObject& gain = label(root, "Gain", topLeft({272, 12}, {200, 58}), "", kHudText, Align::Left, kGood);
+    GameObject& gain = label(root, "Gain", topLeft({90, 76}, {200, 58}), "", kHudText, Align::Left, kGood);
     gain.getComponent<Text>()->bold = true;
     GameObject& health = group(root, "Health", topRight({-20, 8}, {250, 64}));
     health.addComponent<Image>(kHudBacking, Sprite::Rounded, 32).catchesPointer = false;
@@ -413,7 +412,6 @@ GameObject& buildDeckPurse(GameSceneParts& parts) {
     purse.purse = &coins;
     purse.coins = amount.getComponent<Text>();
     purse.gain = &gain;
-    purse.gainRise = 24;
     purse.health = &health;
     purse.healthBar = &slider;
     return root;
