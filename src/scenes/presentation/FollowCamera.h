@@ -32,7 +32,7 @@ public:
     // (units/s), and lets out likewise, far more gently.
     float clearance = 0.6f;
     float deckHeight = 1.5f;
-    float closest = 1.5f;
+    float closest = 3.0f;
     float pullInRate = 10, pullInSpeed = 9;
     float letOutRate = 1.5f, letOutSpeed = 1.5f;
 

@@ -98,7 +98,7 @@ TEST(FollowCameraTest, PullsInClearOfAPalmBetweenItAndTheShipAndLetsOutSlowlyOnc
     };
     // The camera's place is 7.5 behind and 4.2 up; the palm's crown stands 2.6 up.
     for (Case c :
-         {Case{"palm between", {0, 0, -4}, true}, Case{"palm between, off the line", {0.6f, 0, -5.5f}, true},
+         {Case{"palm between", {0, 0, -4.6f}, true}, Case{"palm between, off the line", {0.6f, 0, -5.5f}, true},
           Case{"palm beside", {3.5f, 0, -4}, false}}) {
         SCOPED_TRACE(c.what);
         test::Harness h;
@@ -132,7 +132,7 @@ TEST(FollowCameraTest, PullsInClearOfAPalmBetweenItAndTheShipAndLetsOutSlowlyOnc
         float back = distance(eye.transform().position(), deck);
         if (c.inTheWay) {
             EXPECT_LT(back, 6.5f) << "pulled in";
-            EXPECT_GT(back, 1.4f);
+            EXPECT_GT(back, 2.9f) << "never into the ship's own rigging";
         } else {
             EXPECT_NEAR(back, distance(Vec3{0, 4.2f, -7.5f}, deck), 0.1f) << "stays out";
         }
