@@ -23,7 +23,8 @@ void DeckLayout::fit() {
     if (RectTransform* p = purse.get()) {
         p->desc = placed({safe.x, safe.y}, {safe.w, safe.h});
     }
-    // The purse's strip: the bottom of the coins' pill and its right edge, in canvas units.
+    // The purse's strip: the bottom of the coins' pill and its right edge, in canvas units (the pill is
+    // placed from the purse's top-left corner).
     float stripBottom = safe.y, coinsRight = safe.x;
     if (const RectTransform* c = coins.get()) {
         stripBottom = safe.y + c->desc.position.y + c->desc.size.y;

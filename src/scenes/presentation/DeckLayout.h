@@ -13,7 +13,8 @@ namespace sw {
 
 class DeckLayout : public Component {
 public:
-    // The purse's full-screen group, the coins' pill in it, and the panels it places.
+    // The purse's group (it spans the safe area), the coins' pill in it (placed from its top-left
+    // corner), and the panels it places.
     Ref<RectTransform> purse;
     Ref<RectTransform> coins;
     Ref<RectTransform> hold, market, chart;
