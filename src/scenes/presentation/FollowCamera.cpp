@@ -64,10 +64,10 @@ void FollowCamera::onStart() {
         return;
     }
     free_ = desired(lift_);
-    reach_ = clearReach(deck(), free_);
     Vec3 from = deck();
-    Vec3 to = free_ - from;
-    transform().setPosition(from + to.normalized() * reach_);
+    float full = distance(from, free_);
+    pull_ = full - clearReach(from, free_);
+    transform().setPosition(from + (free_ - from) * ((full - pull_) / full));
     transform().setRotation(lookRotation(focus() - transform().position()));
 }
 
@@ -83,17 +83,20 @@ void FollowCamera::onFrame() {
     lift_ += (wanted - lift_) * (1 - std::exp(-2.0f * dt));
     free_ = lerp(free_, desired(lift_), k);
 
-    // Fast in, so the view is soon clear; slow out, so a palm passing by does not make it pump.
+    // Fast in, so the view is soon clear; out only once the way has stayed clear a moment, and slowly,
+    // so that palms passing by do not make it pump.
     Vec3 from = deck();
     Vec3 line = free_ - from;
     float full = line.length();
-    float allowed = clearReach(from, free_);
-    bool in = allowed < reach_;
-    float rate = in ? pullInRate : letOutRate, speed = in ? pullInSpeed : letOutSpeed;
-    float step = std::min(speed * dt, std::fabs(allowed - reach_) * (1 - std::exp(-rate * dt)));
-    reach_ += in ? -step : step;
-    reach_ = std::min(reach_, full);
-    Vec3 pos = full > 1e-4f ? from + line * (reach_ / full) : free_;
+    float need = full - clearReach(from, free_);
+    if (need > pull_) {
+        pull_ += std::min(pullInSpeed * dt, (need - pull_) * (1 - std::exp(-pullInRate * dt)));
+        clearFor_ = 0;
+    } else if ((clearFor_ += dt) >= holdSeconds) {
+        pull_ -= std::min(letOutSpeed * dt, (pull_ - need) * (1 - std::exp(-letOutRate * dt)));
+    }
+    pull_ = std::clamp(pull_, 0.0f, std::max(0.0f, full - closest));
+    Vec3 pos = full > 1e-4f ? from + line * ((full - pull_) / full) : free_;
     transform().setPosition(pos);
     transform().setRotation(
         slerp(transform().rotation(), lookRotation(focus() - pos), std::min(1.0f, k * 1.6f)));

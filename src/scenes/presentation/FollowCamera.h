@@ -29,12 +29,13 @@ public:
     float landProbe = 3.0f;
     // Scenery: how far the camera keeps from it, the point on deck it keeps a clear line to, and the
     // least distance it pulls in to. It pulls in easing at `pullInRate` (1/s) but at most `pullInSpeed`
-    // (units/s), and lets out likewise, far more gently.
+    // (units/s); once the way has been clear for `holdSeconds` it lets out likewise, far more gently.
     float clearance = 0.6f;
     float deckHeight = 1.5f;
     float closest = 3.0f;
     float pullInRate = 10, pullInSpeed = 9;
     float letOutRate = 1.5f, letOutSpeed = 1.5f;
+    float holdSeconds = 0.6f;
 
     void onStart() override;
     void onFrame() override;
@@ -50,9 +51,11 @@ private:
     float clearReach(Vec3 from, Vec3 to) const;
     // 0 over open water, 1 over land, eased between.
     float lift_ = 0;
-    // Where the camera would be without scenery, eased after the ship; how far from the deck it is let be.
+    // Where the camera would be without scenery, eased after the ship; how far in from there along its
+    // line to the deck the scenery has pulled it, and for how long (real seconds) the way has been clear.
     Vec3 free_{};
-    float reach_ = 0;
+    float pull_ = 0;
+    float clearFor_ = 0;
     // Every piece of scenery of the scene, gathered once at the start (the islands are dressed by then).
     std::vector<Ref<ViewBlocker>> scenery_;
 };
