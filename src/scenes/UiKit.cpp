@@ -19,6 +19,22 @@ RectDesc fill(float margin) {
                     .size = {-2 * margin, -2 * margin}};
 }
 
+RectDesc inset(float left, float top, float right, float bottom) {
+    return RectDesc{.anchorMin = {0, 0},
+                    .anchorMax = {1, 1},
+                    .pivot = {0, 0},
+                    .position = {left, top},
+                    .size = {-(left + right), -(top + bottom)}};
+}
+
+RectDesc band(float top, float height, float side) {
+    return RectDesc{.anchorMin = {0, 0},
+                    .anchorMax = {1, 0},
+                    .pivot = {0, 0},
+                    .position = {side, top},
+                    .size = {-2 * side, height}};
+}
+
 GameObject& canvas(Scene& scene, std::string name, int sortOrder) {
     GameObject& root = scene.createObject(std::move(name));
     auto& canvasComponent = root.addComponent<Canvas>(sortOrder);
@@ -54,7 +70,8 @@ GameObject& panel(GameObject& parent, std::string name, RectDesc rect, std::stri
     bg.outline = 2;
     bg.outlineColor = kPanelEdge;
     if (!title.empty()) {
-        auto& t = label(o, "Title", topCentre({0, 14}, {rect.size.x - 120, 52}), std::move(title), 38);
+        // Follows the panel's width, should a layout narrow it.
+        auto& t = label(o, "Title", band(14, 52, 60), std::move(title), 38);
         t.getComponent<Text>()->bold = true;
     }
     if (hidden) {

@@ -44,6 +44,10 @@ inline RectDesc bottomCentre(Vec2 offset, Vec2 size) { return at({0.5f, 1}, offs
 inline RectDesc centre(Vec2 offset, Vec2 size) { return at({0.5f, 0.5f}, offset, size); }
 // Fills the parent, inset by `margin` on every side.
 RectDesc fill(float margin = 0);
+// Fills the parent, inset by each margin from its side.
+RectDesc inset(float left, float top, float right, float bottom);
+// A band `height` tall, `top` units under the parent's top, as wide as the parent less `side` at each side.
+RectDesc band(float top, float height, float side);
 
 // A full-screen canvas root.
 GameObject& canvas(Scene& scene, std::string name, int sortOrder = 0);

@@ -24,6 +24,11 @@ MeshRef islandBody();
 inline constexpr float kIslandShore = 0.88f;
 MeshRef rock();
 MeshRef palm();
+// The palm's trunk and crown as boxes in its own space (the follow camera keeps clear of them).
+inline constexpr Vec3 kPalmTrunkCentre{0.09f, 0.8f, 0};
+inline constexpr Vec3 kPalmTrunkSize{0.3f, 3.6f, 0.3f};
+inline constexpr Vec3 kPalmCrownCentre{0.175f, 2.58f, 0};
+inline constexpr Vec3 kPalmCrownSize{2.2f, 0.6f, 2.2f};
 MeshRef wreck();
 MeshRef crates();
 MeshRef outpost();
@@ -32,6 +37,11 @@ inline constexpr float kOutpostShore = 3.3f;
 inline constexpr float kPierTurn = 45;
 inline constexpr Vec3 kPierCentre{0, 0.2f, 7.3f};
 inline constexpr Vec3 kPierSize{1.0f, 0.5f, 10.6f};
+// The hut with its roof, and the flag on its pole, as boxes in the outpost's frame.
+inline constexpr Vec3 kHutCentre{0, 2.05f, 0};
+inline constexpr Vec3 kHutSize{2.9f, 2.7f, 2.9f};
+inline constexpr Vec3 kFlagCentre{-1.4f, 1.6f, -1.3f};
+inline constexpr Vec3 kFlagSize{0.2f, 2.6f, 0.95f};
 
 // Presentation marks. The beacon: a tall soft column over a voyage's goal, white (its material gives the
 // colour), fading out towards the top. Seen only on the minimap: a flat arrow pointing along +z and a

@@ -26,6 +26,7 @@
 #include "scenes/presentation/HapticCues.h"
 #include "scenes/presentation/HitFlash.h"
 #include "scenes/presentation/HudLayout.h"
+#include "scenes/presentation/ViewBlocker.h"
 #include "scenes/presentation/ReloadSweep.h"
 #include "scenes/presentation/SoundCues.h"
 #include "ship/HealthBar.h"
@@ -91,6 +92,11 @@ GameObject& buildOutpost(Scene& scene) {
     outpost.addComponent<Collider>(ColliderDesc{
         .shape = Shape::Cylinder, .center = {0, 0.5f, 0}, .radius = 3.2f, .height = 3, .navObstacle = true});
     outpost.addComponent<Outpost>();
+    // The hut, the flag and the pier are scenery the follow camera keeps clear of.
+    outpost.addComponent<ViewBlocker>(std::vector<ViewBlocker::Box>{
+        {.centre = art::kHutCentre, .size = art::kHutSize},
+        {.centre = art::kFlagCentre, .size = art::kFlagSize},
+        {.centre = art::kPierCentre, .size = art::kPierSize, .turn = Quat::euler(0, art::kPierTurn, 0)}});
     Vec3 harbour = kOutpostAt + Quat::euler(0, kPierYaw, 0) * Vec3{0, 0, 7.0f};
     for (const char* name : {"Harbour", "HarbourInner"}) {
         GameObject& zone = scene.createObject(name);

@@ -59,7 +59,7 @@ void buildPausePanel(GameSceneParts& parts, PauseMenu& pause) {
     // A dimmed full-screen layer, so nothing under the panel takes a touch while play is frozen.
     GameObject& overlay = group(parts.canvas, "PausePanel", fill());
     overlay.addComponent<Image>(Color{0.02f, 0.05f, 0.12f, 0.5f});
-    GameObject& card = panel(overlay, "Panel", centre({0, 0}, {460, 620}), "Paused", false);
+    GameObject& card = panel(overlay, "Panel", centre({0, 0}, {460, 640}), "Paused", false);
     struct Entry {
         const char* name;
         const char* method;
@@ -72,15 +72,16 @@ void buildPausePanel(GameSceneParts& parts, PauseMenu& pause) {
         {"MenuButton", "MenuButton", "MAIN MENU", kButtonDark},
         {"HelpButton", "Help", "HOW TO PLAY", kButtonDark},
     };
-    float y = 96;
+    // Five thumb-sized buttons under the title, 12 units apart.
+    const Vec2 size{360, kMinTouch};
+    float y = 86;
     for (const Entry& e : entries) {
-        button(card, e.name, topCentre({0, y}, {360, 84}), pause, e.method, e.caption, e.color, 32);
-        y += 100;
+        button(card, e.name, topCentre({0, y}, size), pause, e.method, e.caption, e.color, 32);
+        y += size.y + 12;
     }
     // Over the pause panel, like the help panel.
     SettingsPanel& settings = buildSettingsPanel(parts.scene, overlay);
-    button(card, "SettingsButton", topCentre({0, y}, {360, 84}), settings, "Open", "SETTINGS", kButtonDark,
-           32);
+    button(card, "SettingsButton", topCentre({0, y}, size), settings, "Open", "SETTINGS", kButtonDark, 32);
     buildHelp(overlay, pause);
     overlay.setActive(false);
     pause.pauseMenuUI = &overlay;
@@ -88,9 +89,9 @@ void buildPausePanel(GameSceneParts& parts, PauseMenu& pause) {
 
 void buildSunkButtons(GameSceneParts& parts, PauseMenu& pause) {
     using namespace kit;
-    button(parts.sunkPanel, "RestartButton", bottomCentre({-132, -34}, {240, 84}), pause, "Restart",
+    button(parts.sunkPanel, "RestartButton", bottomCentre({-132, -30}, {240, kMinTouch}), pause, "Restart",
            "SAIL AGAIN", kButton, 30);
-    button(parts.sunkPanel, "MenuButton", bottomCentre({132, -34}, {240, 84}), pause, "MenuButton",
+    button(parts.sunkPanel, "MenuButton", bottomCentre({132, -30}, {240, kMinTouch}), pause, "MenuButton",
            "MAIN MENU", kButtonDark, 30);
 }
 

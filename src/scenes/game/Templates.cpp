@@ -13,6 +13,7 @@
 #include "scenes/art/Models.h"
 #include "scenes/art/Motions.h"
 #include "scenes/art/Sounds.h"
+#include "scenes/presentation/ViewBlocker.h"
 #include "world/IslandRendered.h"
 
 namespace sw {
@@ -43,11 +44,18 @@ GunEffects gunEffects(GameObject& parent, Vec3 muzzle) {
 }
 
 TemplateRef islandTemplate() {
+    // Rocks and palms are scenery the follow camera keeps clear of.
     auto rock = makeTemplate("Rock", [](GameObject& root) {
-        root.addComponent<MeshRenderer>(art::rock()).setFootprint({.shadow = true});
+        MeshRef mesh = art::rock();
+        root.addComponent<MeshRenderer>(mesh).setFootprint({.shadow = true});
+        root.addComponent<ViewBlocker>(std::vector<ViewBlocker::Box>{
+            {.centre = (mesh->boundsMin + mesh->boundsMax) * 0.5f, .size = mesh->boundsMax - mesh->boundsMin}});
     });
     auto palm = makeTemplate("Palm", [](GameObject& root) {
         root.addComponent<MeshRenderer>(art::palm()).setFootprint({.shadow = true});
+        root.addComponent<ViewBlocker>(
+            std::vector<ViewBlocker::Box>{{.centre = art::kPalmTrunkCentre, .size = art::kPalmTrunkSize},
+                                          {.centre = art::kPalmCrownCentre, .size = art::kPalmCrownSize}});
     });
     return makeTemplate("Island", [rock, palm](GameObject& root) {
         root.setTag(names::kLand);

@@ -18,6 +18,7 @@
 #include "scenes/game/Templates.h"
 #include "scenes/presentation/ChartPin.h"
 #include "scenes/presentation/CornerView.h"
+#include "scenes/presentation/DeckLayout.h"
 #include "scenes/presentation/DeckPurse.h"
 #include "scenes/presentation/HeadingMark.h"
 #include "scenes/presentation/VoyageBeacon.h"
@@ -40,9 +41,18 @@ constexpr float kChartSize = 540;
 constexpr float kChartMargin = 26;
 constexpr float kChartUnitsAcross = 400;
 constexpr float kCanvasPerChartUnit = (kChartSize - 2 * kChartMargin) / kChartUnitsAcross;
+// The chart's panel, the picture under the title and the legend along the bottom.
+constexpr Vec2 kMapPanelSize{620, 700};
 
-// The hold's two panels sit this far below the middle, leaving the top strip to the purse and banners.
-constexpr float kDeckPanelDrop = 36;
+// The hold's two panels, side by side under the purse (DeckLayout places and sizes them).
+constexpr float kHoldWidth = 610;
+constexpr float kMarketWidth = 590;
+constexpr float kDeckPanelHeight = 640;
+// Their contents' inset from the sides and from the top (clear of the close mark), and the sale lines'
+// height.
+constexpr float kDeckInset = 20;
+constexpr float kDeckContentTop = 116;
+constexpr float kSaleLineHeight = 52;
 
 constexpr Color kSea = Color::rgb8(26, 118, 158);
 constexpr Color kSeaLine{1, 1, 1, 0.12f};
@@ -123,7 +133,7 @@ void legendEntry(GameObject& legend, const char* name, Sprite sprite, Color colo
 }
 
 GameObject& buildMapPanel(GameObject& canvas, Player& player, Map& map) {
-    GameObject& panel = kit::panel(canvas, "MapPanel", centre({0, 0}, {620, 700}), "Chart");
+    GameObject& panel = kit::panel(canvas, "MapPanel", centre({0, 0}, kMapPanelSize), "Chart");
     GameObject& chart = group(panel, "MapBackground", topCentre({0, 76}, {kChartSize, kChartSize}));
     auto& sea = chart.addComponent<Image>(kSea, Sprite::Rounded, 10);
     sea.catchesPointer = false;
@@ -207,15 +217,18 @@ TemplateRef plankItem() {
 
 GameObject& buildInventoryPanel(GameObject& canvas, Player& player, Inventory& inventory) {
     GameObject& panel =
-        kit::panel(canvas, "InventoryPanel", centre({-315, kDeckPanelDrop}, {610, 640}), "Cargo");
-    GameObject& hold = group(panel, "ItemGrid", topCentre({0, 80}, {570, 468}));
+        kit::panel(canvas, "InventoryPanel",
+                   centre({-(kHoldWidth + 30) / 2, 0}, {kHoldWidth, kDeckPanelHeight}), "Cargo");
+    // As wide as the panel's inside, so a narrower panel holds fewer columns; it loses height first
+    // when the panel does.
+    GameObject& hold = group(panel, "ItemGrid", inset(kDeckInset, kDeckContentTop, kDeckInset, 56));
     auto& back = hold.addComponent<Image>(kCard, Sprite::Rounded, 14);
     back.catchesPointer = false;
     auto& grid = hold.addComponent<GridLayout>();
     grid.cellSize = {96, 96}; // five to a row, four rows in view
     grid.spacing = {14, 14};
     grid.padding = {13, 13};
-    label(panel, "Hint", bottomCentre({0, -22}, {570, 60}),
+    label(panel, "Hint", bottomCentre({0, -16}, {430, 36}),
           "Planks mend the hull. Chests sell at the outpost.", 20, Align::Centre, kTextDim);
     closeButton(panel, player, "XButton");
 
@@ -231,21 +244,24 @@ GameObject& buildInventoryPanel(GameObject& canvas, Player& player, Inventory& i
 
 GameObject& saleLine(GameObject& lines, int kind) {
     const ChestLook& look = kChestLooks[static_cast<std::size_t>(kind)];
-    GameObject& line = group(lines, std::string(look.words) + "Line", topLeft({0, 0}, {550, 52}));
+    GameObject& line =
+        group(lines, std::string(look.words) + "Line", topLeft({0, 0}, {550, kSaleLineHeight}));
     line.addComponent<Image>(kCard, Sprite::Rounded, 12).catchesPointer = false;
     GameObject& icon = image(line, "Icon", at({0, 0.5f}, {10, 0}, {42, 36}), Sprite::Chest, look.body);
     icon.getComponent<Image>()->accent = look.bands;
-    label(line, "Text", at({0, 0.5f}, {62, 0}, {480, 44}), "", 21, Align::Left);
+    // The words fill the line beside the icon, and wrap to two lines in a narrow market.
+    label(line, "Text", inset(62, 4, 10, 4), "", 21, Align::Left);
     return line;
 }
 
 GameObject& buildMarketPanel(GameObject& canvas, Player& player, OutpostStore& store) {
     GameObject& panel =
-        kit::panel(canvas, "MarketPanel", centre({315, kDeckPanelDrop}, {590, 640}), "Outpost market");
-    GameObject& lines = group(panel, "SaleLines", topCentre({0, 80}, {550, 6 * 58}));
+        kit::panel(canvas, "MarketPanel",
+                   centre({(kMarketWidth + 30) / 2, 0}, {kMarketWidth, kDeckPanelHeight}), "Outpost market");
+    GameObject& lines = group(panel, "SaleLines", band(kDeckContentTop, 6 * 58, kDeckInset));
     auto& grid = lines.addComponent<GridLayout>();
     grid.columns = 1;
-    grid.cellSize = {550, 52};
+    grid.cellSize = {kMarketWidth - 2 * kDeckInset, kSaleLineHeight};
     grid.spacing = {0, 6};
     grid.padding = {0, 0};
     store.ironChestUItext = &saleLine(lines, OutpostStore::IronChest);
@@ -255,13 +271,17 @@ GameObject& buildMarketPanel(GameObject& canvas, Player& player, OutpostStore& s
     store.platinumChestUItext = &saleLine(lines, OutpostStore::PlatinumChest);
     store.legendaryChestUItext = &saleLine(lines, OutpostStore::LegendaryChest);
 
-    GameObject& total = group(panel, "Total", topCentre({0, 444}, {550, 56}));
-    image(total, "Coin", at({0, 0.5f}, {150, 0}, {44, 44}), Sprite::Coin, kGold);
-    GameObject& sum = label(total, "Text", at({0, 0.5f}, {204, 0}, {300, 52}), "= 0", 36, Align::Left, kGold);
+    // Just over the Sell button, so both keep their place when the panel loses height.
+    GameObject& total = group(panel, "Total", bottomCentre({0, -126}, {kMarketWidth - 2 * kDeckInset, 56}));
+    image(total, "Coin", centre({-103, 0}, {44, 44}), Sprite::Coin, kGold);
+    GameObject& sum =
+        label(total, "Text", at({0.5f, 0.5f}, {-71, 0}, {220, 52}), "= 0", 36, Align::Left, kGold);
+    sum.getComponent<RectTransform>()->desc.pivot = {0, 0.5f};
     sum.getComponent<Text>()->bold = true;
     store.sellText = sum.getComponent<Text>();
 
-    button(panel, "SellButton", bottomCentre({0, -26}, {260, 84}), store, "SellButton", "Sell", kGood, 34);
+    button(panel, "SellButton", bottomCentre({0, -18}, {260, kMinTouch}), store, "SellButton", "Sell", kGood,
+           34);
     closeButton(panel, player, "XButton");
     return panel;
 }
@@ -282,7 +302,7 @@ GameObject& buildVoyagePanel(GameObject& canvas, Player& player, Voyage& voyage)
         label(progress, "ChestAmountText", at({0, 0.5f}, {90, 0}, {150, 56}), "", 40, Align::Left);
     count.getComponent<Text>()->bold = true;
     voyage.chestAmountText = count.getComponent<Text>();
-    voyage.acceptButton = &button(panel, "AcceptButton", bottomCentre({0, -28}, {280, 84}), voyage,
+    voyage.acceptButton = &button(panel, "AcceptButton", bottomCentre({0, -24}, {280, kMinTouch}), voyage,
                                   "acceptButtonDown", "Accept");
     closeButton(panel, player, "XButton");
     return panel;
@@ -371,7 +391,7 @@ void buildMinimap(GameSceneParts& parts) {
 
 // Deck purse ------------------------------------------------------------------------------------------
 
-void buildDeckPurse(GameSceneParts& parts) {
+GameObject& buildDeckPurse(GameSceneParts& parts) {
     GameObject& root = group(parts.canvas, "DeckPurse", fill());
     auto& purse = root.addComponent<DeckPurse>();
     purse.player = &parts.player;
@@ -394,6 +414,32 @@ void buildDeckPurse(GameSceneParts& parts) {
     purse.gain = &gain;
     purse.health = &health;
     purse.healthBar = &slider;
+    return root;
+}
+
+void buildDeckLayout(GameSceneParts& parts, GameObject& purse, OutpostStore& store) {
+    auto& layout = parts.canvas.addComponent<DeckLayout>();
+    layout.purse = purse.getComponent<RectTransform>();
+    if (GameObject* coins = purse.find("Coins")) {
+        layout.coins = coins->getComponent<RectTransform>();
+    }
+    auto rectOf = [](const Ref<GameObject>& o) { return o ? o->getComponent<RectTransform>() : nullptr; };
+    layout.hold = rectOf(parts.player.inventoyUI);
+    layout.chart = rectOf(parts.player.MapUI);
+    if (GameObject* market = parts.player.storePanel.get()) {
+        layout.market = market->getComponent<RectTransform>();
+        if (GameObject* title = market->find("Title")) {
+            layout.marketTitle = title->getComponent<Text>();
+        }
+    }
+    if (GameObject* lines = store.ironChestUItext ? store.ironChestUItext->parent() : nullptr) {
+        layout.saleLines = lines->getComponent<GridLayout>();
+    }
+    layout.holdWide = kHoldWidth;
+    layout.marketWide = kMarketWidth;
+    layout.panelHeight = kDeckPanelHeight;
+    layout.linesInset = kDeckInset;
+    layout.chartSize = kMapPanelSize;
 }
 
 // Beacon ----------------------------------------------------------------------------------------------
@@ -436,7 +482,7 @@ void buildTradeAndChart(GameSceneParts& parts) {
     parts.player.inventoyUI = &buildInventoryPanel(parts.canvas, parts.player, inventory);
     parts.player.storePanel = &buildMarketPanel(parts.canvas, parts.player, store);
     parts.player.voyageUI = &buildVoyagePanel(parts.canvas, parts.player, voyage);
-    buildDeckPurse(parts);
+    buildDeckLayout(parts, buildDeckPurse(parts), store);
     // Banners after the panels, so they show over an open one (clear of its close mark).
     buildBanners(parts.canvas, notifications);
     buildMinimap(parts);

@@ -1,11 +1,13 @@
 #include "scenes/presentation/FollowCamera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Physics.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
+#include "scenes/presentation/ViewBlocker.h"
 
 namespace sw {
 
@@ -37,11 +39,35 @@ Vec3 FollowCamera::focus() const {
     return target->transform().position() + heading() * lookAhead + Vec3{0, 0.6f, 0};
 }
 
+Vec3 FollowCamera::deck() const {
+    return target->transform().position() + Vec3{0, deckHeight, 0};
+}
+
+float FollowCamera::clearReach(Vec3 from, Vec3 to) const {
+    float along = 1;
+    for (const Ref<ViewBlocker>& b : scenery_) {
+        if (const ViewBlocker* blocker = b.get(); blocker && blocker->gameObject().activeInHierarchy()) {
+            along = std::min(along, blocker->sweep(from, to, clearance));
+        }
+    }
+    float full = distance(from, to);
+    return along < 1 ? std::min(full, std::max(closest, along * full)) : full;
+}
+
 void FollowCamera::onStart() {
+    for (const auto& o : gameObject().scene().objects()) {
+        if (ViewBlocker* b = o->getComponent<ViewBlocker>(); b && !o->destroyPending()) {
+            scenery_.emplace_back(b);
+        }
+    }
     if (!target) {
         return;
     }
-    transform().setPosition(desired(lift_));
+    free_ = desired(lift_);
+    Vec3 from = deck();
+    float full = distance(from, free_);
+    pull_ = full - clearReach(from, free_);
+    transform().setPosition(from + (free_ - from) * ((full - pull_) / full));
     transform().setRotation(lookRotation(focus() - transform().position()));
 }
 
@@ -55,7 +81,22 @@ void FollowCamera::onFrame() {
     // Judged from where the low camera would be, so that climbing never undoes its own reason.
     float wanted = overLand(desired(0)) ? 1.0f : 0.0f;
     lift_ += (wanted - lift_) * (1 - std::exp(-2.0f * dt));
-    Vec3 pos = lerp(transform().position(), desired(lift_), k);
+    free_ = lerp(free_, desired(lift_), k);
+
+    // Fast in, so the view is soon clear; out only once the way has stayed clear a moment, and slowly,
+    // so that palms passing by do not make it pump.
+    Vec3 from = deck();
+    Vec3 line = free_ - from;
+    float full = line.length();
+    float need = full - clearReach(from, free_);
+    if (need > pull_) {
+        pull_ += std::min(pullInSpeed * dt, (need - pull_) * (1 - std::exp(-pullInRate * dt)));
+        clearFor_ = 0;
+    } else if ((clearFor_ += dt) >= holdSeconds) {
+        pull_ -= std::min(letOutSpeed * dt, (pull_ - need) * (1 - std::exp(-letOutRate * dt)));
+    }
+    pull_ = std::clamp(pull_, 0.0f, std::max(0.0f, full - closest));
+    Vec3 pos = full > 1e-4f ? from + line * ((full - pull_) / full) : free_;
     transform().setPosition(pos);
     transform().setRotation(
         slerp(transform().rotation(), lookRotation(focus() - pos), std::min(1.0f, k * 1.6f)));

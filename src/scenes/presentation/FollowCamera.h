@@ -1,11 +1,17 @@
 #pragma once
-// Keeps the main camera behind and above the ship, easing after it so turns feel smooth. Presentation
-// only: it moves nothing but its own camera.
+// Keeps the main camera behind and above the ship, easing after it so turns feel smooth, and clear of
+// the scenery: where a palm, a rock or the pier stands between the ship's deck and the camera's place,
+// the camera pulls in along that line, quickly, and lets out again slowly once the way is clear.
+// Presentation only: it moves nothing but its own camera and draws no random numbers.
+
+#include <vector>
 
 #include "platform/Component.h"
 #include "platform/Math.h"
 
 namespace sw {
+
+class ViewBlocker;
 
 class FollowCamera : public Component {
 public:
@@ -21,6 +27,15 @@ public:
     float distanceOverLand = 6.0f;
     // How far round the camera's low place land counts (palms stand back from an island's shore).
     float landProbe = 3.0f;
+    // Scenery: how far the camera keeps from it, the point on deck it keeps a clear line to, and the
+    // least distance it pulls in to. It pulls in easing at `pullInRate` (1/s) but at most `pullInSpeed`
+    // (units/s); once the way has been clear for `holdSeconds` it lets out likewise, far more gently.
+    float clearance = 0.6f;
+    float deckHeight = 1.5f;
+    float closest = 3.0f;
+    float pullInRate = 10, pullInSpeed = 9;
+    float letOutRate = 1.5f, letOutSpeed = 1.5f;
+    float holdSeconds = 0.6f;
 
     void onStart() override;
     void onFrame() override;
@@ -30,9 +45,19 @@ private:
     Vec3 desired(float lift) const;
     Vec3 heading() const;
     bool overLand(Vec3 at) const;
+    Vec3 focus() const;
+    Vec3 deck() const;
+    // How far from the deck the camera may be before it meets scenery (the full distance when clear).
+    float clearReach(Vec3 from, Vec3 to) const;
     // 0 over open water, 1 over land, eased between.
     float lift_ = 0;
-    Vec3 focus() const;
+    // Where the camera would be without scenery, eased after the ship; how far in from there along its
+    // line to the deck the scenery has pulled it, and for how long (real seconds) the way has been clear.
+    Vec3 free_{};
+    float pull_ = 0;
+    float clearFor_ = 0;
+    // Every piece of scenery of the scene, gathered once at the start (the islands are dressed by then).
+    std::vector<Ref<ViewBlocker>> scenery_;
 };
 
 } // namespace sw

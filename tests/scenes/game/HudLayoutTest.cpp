@@ -6,14 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "app/Paths.h"
 #include "core/PauseMenu.h"
 #include "platform/Render.h"
-#include "app/Paths.h"
 #include "platform/Window.h"
 #include "platform/ui/Font.h"
 #include "scenes/UiKit.h"
 #include "scenes/presentation/HudLayout.h"
 #include "support/Harness.h"
+#include "trade/OutpostStore.h"
 
 namespace sw {
 namespace {
@@ -31,6 +32,23 @@ bool inside(const Rect& r, const Rect& area) {
     const float e = 0.01f;
     return r.x >= area.x - e && r.y >= area.y - e && r.x + r.w <= area.x + area.w + e &&
            r.y + r.h <= area.y + area.h + e;
+}
+
+using Placed = std::vector<std::pair<std::string, Rect>>;
+
+// Each rectangle lies inside `area` and overlaps no other.
+void expectApartInside(const Placed& placed, const Rect& area) {
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        EXPECT_TRUE(inside(placed[i].second, area)) << placed[i].first;
+        for (std::size_t j = i + 1; j < placed.size(); ++j) {
+            EXPECT_FALSE(overlap(placed[i].second, placed[j].second))
+                << placed[i].first << " / " << placed[j].first;
+        }
+    }
+}
+
+Rect rectOf(test::Harness& h, const std::string& path) {
+    return h.object(path).getComponent<RectTransform>()->rect();
 }
 
 struct Screen {
@@ -58,27 +76,96 @@ TEST(HudLayoutTest, NoTwoControlsOverlapAndEachIsInsideTheSafeAreaAndLargeEnough
         Ui& ui = h.runtime().ui();
         ui.layout();
         Rect safe = ui.safeArea();
-        std::vector<std::pair<std::string, Rect>> placed;
+        Placed placed;
         for (const char* name : kControls) {
-            placed.emplace_back(
-                name, h.object(std::string("Canvas/HUD/") + name).getComponent<RectTransform>()->rect());
+            placed.emplace_back(name, rectOf(h, std::string("Canvas/HUD/") + name));
         }
         // The minimap's corner view, back in canvas units.
         ViewRect v = h.object("MinimapCamera").getComponent<Camera>()->desc().viewport;
         Vec2 size = ui.canvasSize();
         placed.emplace_back("Minimap", Rect{v.x * size.x, v.y * size.y, v.w * size.x, v.h * size.y});
-        for (std::size_t i = 0; i < placed.size(); ++i) {
-            EXPECT_TRUE(inside(placed[i].second, safe)) << placed[i].first;
-            for (std::size_t j = i + 1; j < placed.size(); ++j) {
-                EXPECT_FALSE(overlap(placed[i].second, placed[j].second))
-                    << placed[i].first << " / " << placed[j].first;
-            }
-        }
+        expectApartInside(placed, safe);
         for (const char* name : kButtons) {
             const Rect& r = h.object(std::string("Canvas/HUD/") + name).getComponent<RectTransform>()->rect();
             EXPECT_GE(std::min(r.w, r.h), kit::kMinTouch) << name;
         }
         EXPECT_FALSE(h.object("Canvas/PortraitHint").activeInHierarchy());
+    }
+}
+
+// The panels over the play: each inside the safe area and clear of the purse that shows over it, its
+// buttons thumb-sized, inside it and apart. The hold and the market open together at the outpost.
+TEST(HudLayoutTest, PanelsFitTheSafeAreaBesideThePurseAndTheirButtonsAreThumbSized) {
+    struct Panel {
+        const char* open; // the HUD button that opens it, or null: shown directly
+        std::vector<const char*> panels;
+        std::vector<const char*> buttons;
+    };
+    const Panel kPanels[] = {
+        {"InventoryButton",
+         {"InventoryPanel", "MarketPanel", "DeckPurse/Coins", "DeckPurse/Health"},
+         {"InventoryPanel/Close", "MarketPanel/Close", "MarketPanel/SellButton"}},
+        {"VoyageButton",
+         {"VoyagePanel", "DeckPurse/Coins"},
+         {"VoyagePanel/Close", "VoyagePanel/AcceptButton"}},
+        {"MapButton", {"MapPanel", "DeckPurse/Coins"}, {"MapPanel/Close"}},
+        {"PauseButton",
+         {"PausePanel/Panel"},
+         {"PausePanel/Panel/ResumeButton", "PausePanel/Panel/RestartButton", "PausePanel/Panel/MenuButton",
+          "PausePanel/Panel/HelpButton", "PausePanel/Panel/SettingsButton"}},
+        {nullptr, {"SunkPanel"}, {"SunkPanel/RestartButton", "SunkPanel/MenuButton"}},
+    };
+    for (const Screen& screen : kScreens) {
+        SCOPED_TRACE(screen.name);
+        test::Harness h({.seed = 3});
+        h.runtime().input().setScreenSize(screen.pixels);
+        h.runtime().input().setSafeInsets(screen.safe);
+        h.load("Game");
+        // Moored at the pier's root, within the market's reach.
+        Vec3 outpost = h.object("Outpost").transform().position();
+        h.object("Player").transform().setPosition(outpost + Vec3{3.3f, 0, 3.3f});
+        h.step(2);
+        ASSERT_TRUE(OutpostStore::nearStore);
+        Ui& ui = h.runtime().ui();
+        for (const Panel& p : kPanels) {
+            SCOPED_TRACE(p.panels.front());
+            GameObject& first = h.object(std::string("Canvas/") + p.panels.front());
+            if (p.open) {
+                h.press(std::string("Canvas/HUD/") + p.open);
+            } else {
+                first.setActive(true);
+            }
+            h.step();
+            ui.layout();
+            Placed panels, buttons;
+            for (const char* name : p.panels) {
+                ASSERT_TRUE(h.object(std::string("Canvas/") + name).activeInHierarchy()) << name;
+                panels.emplace_back(name, rectOf(h, std::string("Canvas/") + name));
+            }
+            for (const char* name : p.buttons) {
+                Rect r = rectOf(h, std::string("Canvas/") + name);
+                buttons.emplace_back(name, r);
+                EXPECT_GE(std::min(r.w, r.h), kit::kMinTouch) << name;
+            }
+            expectApartInside(panels, ui.safeArea());
+            // Each button inside its own panel (the hold's and the market's close marks in theirs).
+            for (const auto& [name, r] : buttons) {
+                std::string path(name);
+                std::string owner = path.substr(0, path.rfind('/'));
+                Rect panel = rectOf(h, "Canvas/" + owner);
+                EXPECT_TRUE(inside(r, panel)) << name;
+            }
+            expectApartInside(buttons, ui.safeArea());
+            if (p.open) {
+                h.press(std::string("Canvas/") + p.buttons.front());
+                if (std::string(p.open) == "PauseButton") {
+                    h.press("Canvas/PausePanel/Panel/ResumeButton");
+                }
+            } else {
+                first.setActive(false);
+            }
+            h.step();
+        }
     }
 }
 
