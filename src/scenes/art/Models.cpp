@@ -169,8 +169,15 @@ MeshRef palm() {
         float lean = 4 + 5 * t;
         Vec3 next = at + Vec3{0.07f * t, len, 0};
         Color c = k % 2 == 0 ? kPalmTrunk : Color::rgb8(170, 130, 86);
-        b.cylinder(0.1f - 0.04f * t, len * 1.02f, 6, c,
-                   {.position = (at + next) * 0.5f, .rotation = Quat::euler(0, 0, -lean)});
+        Place place{.position = (at + next) * 0.5f, .rotation = Quat::euler(0, 0, -lean)};
+        float radius = 0.1f - 0.04f * t, half = len * 0.51f;
+        if (k + 1 < segments) {
+            // Open rings: each one's ends lie inside its neighbours (or the island), where caps would
+            // only cost triangles.
+            b.lathe({{radius, -half}, {radius, half}}, 6, {c}, place);
+        } else {
+            b.cylinder(radius, half * 2, 6, c, place);
+        }
         at = next;
     }
     // Fronds: long drooping leaves around the crown.
