@@ -43,14 +43,16 @@ TEST(NavBakeTest, SquaresOfOtherSizesAndPaddingsBakeAsTheLibraryBakesThem) {
     struct Case {
         float lo, hi, radius;
     };
-    for (Case c : {Case{-40, 40, 1.2f}, Case{-40, 40, 0}, Case{-13, 17.3f, 0.5f}, Case{-8, 8, 1}, Case{0, 61.7f, 0.9f}}) {
+    for (Case c : {Case{-40, 40, 1.2f}, Case{-40, 40, 0}, Case{-13, 17.3f, 0.5f}, Case{-8, 8, 1},
+                   Case{0, 61.7f, 0.9f}}) {
         SCOPED_TRACE(testing::Message() << c.lo << ".." << c.hi << " radius " << c.radius);
         NavMeshSurface surface(c.lo, c.hi, c.radius);
         float mid = (c.lo + c.hi) / 2, span = c.hi - c.lo;
         // Open water alone; then islands in the middle, across an edge and over a corner.
         expectSameBake(surface, {});
-        expectSameBake(surface, {square(mid, mid, span / 10), square(c.lo, mid, span / 8),
-                                 square(c.hi, c.hi, span / 12), square(mid + span / 4, mid - span / 5, span / 20)});
+        expectSameBake(surface,
+                       {square(mid, mid, span / 10), square(c.lo, mid, span / 8),
+                        square(c.hi, c.hi, span / 12), square(mid + span / 4, mid - span / 5, span / 20)});
     }
 }
 

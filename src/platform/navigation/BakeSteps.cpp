@@ -109,8 +109,8 @@ bool flatSheet(int width, int height, const float bmin[3], const float bmax[3], 
 }
 
 // The library's own way to the same field.
-bool rasterisedSheet(rcContext& ctx, int width, int height, const float bmin[3], const float bmax[3], float cs,
-                     int walkableHeight, int walkableClimb, rcCompactHeightfield& chf) {
+bool rasterisedSheet(rcContext& ctx, int width, int height, const float bmin[3], const float bmax[3],
+                     float cs, int walkableHeight, int walkableClimb, rcCompactHeightfield& chf) {
     Owned<rcHeightfield, rcFreeHeightField> solid(rcAllocHeightfield());
     if (!solid.p || !rcCreateHeightfield(&ctx, *solid, width, height, bmin, bmax, cs, kCellHeight)) {
         return false;
@@ -226,8 +226,8 @@ rcPolyMesh* buildPolyMesh(const NavMeshSurface& surface, const std::vector<std::
         for (Point2 p : outline) {
             poly.insert(poly.end(), {p.x, 0.0f, p.z});
         }
-        rcMarkConvexPolyArea(&ctx, poly.data(), static_cast<int>(outline.size()), -1000.0f, 1000.0f, RC_NULL_AREA,
-                             *chf);
+        rcMarkConvexPolyArea(&ctx, poly.data(), static_cast<int>(outline.size()), -1000.0f, 1000.0f,
+                             RC_NULL_AREA, *chf);
     }
     if (!rcErodeWalkableArea(&ctx, walkableRadius, *chf) ||
         !rcBuildRegionsMonotone(&ctx, *chf, 0, kMinRegionCells, kMergeRegionCells)) {
@@ -241,8 +241,9 @@ rcPolyMesh* buildPolyMesh(const NavMeshSurface& surface, const std::vector<std::
         return nullptr;
     }
     PolyMesh polys(rcAllocPolyMesh());
-    if (!polys.p || !(steps == Steps::Quick ? tracePolys(*contours, *polys)
-                                            : rcBuildPolyMesh(&ctx, *contours, DT_VERTS_PER_POLYGON, *polys))) {
+    if (!polys.p ||
+        !(steps == Steps::Quick ? tracePolys(*contours, *polys)
+                                : rcBuildPolyMesh(&ctx, *contours, DT_VERTS_PER_POLYGON, *polys))) {
         why = "could not build the polygons";
         return nullptr;
     }
@@ -253,8 +254,8 @@ rcPolyMesh* buildPolyMesh(const NavMeshSurface& surface, const std::vector<std::
     return polys.release();
 }
 
-BakedPolys bakePolys(const NavMeshSurface& surface, const std::vector<std::vector<Point2>>& obstacles, Steps steps,
-                     std::string& why) {
+BakedPolys bakePolys(const NavMeshSurface& surface, const std::vector<std::vector<Point2>>& obstacles,
+                     Steps steps, std::string& why) {
     float cs = 0;
     PolyMesh mesh(buildPolyMesh(surface, obstacles, steps, cs, why));
     BakedPolys out;

@@ -41,7 +41,7 @@ rcPolyMesh* buildPolyMesh(const NavMeshSurface& surface, const std::vector<std::
                           Steps steps, float& cellSize, std::string& why);
 
 // The same polygons as plain arrays; empty with `why` set when the bake fails.
-BakedPolys bakePolys(const NavMeshSurface& surface, const std::vector<std::vector<Point2>>& obstacles, Steps steps,
-                     std::string& why);
+BakedPolys bakePolys(const NavMeshSurface& surface, const std::vector<std::vector<Point2>>& obstacles,
+                     Steps steps, std::string& why);
 
 } // namespace sw::nav

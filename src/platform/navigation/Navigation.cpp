@@ -18,9 +18,9 @@
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
-#include "platform/physics/ColliderGeometry.h"
 #include "platform/navigation/BakeSteps.h"
 #include "platform/navigation/NavInput.h"
+#include "platform/physics/ColliderGeometry.h"
 
 namespace sw {
 
@@ -57,7 +57,8 @@ struct Navigation::Impl {
     }
 
     // Builds the mesh; on failure says why.
-    bool build(const NavMeshSurface& surface, const std::vector<std::vector<Point2>>& obstacles, std::string& why) {
+    bool build(const NavMeshSurface& surface, const std::vector<std::vector<Point2>>& obstacles,
+               std::string& why) {
         float cs = 0;
         rcPolyMesh* baked = nav::buildPolyMesh(surface, obstacles, nav::Steps::Quick, cs, why);
         if (!baked) {

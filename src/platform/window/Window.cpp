@@ -239,7 +239,8 @@ Window::Open Window::open(const WindowOptions& options) {
             }
         }
         tried += (tried.empty() ? "" : "; ") + std::string("ES 3.0 with ") +
-                 (depthBits ? "a " + std::to_string(depthBits) + "-bit depth buffer" : std::string("no depth buffer")) +
+                 (depthBits ? "a " + std::to_string(depthBits) + "-bit depth buffer"
+                            : std::string("no depth buffer")) +
                  ": " + SDL_GetError();
         if (impl->window) {
             SDL_DestroyWindow(impl->window);
