@@ -181,9 +181,10 @@ Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
 Window::~Window() = default;
 
 Window::Open Window::open(const WindowOptions& options) {
-    // Baking the UI font needs no GL: it runs beside the window and context creation, which is most
-    // of the time to the first frame.
-    std::future<FontLoad> fontBake = std::async(std::launch::async, [dirs = options.fontDirs] { return loadFont(dirs); });
+    // Baking the UI font (or reading the bake kept from an earlier run) needs no GL: it runs beside the
+    // window and context creation, which is most of the time to the first frame.
+    std::future<FontLoad> fontBake = std::async(
+        std::launch::async, [dirs = options.fontDirs, kept = options.fontCache] { return loadFont(dirs, kept); });
     if (options.offscreen) {
         // No display needed: SDL draws into an EGL pbuffer.
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
