@@ -16,18 +16,23 @@ fs::path defaultProfileFile() {
     return "/saltwind/profile.json";
 }
 
+fs::path fontCacheFile() {
+    return {};
+}
+
 std::vector<fs::path> fontFolders() {
     return {"/fonts"};
 }
 #else
-// XDG base directories must be absolute; a relative XDG_DATA_HOME is ignored as the XDG rules say. Without
-// a usable HOME the account's home directory is asked for, and failing that the profile lives in the
-// working directory.
-fs::path defaultProfileFile() {
-    const fs::path leaf = fs::path("saltwind") / "profile.json";
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    if (dataHome != nullptr && *dataHome != '\0' && fs::path(dataHome).is_absolute()) {
-        return fs::path(dataHome) / leaf;
+namespace {
+
+// An XDG base directory, or the folder under the home directory it stands for. XDG base directories
+// must be absolute; a relative one is ignored as the XDG rules say. Without a usable HOME the account's
+// home directory is asked for, and failing that the working directory is used.
+fs::path xdgFolder(const char* variable, const fs::path& underHome) {
+    const char* set = std::getenv(variable);
+    if (set != nullptr && *set != '\0' && fs::path(set).is_absolute()) {
+        return set;
     }
     const char* home = std::getenv("HOME");
     if (home == nullptr || *home == '\0') {
@@ -35,9 +40,21 @@ fs::path defaultProfileFile() {
         home = account != nullptr ? account->pw_dir : nullptr;
     }
     if (home == nullptr || *home == '\0') {
-        return leaf;
+        return {};
     }
-    return fs::path(home) / ".local" / "share" / leaf;
+    return fs::path(home) / underHome;
+}
+
+} // namespace
+
+fs::path defaultProfileFile() {
+    return xdgFolder("XDG_DATA_HOME", fs::path(".local") / "share") / "saltwind" / "profile.json";
+}
+
+fs::path fontCacheFile() {
+    // No cache in the working directory: without a home the font is baked at every start.
+    fs::path folder = xdgFolder("XDG_CACHE_HOME", ".cache");
+    return folder.empty() ? folder : folder / "saltwind" / "font-atlas.bin";
 }
 
 std::vector<fs::path> fontFolders() {

@@ -11,6 +11,10 @@ namespace sw {
 // ~/.local/share/saltwind/profile.json. On the web, the name of the profile in the page's storage.
 std::filesystem::path defaultProfileFile();
 
+// Where the baked UI font is kept between runs: $XDG_CACHE_HOME/saltwind/font-atlas.bin, else
+// ~/.cache/saltwind/font-atlas.bin; empty on the web (the page bakes it).
+std::filesystem::path fontCacheFile();
+
 // Folders that hold DejaVuSans.ttf and DejaVuSans-Bold.ttf, in the order to search them.
 std::vector<std::filesystem::path> fontFolders();
 

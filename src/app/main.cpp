@@ -126,6 +126,7 @@ int runWindowed(sw::Runtime& runtime, const sw::Options& opt, const std::string&
     wo.quality.level = opt.quality;
     wo.quality.renderScale = opt.renderScale;
     wo.fontDirs = fontFolders();
+    wo.fontCache = fontCacheFile();
     // The sound device and the scene come up on a thread of their own while the window, its GL context
     // and the shaders do: neither needs the other, and the runtime is not touched here until then.
     std::future<void> loading = std::async(std::launch::async, [&] {

@@ -37,6 +37,8 @@ struct WindowOptions {
     // Folders searched for DejaVuSans.ttf and DejaVuSans-Bold.ttf, in order (the program says where
     // its platform keeps them).
     std::vector<std::filesystem::path> fontDirs;
+    // Where the baked font atlas is kept between runs; empty: baked at every start.
+    std::filesystem::path fontCache;
 };
 
 // What the last render() drew.

@@ -41,24 +41,34 @@ TEST(DefaultProfileFile, IsTheGamesFolderInThePagesStorage) {
     EXPECT_EQ(defaultProfileFile(), fs::path("/saltwind/profile.json"));
 }
 #else
-TEST(DefaultProfileFile, FollowsXdgDataHomeElseHome) {
+// The profile under XDG_DATA_HOME and the kept font atlas under XDG_CACHE_HOME, each else under HOME.
+TEST(DefaultProfileFile, FollowsXdgDataHomeElseHomeAsTheFontCacheFollowsXdgCacheHome) {
     struct Case {
+        const char* variable;
         const char* xdg;
         const char* home;
+        fs::path (*file)();
         const char* expected;
     };
     const Case cases[] = {
-        {"/data", "/home/ada", "/data/saltwind/profile.json"},
-        {"/data/", "/home/ada", "/data/saltwind/profile.json"},
-        {nullptr, "/home/ada", "/home/ada/.local/share/saltwind/profile.json"},
-        {"", "/home/ada", "/home/ada/.local/share/saltwind/profile.json"},
-        {"relative/data", "/home/ada", "/home/ada/.local/share/saltwind/profile.json"},
+        {"XDG_DATA_HOME", "/data", "/home/ada", defaultProfileFile, "/data/saltwind/profile.json"},
+        {"XDG_DATA_HOME", "/data/", "/home/ada", defaultProfileFile, "/data/saltwind/profile.json"},
+        {"XDG_DATA_HOME", nullptr, "/home/ada", defaultProfileFile,
+         "/home/ada/.local/share/saltwind/profile.json"},
+        {"XDG_DATA_HOME", "", "/home/ada", defaultProfileFile,
+         "/home/ada/.local/share/saltwind/profile.json"},
+        {"XDG_DATA_HOME", "relative/data", "/home/ada", defaultProfileFile,
+         "/home/ada/.local/share/saltwind/profile.json"},
+        {"XDG_CACHE_HOME", "/cache", "/home/ada", fontCacheFile, "/cache/saltwind/font-atlas.bin"},
+        {"XDG_CACHE_HOME", nullptr, "/home/ada", fontCacheFile, "/home/ada/.cache/saltwind/font-atlas.bin"},
+        {"XDG_CACHE_HOME", "relative/cache", "/home/ada", fontCacheFile,
+         "/home/ada/.cache/saltwind/font-atlas.bin"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string("XDG_DATA_HOME=") + (c.xdg ? c.xdg : "(unset)"));
-        ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
+        SCOPED_TRACE(std::string(c.variable) + "=" + (c.xdg ? c.xdg : "(unset)"));
+        ScopedEnv xdg(c.variable, c.xdg);
         ScopedEnv home("HOME", c.home);
-        EXPECT_EQ(defaultProfileFile().lexically_normal(), fs::path(c.expected));
+        EXPECT_EQ(c.file().lexically_normal(), fs::path(c.expected));
     }
 }
 

@@ -1,8 +1,5 @@
-// The navigation mesh on Recast/Detour, and the agents that follow it.
-//
-// The bake rasterises the surface's square as one walkable sheet at sea level, marks the footprint of
-// every obstacle collider unwalkable, and only then erodes the walkable area by the agent radius, so
-// that the erosion pads the obstacles as well as the edges of the square.
+// The navigation mesh on Recast/Detour, and the agents that follow it. The bake's polygons come from
+// BakeSteps.cpp; here they are packed into Detour's mesh and searched.
 #include "platform/Navigation.h"
 
 #include <DetourNavMesh.h>
@@ -13,6 +10,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "platform/Log.h"
@@ -20,27 +18,14 @@
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
-#include "platform/physics/ColliderGeometry.h"
+#include "platform/navigation/BakeSteps.h"
 #include "platform/navigation/NavInput.h"
+#include "platform/physics/ColliderGeometry.h"
 
 namespace sw {
 
 namespace {
 
-// Cells of about 0.3 units: fine enough for ships a unit or so across, and the 80 x 80 sea stays near
-// 270 x 270 cells, which bakes in about ten milliseconds.
-constexpr float kCellTarget = 0.3f;
-constexpr float kCellHeight = 0.2f;
-constexpr float kAgentHeight = 2.0f;
-constexpr float kAgentClimb = 0.4f;
-// Simplified contours may stray this far from the eroded edge.
-constexpr float kContourError = 0.3f;
-constexpr float kMaxEdgeLength = 12.0f;
-// Walkable pockets smaller than this (cells) are dropped; regions up to the merge size join neighbours.
-// Regions are cut in monotone strips: a third of the cost of watershed regions, and on open water the
-// path's corners do not depend on the polygons' shapes.
-constexpr int kMinRegionCells = 8 * 8;
-constexpr int kMergeRegionCells = 20 * 20;
 constexpr int kMaxPathPolys = 1024;
 constexpr int kMaxCorners = 256;
 constexpr int kSearchNodes = 4096;
@@ -48,26 +33,8 @@ constexpr int kSearchNodes = 4096;
 constexpr float kNearExtent = 2.0f;
 constexpr float kHeightExtent = 4.0f;
 
-// Recast objects are plain C-style allocations; these keep them from leaking on an early return.
-template <class T, void (*Free)(T*)> struct Owned {
-    T* p;
-    explicit Owned(T* ptr) : p(ptr) {}
-    ~Owned() { Free(p); }
-    Owned(const Owned&) = delete;
-    Owned& operator=(const Owned&) = delete;
-    T& operator*() const { return *p; }
-    T* operator->() const { return p; }
-};
-
 Vec3 fromDt(const float* p) {
     return {p[0], p[1], p[2]};
-}
-
-// The cell size near the target that makes the agent radius a whole number of cells, so that eroding
-// by whole cells pads the obstacles by the radius exactly.
-float cellSizeFor(float radius) {
-    long cells = std::max(1L, std::lround(radius / kCellTarget));
-    return std::clamp(radius / static_cast<float>(cells), 0.2f, 0.4f);
 }
 
 } // namespace
@@ -90,67 +57,14 @@ struct Navigation::Impl {
     }
 
     // Builds the mesh; on failure says why.
-    bool build(const NavMeshSurface& surface, const std::vector<std::vector<float>>& obstacles,
+    bool build(const NavMeshSurface& surface, const std::vector<std::vector<Point2>>& obstacles,
                std::string& why) {
-        float lo = surface.minimum();
-        float hi = surface.maximum();
-        if (!(hi > lo)) {
-            why = "the surface square is empty";
+        float cs = 0;
+        rcPolyMesh* baked = nav::buildPolyMesh(surface, obstacles, nav::Steps::Quick, cs, why);
+        if (!baked) {
             return false;
         }
-        rcContext ctx(false);
-        const float radius = std::max(surface.agentRadius(), 0.0f);
-        const float cs = cellSizeFor(radius);
-        const float bmin[3] = {lo, -1.0f, lo};
-        const float bmax[3] = {hi, 1.0f, hi};
-        int width = 0;
-        int height = 0;
-        rcCalcGridSize(bmin, bmax, cs, &width, &height);
-        const int walkableHeight = static_cast<int>(std::ceil(kAgentHeight / kCellHeight));
-        const int walkableClimb = static_cast<int>(std::floor(kAgentClimb / kCellHeight));
-        const int walkableRadius = static_cast<int>(std::ceil(radius / cs - 1e-3f));
-
-        Owned<rcHeightfield, rcFreeHeightField> solid(rcAllocHeightfield());
-        if (!solid.p || !rcCreateHeightfield(&ctx, *solid, width, height, bmin, bmax, cs, kCellHeight)) {
-            why = "out of memory for the height field";
-            return false;
-        }
-        const float sheet[12] = {lo, 0, lo, lo, 0, hi, hi, 0, hi, hi, 0, lo};
-        const int tris[6] = {0, 1, 2, 0, 2, 3};
-        const unsigned char areas[2] = {RC_WALKABLE_AREA, RC_WALKABLE_AREA};
-        if (!rcRasterizeTriangles(&ctx, sheet, 4, tris, areas, 2, *solid, 1)) {
-            why = "could not rasterise the sea";
-            return false;
-        }
-        Owned<rcCompactHeightfield, rcFreeCompactHeightfield> chf(rcAllocCompactHeightfield());
-        if (!chf.p || !rcBuildCompactHeightfield(&ctx, walkableHeight, walkableClimb, *solid, *chf)) {
-            why = "could not build the compact height field";
-            return false;
-        }
-        for (const std::vector<float>& poly : obstacles) {
-            rcMarkConvexPolyArea(&ctx, poly.data(), static_cast<int>(poly.size() / 3), -1000.0f, 1000.0f,
-                                 RC_NULL_AREA, *chf);
-        }
-        if (!rcErodeWalkableArea(&ctx, walkableRadius, *chf) ||
-            !rcBuildRegionsMonotone(&ctx, *chf, 0, kMinRegionCells, kMergeRegionCells)) {
-            why = "could not build the walkable regions";
-            return false;
-        }
-        Owned<rcContourSet, rcFreeContourSet> contours(rcAllocContourSet());
-        if (!contours.p ||
-            !rcBuildContours(&ctx, *chf, kContourError, static_cast<int>(kMaxEdgeLength / cs), *contours)) {
-            why = "could not trace the contours";
-            return false;
-        }
-        Owned<rcPolyMesh, rcFreePolyMesh> polys(rcAllocPolyMesh());
-        if (!polys.p || !rcBuildPolyMesh(&ctx, *contours, DT_VERTS_PER_POLYGON, *polys)) {
-            why = "could not build the polygons";
-            return false;
-        }
-        if (polys->npolys == 0) {
-            why = "the obstacles and their padding cover the whole square";
-            return false;
-        }
+        std::unique_ptr<rcPolyMesh, void (*)(rcPolyMesh*)> polys(baked, rcFreePolyMesh);
         for (int i = 0; i < polys->npolys; ++i) {
             polys->flags[i] = polys->areas[i] == RC_WALKABLE_AREA ? 1 : 0;
         }
@@ -165,13 +79,13 @@ struct Navigation::Impl {
         params.nvp = polys->nvp;
         // No detail mesh: the sea is flat, and Detour triangulates the polygons themselves. (The detail
         // builder of the packaged Recast also reads past its buffers on a plain square.)
-        params.walkableHeight = kAgentHeight;
+        params.walkableHeight = nav::kAgentHeight;
         params.walkableRadius = surface.agentRadius();
-        params.walkableClimb = kAgentClimb;
+        params.walkableClimb = nav::kAgentClimb;
         rcVcopy(params.bmin, polys->bmin);
         rcVcopy(params.bmax, polys->bmax);
         params.cs = cs;
-        params.ch = kCellHeight;
+        params.ch = nav::kCellHeight;
         params.buildBvTree = true;
         unsigned char* data = nullptr;
         int size = 0;
@@ -193,7 +107,7 @@ struct Navigation::Impl {
             why = "could not start the path search";
             return false;
         }
-        halfSpan = (hi - lo) * 0.5f + 1.0f;
+        halfSpan = (surface.maximum() - surface.minimum()) * 0.5f + 1.0f;
         labelGroups();
         return true;
     }
@@ -287,18 +201,11 @@ void Navigation::bake(Scene& scene) {
     clear();
     NavInput input = gatherNavInput(scene);
     const NavMeshSurface* surface = input.surface;
-    std::vector<std::vector<float>> obstacles;
-    for (const std::vector<Point2>& outline : input.obstacles) {
-        std::vector<float>& poly = obstacles.emplace_back();
-        for (Point2 p : outline) {
-            poly.insert(poly.end(), {p.x, 0.0f, p.z});
-        }
-    }
     if (!surface) {
         return;
     }
     std::string why;
-    if (!impl_->build(*surface, obstacles, why)) {
+    if (!impl_->build(*surface, input.obstacles, why)) {
         impl_->release();
         bakeFailed(scene, why);
     }

@@ -878,8 +878,17 @@ struct Physics::Impl {
 
     static constexpr double kTimeSlack = 1e-6;
 
+    // Pools for the contact manifolds and collision algorithms of a few hundred touching pairs, not
+    // Bullet's default of 4096 each (4.4 MiB held from start-up); pairs beyond them come from the heap.
+    static btDefaultCollisionConstructionInfo poolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 256;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+        return info;
+    }
+
     Runtime& runtime;
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{poolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

@@ -1,6 +1,6 @@
 #pragma once
-// The UI font: DejaVu Sans and DejaVu Sans Bold from the system's font package, baked once per process
-// into one signed-distance atlas so that text stays sharp at any UI scale. The metrics are plain data
+// The UI font: DejaVu Sans and DejaVu Sans Bold from the system's font package, baked once (per process,
+// or kept on disk between runs) into one signed-distance atlas so that text stays sharp at any UI scale. The metrics are plain data
 // (text layout needs no graphics API); baking lives with the window backend (render/gl/FontBake.cpp).
 
 #include <cstdint>
@@ -47,8 +47,9 @@ struct FontLoad {
 };
 
 // Finds the fonts in the first folder that has them and bakes the atlas (cached for the process); only
-// in builds with a window.
-FontLoad loadFont(const std::vector<std::filesystem::path>& dirs);
+// in builds with a window. With `cacheFile`, the bake of the same font files is kept there, and later
+// processes read it back instead of baking again.
+FontLoad loadFont(const std::vector<std::filesystem::path>& dirs, const std::filesystem::path& cacheFile = {});
 
 // The next code point of UTF-8 text (U+FFFD for a broken sequence), advancing `i`.
 std::uint32_t nextCodepoint(std::string_view text, std::size_t& i);

@@ -181,9 +181,10 @@ Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
 Window::~Window() = default;
 
 Window::Open Window::open(const WindowOptions& options) {
-    // Baking the UI font needs no GL: it runs beside the window and context creation, which is most
-    // of the time to the first frame.
-    std::future<FontLoad> fontBake = std::async(std::launch::async, [dirs = options.fontDirs] { return loadFont(dirs); });
+    // Baking the UI font (or reading the bake kept from an earlier run) needs no GL: it runs beside the
+    // window and context creation, which is most of the time to the first frame.
+    std::future<FontLoad> fontBake = std::async(
+        std::launch::async, [dirs = options.fontDirs, kept = options.fontCache] { return loadFont(dirs, kept); });
     if (options.offscreen) {
         // No display needed: SDL draws into an EGL pbuffer.
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -216,8 +217,11 @@ Window::Open Window::open(const WindowOptions& options) {
     if (options.offscreen) {
         flags = SDL_WINDOW_OPENGL;
     }
+    // The window itself needs no depth buffer: the 3D views draw into a target with a depth buffer of
+    // its own (gl::Device), and the UI draws without one. A driver that offers no such context gets
+    // asked for one with depth.
     std::string tried;
-    for (int depthBits : {24, 16}) {
+    for (int depthBits : {0, 24, 16}) {
         SDL_GL_ResetAttributes();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -235,8 +239,10 @@ Window::Open Window::open(const WindowOptions& options) {
                 break;
             }
         }
-        tried += (tried.empty() ? "" : "; ") + std::string("ES 3.0 with a ") + std::to_string(depthBits) +
-                 "-bit depth buffer: " + SDL_GetError();
+        tried += (tried.empty() ? "" : "; ") + std::string("ES 3.0 with ") +
+                 (depthBits ? "a " + std::to_string(depthBits) + "-bit depth buffer"
+                            : std::string("no depth buffer")) +
+                 ": " + SDL_GetError();
         if (impl->window) {
             SDL_DestroyWindow(impl->window);
             impl->window = nullptr;
@@ -272,17 +278,18 @@ Window::Open Window::open(const WindowOptions& options) {
         SDL_SetWindowMinimumSize(impl->window, kMinWidth, kMinHeight);
     }
 
+    // The 3D programs compile and warm up while the font still bakes.
+    impl->device->configure(chooseQuality(impl->rendererName, options.quality));
+    if (std::string e = impl->scene->init(); !e.empty()) {
+        return fail(e);
+    }
     FontLoad font = fontBake.get();
     if (!font.atlas) {
         return fail(font.error);
     }
-    if (std::string e = impl->scene->init(); !e.empty()) {
-        return fail(e);
-    }
     if (std::string e = impl->ui->init(font.atlas); !e.empty()) {
         return fail(e);
     }
-    impl->device->configure(chooseQuality(impl->rendererName, options.quality));
     return {std::unique_ptr<Window>(new Window(std::move(impl))), {}};
 }
 

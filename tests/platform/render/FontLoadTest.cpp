@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/ui/Font.h"
+#include "platform/render/gl/FontCache.h"
 #include "platform/render/gl/FontCheck.h"
 
 namespace sw {
@@ -121,6 +122,66 @@ TEST(FontLoad, EverySystemFontOfTheFamilyPassesTheCheck) {
     }
     EXPECT_GE(checked, 2);
     EXPECT_TRUE(loadFont({kFonts}).atlas);
+}
+
+void expectSameFace(const FontFace& a, const FontFace& b) {
+    EXPECT_EQ(a.bakedHeight, b.bakedHeight);
+    EXPECT_EQ(a.ascent, b.ascent);
+    EXPECT_EQ(a.descent, b.descent);
+    EXPECT_EQ(a.lineGap, b.lineGap);
+    ASSERT_EQ(a.glyphs.size(), b.glyphs.size());
+    for (const auto& [cp, g] : a.glyphs) {
+        auto other = b.glyphs.find(cp);
+        ASSERT_NE(other, b.glyphs.end()) << cp;
+        const GlyphBox& h = other->second;
+        EXPECT_TRUE(g.u0 == h.u0 && g.v0 == h.v0 && g.u1 == h.u1 && g.v1 == h.v1 && g.x0 == h.x0 &&
+                    g.y0 == h.y0 && g.x1 == h.x1 && g.y1 == h.y1 && g.advance == h.advance &&
+                    g.index == h.index)
+            << cp;
+    }
+    EXPECT_EQ(a.kerning, b.kerning);
+}
+
+// The atlas kept on disk reads back as the bake it was made from; a file cut short anywhere, of another
+// key, with a byte more, or missing reads as nothing (and never outside the file).
+TEST(FontLoad, AKeptAtlasReadsBackWholeAndADamagedOneAsNothing) {
+    std::shared_ptr<const FontAtlas> baked = loadFont({kFonts}).atlas;
+    ASSERT_TRUE(baked);
+    const fs::path dir = fs::temp_directory_path() / ("saltwind-atlas-" + std::to_string(::getpid()));
+    const fs::path file = dir / "nested" / "font-atlas.bin";
+    ASSERT_TRUE(writeAtlas(file, 42, *baked));
+    std::shared_ptr<FontAtlas> kept = readAtlas(file, 42);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->width, baked->width);
+    EXPECT_EQ(kept->height, baked->height);
+    EXPECT_EQ(kept->spread, baked->spread);
+    EXPECT_TRUE(kept->pixels == baked->pixels);
+    expectSameFace(kept->regular, baked->regular);
+    expectSameFace(kept->bold, baked->bold);
+
+    EXPECT_FALSE(readAtlas(file, 43));
+    EXPECT_FALSE(readAtlas(dir / "missing.bin", 42));
+    const std::vector<unsigned char> whole = readBytes(file);
+    auto damaged = [&](std::vector<unsigned char> bytes) {
+        const fs::path bad = dir / "bad.bin";
+        std::ofstream(bad, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return readAtlas(bad, 42);
+    };
+    for (std::size_t cut : {std::size_t{0}, std::size_t{3}, std::size_t{16}, std::size_t{29}, whole.size() / 2,
+                            whole.size() - 1}) {
+        EXPECT_FALSE(damaged({whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut)})) << cut;
+    }
+    std::vector<unsigned char> longer = whole;
+    longer.push_back(0);
+    EXPECT_FALSE(damaged(longer));
+    // A glyph count far past the real one, where the regular face's count lies.
+    std::vector<unsigned char> counted = whole;
+    counted[44] = 0xff;
+    counted[45] = 0xff;
+    counted[46] = 0xff;
+    EXPECT_FALSE(damaged(counted));
+    fs::remove_all(dir);
 }
 
 } // namespace

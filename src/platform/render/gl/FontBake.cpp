@@ -1,5 +1,6 @@
 #include "platform/ui/Font.h"
 
+#include "platform/render/gl/FontCache.h"
 #include "platform/render/gl/FontCheck.h"
 
 #include <stb_truetype.h>
@@ -153,6 +154,17 @@ bool bakeFace(const std::vector<unsigned char>& ttf, FontFace& face, Packer& pac
     return true;
 }
 
+// What a bake of these font files gives depends on them and on the bake's settings alone.
+std::uint64_t bakeKey(const std::vector<unsigned char>& regular, const std::vector<unsigned char>& bold) {
+    std::uint64_t key = hashBytes(regular.data(), regular.size());
+    key = hashBytes(bold.data(), bold.size(), key);
+    for (float setting : {kBakedHeight, static_cast<float>(kPadding), static_cast<float>(kAtlasWidth)}) {
+        key = hashBytes(&setting, sizeof setting, key);
+    }
+    std::vector<std::uint32_t> cps = codepoints();
+    return hashBytes(cps.data(), cps.size() * sizeof(std::uint32_t), key);
+}
+
 std::vector<unsigned char> readFile(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -160,7 +172,7 @@ std::vector<unsigned char> readFile(const std::filesystem::path& p) {
 
 } // namespace
 
-FontLoad loadFont(const std::vector<std::filesystem::path>& dirs) {
+FontLoad loadFont(const std::vector<std::filesystem::path>& dirs, const std::filesystem::path& cacheFile) {
     static std::mutex mutex;
     static std::map<std::filesystem::path, std::shared_ptr<const FontAtlas>> cache;
     std::lock_guard lock(mutex);
@@ -182,6 +194,13 @@ FontLoad loadFont(const std::vector<std::filesystem::path>& dirs) {
         for (const auto& [path, ttf] : {std::pair(&regular, &regularTtf), std::pair(&bold, &boldTtf)}) {
             if (std::string problem = trueTypeProblem(*ttf); !problem.empty()) {
                 return {nullptr, "the UI font " + path->string() + " cannot be used: " + problem};
+            }
+        }
+        const std::uint64_t key = bakeKey(regularTtf, boldTtf);
+        if (!cacheFile.empty()) {
+            if (std::shared_ptr<FontAtlas> kept = readAtlas(cacheFile, key)) {
+                cache.emplace(regular, kept);
+                return {kept, {}};
             }
         }
         auto atlas = std::make_shared<FontAtlas>();
@@ -222,6 +241,10 @@ FontLoad loadFont(const std::vector<std::filesystem::path>& dirs) {
                             atlas->pixels.begin() + static_cast<std::ptrdiff_t>(b.y + row) * atlas->width +
                                 b.x);
             }
+        }
+        if (!cacheFile.empty()) {
+            // A cache that cannot be written costs the next start its bake, nothing more.
+            writeAtlas(cacheFile, key, *atlas);
         }
         cache.emplace(regular, atlas);
         return {atlas, {}};

@@ -1,0 +1,178 @@
+#include "platform/render/gl/FontCache.h"
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <system_error>
+#include <type_traits>
+#include <vector>
+
+namespace sw {
+
+namespace {
+
+constexpr std::uint32_t kMagic = 0x41465753; // "SWFA" read as a little-endian word
+constexpr std::uint32_t kVersion = 1;
+// Far above any real atlas: a damaged count cannot make the reader allocate without bound.
+constexpr int kMaxSide = 8192;
+constexpr std::uint32_t kMaxGlyphs = 1u << 16;
+constexpr std::uint32_t kMaxKerning = 1u << 20;
+constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
+
+struct Writer {
+    std::string out;
+    template <class T> void put(T v) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        out.append(reinterpret_cast<const char*>(&v), sizeof v);
+    }
+};
+
+struct Reader {
+    const std::vector<char>& in;
+    std::size_t at = 0;
+    bool ok = true;
+    template <class T> T get() {
+        static_assert(std::is_trivially_copyable_v<T>);
+        T v{};
+        if (!ok || in.size() - at < sizeof v) {
+            ok = false;
+            return v;
+        }
+        std::memcpy(&v, in.data() + at, sizeof v);
+        at += sizeof v;
+        return v;
+    }
+    float number() {
+        float v = get<float>();
+        ok = ok && std::isfinite(v);
+        return v;
+    }
+};
+
+void putFace(Writer& w, const FontFace& face) {
+    for (float v : {face.bakedHeight, face.ascent, face.descent, face.lineGap}) {
+        w.put(v);
+    }
+    w.put(static_cast<std::uint32_t>(face.glyphs.size()));
+    for (const auto& [cp, g] : face.glyphs) {
+        w.put(cp);
+        w.put(static_cast<std::int32_t>(g.index));
+        for (float v : {g.u0, g.v0, g.u1, g.v1, g.x0, g.y0, g.x1, g.y1, g.advance}) {
+            w.put(v);
+        }
+    }
+    w.put(static_cast<std::uint32_t>(face.kerning.size()));
+    for (const auto& [pair, k] : face.kerning) {
+        w.put(pair);
+        w.put(k);
+    }
+}
+
+bool getFace(Reader& r, FontFace& face) {
+    for (float* v : {&face.bakedHeight, &face.ascent, &face.descent, &face.lineGap}) {
+        *v = r.number();
+    }
+    std::uint32_t glyphs = r.get<std::uint32_t>();
+    if (!r.ok || glyphs > kMaxGlyphs) {
+        return false;
+    }
+    for (std::uint32_t i = 0; i < glyphs && r.ok; ++i) {
+        std::uint32_t cp = r.get<std::uint32_t>();
+        GlyphBox g;
+        g.index = r.get<std::int32_t>();
+        for (float* v : {&g.u0, &g.v0, &g.u1, &g.v1, &g.x0, &g.y0, &g.x1, &g.y1, &g.advance}) {
+            *v = r.number();
+        }
+        face.glyphs[cp] = g;
+    }
+    std::uint32_t pairs = r.get<std::uint32_t>();
+    if (!r.ok || pairs > kMaxKerning) {
+        return false;
+    }
+    for (std::uint32_t i = 0; i < pairs && r.ok; ++i) {
+        std::uint64_t pair = r.get<std::uint64_t>();
+        face.kerning[pair] = r.number();
+    }
+    return r.ok;
+}
+
+} // namespace
+
+std::uint64_t hashBytes(const void* data, std::size_t size, std::uint64_t seed) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    std::uint64_t h = seed;
+    for (std::size_t i = 0; i < size; ++i) {
+        h = (h ^ p[i]) * 0x100000001b3ull;
+    }
+    return h;
+}
+
+std::shared_ptr<FontAtlas> readAtlas(const std::filesystem::path& file, std::uint64_t key) {
+    std::error_code ec;
+    const std::uintmax_t bytes = std::filesystem::file_size(file, ec);
+    if (ec || bytes > kMaxFileBytes || !std::filesystem::is_regular_file(file, ec)) {
+        return nullptr;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Reader r{data};
+    if (r.get<std::uint32_t>() != kMagic || r.get<std::uint32_t>() != kVersion ||
+        r.get<std::uint64_t>() != key) {
+        return nullptr;
+    }
+    auto atlas = std::make_shared<FontAtlas>();
+    atlas->width = r.get<std::int32_t>();
+    atlas->height = r.get<std::int32_t>();
+    atlas->spread = r.number();
+    if (!r.ok || atlas->width <= 0 || atlas->height <= 0 || atlas->width > kMaxSide ||
+        atlas->height > kMaxSide || !getFace(r, atlas->regular) || !getFace(r, atlas->bold)) {
+        return nullptr;
+    }
+    const std::size_t pixels =
+        static_cast<std::size_t>(atlas->width) * static_cast<std::size_t>(atlas->height);
+    // The pixels end the file, exactly.
+    if (data.size() - r.at != pixels) {
+        return nullptr;
+    }
+    atlas->pixels.assign(data.begin() + static_cast<std::ptrdiff_t>(r.at), data.end());
+    return atlas;
+}
+
+bool writeAtlas(const std::filesystem::path& file, std::uint64_t key, const FontAtlas& atlas) {
+    Writer w;
+    w.put(kMagic);
+    w.put(kVersion);
+    w.put(key);
+    w.put(static_cast<std::int32_t>(atlas.width));
+    w.put(static_cast<std::int32_t>(atlas.height));
+    w.put(atlas.spread);
+    putFace(w, atlas.regular);
+    putFace(w, atlas.bold);
+    w.out.append(reinterpret_cast<const char*>(atlas.pixels.data()), atlas.pixels.size());
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    // Written beside the cache and renamed over it: a reader sees the old file or the new one whole.
+    std::filesystem::path part = file;
+    part += ".part" + std::to_string(::getpid());
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        out.write(w.out.data(), static_cast<std::streamsize>(w.out.size()));
+        if (!out.flush()) {
+            out.close();
+            std::filesystem::remove(part, ec);
+            return false;
+        }
+    }
+    std::filesystem::rename(part, file, ec);
+    if (ec) {
+        std::filesystem::remove(part, ec);
+        return false;
+    }
+    return true;
+}
+
+} // namespace sw
