@@ -9,6 +9,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/ButtonLatch.h"
@@ -42,6 +44,25 @@ enum class PadButton : std::uint8_t {
 // Sticks from -1 to 1, x right and y up; triggers from 0 (at rest) to 1.
 enum class PadAxis : std::uint8_t { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
 
+// How a backend numbers a pad's buttons and axes: its number for each of ours that it has. Every backend
+// translates through such a table, so that the same press reads the same whoever reported it.
+struct PadLayout {
+    struct ButtonAt {
+        int index;
+        PadButton button;
+    };
+    struct AxisAt {
+        int index;
+        PadAxis axis;
+    };
+    std::span<const ButtonAt> buttons;
+    std::span<const AxisAt> axes;
+
+    // Ours for the backend's number; empty for one the game does not read.
+    std::optional<PadButton> buttonOf(int index) const;
+    std::optional<PadAxis> axisOf(int index) const;
+};
+
 class Gamepad {
 public:
     static constexpr float kTriggerPress = 0.5f;
@@ -70,6 +91,8 @@ public:
     void setButton(std::int64_t id, PadButton b, bool down);
     // Clamped to the axis's range.
     void setAxis(std::int64_t id, PadAxis a, float value);
+    // The same from a backend whose sticks read y growing downwards (SDL's and the browser's do).
+    void setAxisYDown(std::int64_t id, PadAxis a, float value);
 
     // Frame step 1 (from Input::beginFrame): latches the buttons that went down or up.
     void beginFrame() { buttons_.latch(); }

@@ -45,6 +45,8 @@ struct FrameStats {
     int triangles = 0;
     int cameras = 0;
     int uiQuads = 0;
+    // Pictograms drawn afresh into the UI's picture atlas (the rest are copied from it).
+    int picturesDrawn = 0;
 };
 
 // RGBA8 pixels, origin top-left.

@@ -178,6 +178,77 @@ describe('the web build on an emulated phone', () => {
     await page.close();
   });
 
+  test('a gamepad plugged in mid-game works the menu, steers, fires with a rumble, and comes and goes', async () => {
+    const page = await openPage();
+    // A pad in the browser's standard layout that the test plugs in and out, presses, and feels rumble.
+    await page.evaluateOnNewDocument(() => {
+      const rumbles = [];
+      const pad = { id: 'Test pad (STANDARD GAMEPAD)', index: 0, connected: false, mapping: 'standard', timestamp: 0,
+        axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })),
+        vibrationActuator: { playEffect(type, params) { rumbles.push({ type, ...params }); return Promise.resolve('complete'); } } };
+      Object.defineProperty(Navigator.prototype, 'getGamepads', { configurable: true,
+        value: () => [pad.connected ? pad : null, null, null, null] });
+      const tell = (type) => {
+        const e = new Event(type);
+        Object.defineProperty(e, 'gamepad', { value: pad });
+        window.dispatchEvent(e);
+      };
+      window.testPad = {
+        rumbles,
+        plug(on) { pad.connected = on; tell(on ? 'gamepadconnected' : 'gamepaddisconnected'); },
+        button(i, down) { Object.assign(pad.buttons[i], { pressed: down, touched: down, value: down ? 1 : 0 }); },
+        axis(i, v) { pad.axes[i] = v; },
+      };
+    });
+    let s = await startWithProfile(page, null);
+    assert.equal(s.gamepads, 0);
+    assert.equal(s.focus, '', 'no focus without a pad');
+    await page.evaluate(() => testPad.plug(true));
+    s = await waitFor(page, 'the pad and a focus', (st) => st.gamepads === 1 && st.focus);
+
+    // A button held over a few frames, as a thumb's press is.
+    const press = async (i) => {
+      const frame = (await state(page)).frames;
+      await page.evaluate((b) => testPad.button(b, true), i);
+      await waitFor(page, 'frames with the button down', (st) => st.frames > frame + 2);
+      await page.evaluate((b) => testPad.button(b, false), i);
+    };
+    // The focus starts on PLAY, the first button; the d-pad moves it down the column and back, and A
+    // presses it.
+    const play = 'Canvas/Main/PlayButton';
+    assert.equal(s.focus, play);
+    await press(13);
+    await waitFor(page, 'the focus to move down', (st) => st.focus === 'Canvas/Main/StoreButton');
+    await press(12);
+    await waitFor(page, 'the focus back on PLAY', (st) => st.focus === play);
+    await press(0);
+    s = await waitFor(page, 'the sea', (st) => st.scene === 'Game' && st.ship && st.buttons['Canvas/HUD/Joystick']);
+
+    // The left stick held to the right: the ship turns.
+    const turned = (a, b) => Math.abs(((a - b + 540) % 360) - 180);
+    const heading = s.heading;
+    await page.evaluate(() => testPad.axis(0, 1));
+    s = await waitFor(page, 'the ship to turn', (st) => turned(st.heading, heading) > 10);
+
+    // The right trigger fires; the pad feels the shot.
+    await press(7);
+    await page.waitForFunction(() => testPad.rumbles.length > 0, { timeout: WAIT_MS });
+    const [rumble] = await page.evaluate(() => testPad.rumbles);
+    assert.equal(rumble.type, 'dual-rumble');
+    assert.ok(rumble.duration > 0 && rumble.strongMagnitude > 0, JSON.stringify(rumble));
+
+    // Unplugged while steering: the pad is gone; plugged in again, START pauses.
+    await page.evaluate(() => testPad.plug(false));
+    await waitFor(page, 'the pad to go', (st) => st.gamepads === 0);
+    await page.evaluate(() => { testPad.axis(0, 0); testPad.plug(true); });
+    await waitFor(page, 'the pad to come back', (st) => st.gamepads === 1);
+    await press(9);
+    await waitFor(page, 'the pause panel', (st) => st.buttons['Canvas/PausePanel/Panel/ResumeButton'] &&
+      st.focus.startsWith('Canvas/PausePanel/'));
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
   test('a lost WebGL context is reported, and the game draws on once the browser gives it back', async () => {
     const page = await openPage();
     let s = await startWithProfile(page, null);

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/FrameLoop.h"
+#include "app/GamepadControls.h"
 #include "app/Paths.h"
 #include "platform/ClassWide.h"
 #include "platform/GameObject.h"
@@ -30,6 +31,7 @@ namespace {
 std::unique_ptr<sw::Runtime> gRuntime;
 std::unique_ptr<sw::Window> gWindow;
 std::unique_ptr<sw::FrameLoop> gLoop;
+std::unique_ptr<sw::GamepadControls> gGamepad;
 std::string gState;
 
 EM_JS(void, swReport, (const char* text), {
@@ -65,7 +67,8 @@ void step(void*) {
 } // namespace
 
 // A read-only look at the game for the page's tests: the scene, the frames run, the coins, the
-// player's ship, and where each shown button is on the canvas (in canvas pixels).
+// player's ship (where it is, and its heading in degrees), the gamepads plugged in, the button a pad's
+// confirm would press, and where each shown button is on the canvas (in canvas pixels).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* sw_state() {
     using namespace sw;
     nlohmann::json out;
@@ -78,7 +81,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* sw_state() {
     if (GameObject* ship = scene ? scene->findWithTag(names::kPlayer) : nullptr) {
         Vec3 p = ship->transform().position();
         out["ship"] = {p.x, p.z};
+        out["heading"] = ship->transform().eulerAngles().y;
     }
+    out["gamepads"] = rt.input().gamepad().count();
     nlohmann::json buttons = nlohmann::json::object();
     if (scene) {
         rt.ui().layout();
@@ -92,6 +97,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* sw_state() {
         }
     }
     out["buttons"] = std::move(buttons);
+    Button* focused = scene ? rt.ui().focused() : nullptr;
+    out["focus"] = focused ? focused->gameObject().path() : "";
     gState = out.dump();
     return gState.c_str();
 }
@@ -119,7 +126,14 @@ int main() {
     }
     gRuntime->setHaptics(gWindow->haptics());
     gRuntime->loadNow(kFirstScene);
-    gLoop = std::make_unique<FrameLoop>(*gRuntime, *gWindow, LoopOptions{});
+    // The pad plays through the paths a finger takes, as on the desktop.
+    gGamepad = std::make_unique<GamepadControls>(*gRuntime);
+    LoopOptions loop;
+    loop.beforeFrame = [] {
+        gGamepad->beforeFrame();
+        return true;
+    };
+    gLoop = std::make_unique<FrameLoop>(*gRuntime, *gWindow, std::move(loop));
     // Hidden pages run no frames: the save and its copy into the page's storage happen at once.
     gWindow->onBackground([] {
         gRuntime->prefs().save();

@@ -5,6 +5,17 @@
 
 namespace sw {
 
+std::optional<PadButton> PadLayout::buttonOf(int index) const {
+    auto it =
+        std::find_if(buttons.begin(), buttons.end(), [index](const ButtonAt& b) { return b.index == index; });
+    return it == buttons.end() ? std::nullopt : std::optional(it->button);
+}
+
+std::optional<PadAxis> PadLayout::axisOf(int index) const {
+    auto it = std::find_if(axes.begin(), axes.end(), [index](const AxisAt& a) { return a.index == index; });
+    return it == axes.end() ? std::nullopt : std::optional(it->axis);
+}
+
 Gamepad::Pad* Gamepad::find(std::int64_t id) {
     auto it = std::find_if(pads_.begin(), pads_.end(), [id](const Pad& p) { return p.id == id; });
     return it == pads_.end() ? nullptr : &*it;
@@ -43,6 +54,10 @@ void Gamepad::setAxis(std::int64_t id, PadAxis a, float value) {
         held = held ? value > kTriggerRelease : value >= kTriggerPress;
         merge();
     }
+}
+
+void Gamepad::setAxisYDown(std::int64_t id, PadAxis a, float value) {
+    setAxis(id, a, a == PadAxis::LeftY || a == PadAxis::RightY ? -value : value);
 }
 
 float Gamepad::axis(PadAxis a) const {

@@ -473,6 +473,62 @@ float seaWarp(SeaDetail detail, float g) {
     return g * (kFineCentre + 2 * (1 - kFineCentre) * std::fabs(g));
 }
 
+void seaFoamBlocks(const SeaDraw& sea, std::vector<std::uint8_t>& out) {
+    const int cells = seaCells(sea.detail);
+    const int blocks = (cells + kSeaBlockCells - 1) / kSeaBlockCells;
+    out.assign(static_cast<std::size_t>(blocks * blocks), 0);
+    if (!sea.glints) {
+        return;
+    }
+    // Circles on the water that hold every foamy point: the surf and shallows reach 1.5 in a beach's
+    // frame, a wake its reach astern and its arms' spread to the sides (as the sea's shader draws them).
+    struct Circle {
+        Vec2 centre;
+        float radius;
+    };
+    std::vector<Circle> circles;
+    for (std::size_t i = 0; i < sea.shores.size() && i < static_cast<std::size_t>(kMaxShores); ++i) {
+        const ShoreDraw& d = sea.shores[i];
+        // The world's longest vector that the map shrinks to 1.5: 1.5 over its smallest stretch.
+        float xx = d.row0.x * d.row0.x + d.row1.x * d.row1.x, yy = d.row0.y * d.row0.y + d.row1.y * d.row1.y;
+        float xy = d.row0.x * d.row0.y + d.row1.x * d.row1.y;
+        float trace = xx + yy, det = xx * yy - xy * xy;
+        float least = 0.5f * (trace - std::sqrt(std::max(trace * trace - 4 * det, 0.0f)));
+        if (least <= 1e-12f) {
+            continue;
+        }
+        circles.push_back({d.centre, 1.5f / std::sqrt(least)});
+    }
+    for (std::size_t i = 0; i < sea.wakes.size() && i < static_cast<std::size_t>(kMaxWakes); ++i) {
+        const WakeDraw& w = sea.wakes[i];
+        float reach = w.length + 3 + w.speed * 2;
+        circles.push_back({w.bow, reach + w.beam + reach * 0.33f + 0.5f});
+    }
+    if (circles.empty()) {
+        return;
+    }
+    // A little more than a cell: the shader shades a whole triangle from its corners' beach and wake.
+    float pad = sea.size * seaFinestCell(sea.detail) * 2;
+    for (int bz = 0; bz < blocks; ++bz) {
+        for (int bx = 0; bx < blocks; ++bx) {
+            auto edge = [&](int cell) {
+                return seaWarp(sea.detail, static_cast<float>(std::min(cell, cells)) / static_cast<float>(cells) - 0.5f);
+            };
+            Vec2 lo = sea.origin + Vec2{edge(bx * kSeaBlockCells), edge(bz * kSeaBlockCells)} * sea.size;
+            Vec2 hi = sea.origin + Vec2{edge((bx + 1) * kSeaBlockCells), edge((bz + 1) * kSeaBlockCells)} * sea.size;
+            for (const Circle& c : circles) {
+                float dx = std::max({lo.x - c.centre.x, 0.0f, c.centre.x - hi.x});
+                float dz = std::max({lo.y - c.centre.y, 0.0f, c.centre.y - hi.y});
+                float r = c.radius + pad;
+                if (dx * dx + dz * dz <= r * r) {
+                    out[static_cast<std::size_t>(bz * blocks + bx)] = 1;
+                    break;
+                }
+            }
+        }
+    }
+}
+
 Mat4 sunView(Vec3 sunDirection, Vec2 centre, float radius, float top, int size, float& texel) {
     Vec3 f = sunDirection.normalized();
     if (f.y > -0.05f) {

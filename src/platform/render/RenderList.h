@@ -180,5 +180,10 @@ float seaFinestCell(SeaDetail detail);
 // Where grid coordinate g (-0.5..0.5 along one side) lies on the water, in fractions of the grid's
 // size: the fine grid's cells grow from the centre outwards.
 float seaWarp(SeaDetail detail, float g);
+// The sea's grid is drawn in square blocks of this many cells a side.
+inline constexpr int kSeaBlockCells = 8;
+// Marks (1) the blocks of `sea`'s grid, row by row from -z, where surf, shallows or a wake may show:
+// only those pay for foam. A sea without glints (a chart-like top view) shows none.
+void seaFoamBlocks(const SeaDraw& sea, std::vector<std::uint8_t>& out);
 
 } // namespace sw

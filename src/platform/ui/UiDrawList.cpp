@@ -23,9 +23,10 @@ UiPrimitive primitiveOf(Sprite s) {
     case Sprite::Circle:
     case Sprite::Ring:
     case Sprite::Diamond:
+        return UiPrimitive::Shape;
     case Sprite::Vignette:
     case Sprite::Sweep:
-        return UiPrimitive::Shape;
+        return UiPrimitive::Effect;
     default:
         return UiPrimitive::Pictogram;
     }
@@ -153,6 +154,10 @@ void addImage(const Image& image, const Button* button, Rect r, Vec2 pivot, floa
               float alpha, float scale, UiDrawList& out) {
     Color color = image.color * tint;
     color.a *= alpha;
+    if (color.a <= 0 && (image.outlineColor.a * alpha <= 0 || image.outline <= 0)) {
+        // Nothing to see (a flash at rest, a sweep with nothing to sweep): no pixels spent on it.
+        return;
+    }
     bool solid = color.a > 0.95f;
     bool rounded = image.sprite == Sprite::Rounded || image.sprite == Sprite::Circle ||
                    (image.sprite == Sprite::Rect && image.cornerRadius > 0);

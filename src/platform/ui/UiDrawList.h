@@ -28,8 +28,11 @@ enum class UiPrimitive : std::uint8_t {
     // A glyph of the font atlas, and the soft shadow of one.
     Glyph,
     GlyphShadow,
+    // A glow along a rectangle's edges or a swept disc (Sprite::Vignette, Sweep): shapes rarely shown
+    // whose shading costs more than a plain shape's.
+    Effect,
 };
-inline constexpr int kUiPrimitives = 5;
+inline constexpr int kUiPrimitives = 6;
 
 struct UiQuad {
     UiPrimitive primitive = UiPrimitive::Shape;

@@ -59,11 +59,33 @@ private:
     std::weak_ptr<GamepadSdl::Devices> devices_;
 };
 
-// Sticks and triggers come as -32768..32767; SDL's stick y grows downwards, ours upwards.
-float axisValue(PadAxis a, Sint16 raw) {
-    float v = std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f);
-    return a == PadAxis::LeftY || a == PadAxis::RightY ? -v : v;
-}
+constexpr PadLayout::ButtonAt kButtons[] = {
+    {SDL_CONTROLLER_BUTTON_A, PadButton::South},
+    {SDL_CONTROLLER_BUTTON_B, PadButton::East},
+    {SDL_CONTROLLER_BUTTON_X, PadButton::West},
+    {SDL_CONTROLLER_BUTTON_Y, PadButton::North},
+    {SDL_CONTROLLER_BUTTON_BACK, PadButton::Back},
+    {SDL_CONTROLLER_BUTTON_GUIDE, PadButton::Guide},
+    {SDL_CONTROLLER_BUTTON_START, PadButton::Start},
+    {SDL_CONTROLLER_BUTTON_LEFTSTICK, PadButton::LeftStick},
+    {SDL_CONTROLLER_BUTTON_RIGHTSTICK, PadButton::RightStick},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, PadButton::LeftShoulder},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, PadButton::RightShoulder},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, PadButton::DpadUp},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, PadButton::DpadDown},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, PadButton::DpadLeft},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, PadButton::DpadRight},
+};
+constexpr PadLayout::AxisAt kAxes[] = {
+    {SDL_CONTROLLER_AXIS_LEFTX, PadAxis::LeftX},
+    {SDL_CONTROLLER_AXIS_LEFTY, PadAxis::LeftY},
+    {SDL_CONTROLLER_AXIS_RIGHTX, PadAxis::RightX},
+    {SDL_CONTROLLER_AXIS_RIGHTY, PadAxis::RightY},
+    {SDL_CONTROLLER_AXIS_TRIGGERLEFT, PadAxis::LeftTrigger},
+    {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, PadAxis::RightTrigger},
+};
+// SDL reports the triggers as axes, like the sticks.
+constexpr PadLayout kLayout{kButtons, kAxes};
 
 } // namespace
 
@@ -90,59 +112,11 @@ GamepadSdl::~GamepadSdl() {
 }
 
 std::optional<PadButton> GamepadSdl::buttonOf(int sdlButton) {
-    switch (sdlButton) {
-    case SDL_CONTROLLER_BUTTON_A:
-        return PadButton::South;
-    case SDL_CONTROLLER_BUTTON_B:
-        return PadButton::East;
-    case SDL_CONTROLLER_BUTTON_X:
-        return PadButton::West;
-    case SDL_CONTROLLER_BUTTON_Y:
-        return PadButton::North;
-    case SDL_CONTROLLER_BUTTON_BACK:
-        return PadButton::Back;
-    case SDL_CONTROLLER_BUTTON_GUIDE:
-        return PadButton::Guide;
-    case SDL_CONTROLLER_BUTTON_START:
-        return PadButton::Start;
-    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
-        return PadButton::LeftStick;
-    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
-        return PadButton::RightStick;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-        return PadButton::LeftShoulder;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-        return PadButton::RightShoulder;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP:
-        return PadButton::DpadUp;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-        return PadButton::DpadDown;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-        return PadButton::DpadLeft;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-        return PadButton::DpadRight;
-    default:
-        return std::nullopt;
-    }
+    return kLayout.buttonOf(sdlButton);
 }
 
 std::optional<PadAxis> GamepadSdl::axisOf(int sdlAxis) {
-    switch (sdlAxis) {
-    case SDL_CONTROLLER_AXIS_LEFTX:
-        return PadAxis::LeftX;
-    case SDL_CONTROLLER_AXIS_LEFTY:
-        return PadAxis::LeftY;
-    case SDL_CONTROLLER_AXIS_RIGHTX:
-        return PadAxis::RightX;
-    case SDL_CONTROLLER_AXIS_RIGHTY:
-        return PadAxis::RightY;
-    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
-        return PadAxis::LeftTrigger;
-    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
-        return PadAxis::RightTrigger;
-    default:
-        return std::nullopt;
-    }
+    return kLayout.axisOf(sdlAxis);
 }
 
 bool GamepadSdl::handle(const SDL_Event& e, Gamepad& pads) {
@@ -191,7 +165,8 @@ bool GamepadSdl::handle(const SDL_Event& e, Gamepad& pads) {
         return true;
     case SDL_CONTROLLERAXISMOTION:
         if (auto a = axisOf(e.caxis.axis)) {
-            pads.setAxis(e.caxis.which, *a, axisValue(*a, e.caxis.value));
+            // Sticks and triggers come as -32768..32767.
+            pads.setAxisYDown(e.caxis.which, *a, static_cast<float>(e.caxis.value) / 32767.0f);
         }
         return true;
     default:

@@ -59,6 +59,7 @@ void drawFrame(Runtime& runtime, const FrameRenderers& r, int width, int height,
     stats.drawCalls = counters.drawCalls;
     stats.triangles = counters.triangles;
     stats.uiQuads = r.ui.quads();
+    stats.picturesDrawn = scene ? r.ui.picturesDrawn() : 0;
 }
 
 } // namespace sw

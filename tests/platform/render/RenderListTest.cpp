@@ -281,6 +281,83 @@ TEST(RenderList, TheFineSeaIsFinestAtItsCentreAndCoversTheSameSquare) {
     EXPECT_LE((seaCells(SeaDetail::Fine) + 1) * (seaCells(SeaDetail::Fine) + 1), 0x10000) << "16-bit indices";
 }
 
+float dot2(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
+
+TEST(RenderList, OnlyTheSeasBlocksNearABeachOrAWakePayForFoam) {
+    // Foam shows where a grid corner lies within 1.5 of a beach's frame, or in a wake's reach astern
+    // and its arms' spread; every block with such a corner must be marked, and most of the sea not.
+    struct Case {
+        const char* what;
+        std::vector<ShoreDraw> shores;
+        std::vector<WakeDraw> wakes;
+        bool glints = true;
+    };
+    const ShoreDraw round{{20, -12}, {0.1f, 0}, {0, 0.1f}};
+    const ShoreDraw long_{{-24, 10}, {0.2f, 0.05f}, {-0.02f, 0.06f}};
+    const WakeDraw wake{{10, 30}, {0.6f, 0.8f}, 4, 1.5f, 5};
+    const Case cases[] = {
+        {"calm open sea", {}, {}},
+        {"a round beach", {round}, {}},
+        {"a long, turned beach", {long_}, {}},
+        {"a ship under way", {}, {wake}},
+        {"all at once", {round, long_}, {wake}},
+        {"a top view shows no foam", {round}, {wake}, false},
+    };
+    for (const Case& c : cases) {
+        SeaDraw sea;
+        sea.detail = SeaDetail::Fine;
+        sea.origin = {4, -6};
+        sea.size = 160;
+        sea.glints = c.glints;
+        sea.shores = c.shores;
+        sea.wakes = c.wakes;
+        std::vector<std::uint8_t> marked;
+        seaFoamBlocks(sea, marked);
+        const int cells = seaCells(sea.detail), blocks = (cells + kSeaBlockCells - 1) / kSeaBlockCells;
+        ASSERT_EQ(marked.size(), static_cast<std::size_t>(blocks * blocks)) << c.what;
+        auto foamy = [&](Vec2 p) {
+            for (const ShoreDraw& d : sea.shores) {
+                Vec2 q{dot2(d.row0, p - d.centre), dot2(d.row1, p - d.centre)};
+                if (q.length() <= 1.5f) {
+                    return true;
+                }
+            }
+            for (const WakeDraw& w : sea.wakes) {
+                Vec2 d = p - w.bow;
+                float back = -dot2(d, w.heading), side = std::fabs(d.x * w.heading.y - d.y * w.heading.x);
+                float reach = w.length + 3 + w.speed * 2;
+                if (back >= -w.beam && back <= reach && side <= w.beam * 0.45f + reach * 0.325f + 0.12f) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        int needed = 0;
+        for (int z = 0; z <= cells; ++z) {
+            for (int x = 0; x <= cells; ++x) {
+                auto at = [&](int i) { return seaWarp(sea.detail, static_cast<float>(i) / cells - 0.5f); };
+                Vec2 p = sea.origin + Vec2{at(x), at(z)} * sea.size;
+                if (!c.glints || !foamy(p)) {
+                    continue;
+                }
+                ++needed;
+                // Every block whose triangles share this corner.
+                for (int bz : {(z - 1) / kSeaBlockCells, std::min(z, cells - 1) / kSeaBlockCells}) {
+                    for (int bx : {(x - 1) / kSeaBlockCells, std::min(x, cells - 1) / kSeaBlockCells}) {
+                        if (bz >= 0 && bx >= 0 && z > 0 && x > 0) {
+                            EXPECT_EQ(marked[static_cast<std::size_t>(bz * blocks + bx)], 1)
+                                << c.what << ": block " << bx << "," << bz << " holds foam at " << p.x << "," << p.y;
+                        }
+                    }
+                }
+            }
+        }
+        auto count = std::count(marked.begin(), marked.end(), 1);
+        EXPECT_EQ(count > 0, needed > 0) << c.what;
+        EXPECT_LT(count, static_cast<long>(marked.size() / 2)) << c.what << ": most of the sea has no foam";
+    }
+}
+
 UiQuad quadAt(UiPrimitive p, Rect r, float rotation = 0, Vec2 pivot = {-1, -1}) {
     UiQuad q;
     q.primitive = p;
@@ -291,7 +368,7 @@ UiQuad quadAt(UiPrimitive p, Rect r, float rotation = 0, Vec2 pivot = {-1, -1}) 
 }
 
 TEST(UiDrawList, BatchesMergeOnlyWhereThePaintersOrderAllows) {
-    const UiGroups byPrimitive = {0, 1, 2, 3, 4};
+    const UiGroups byPrimitive = {0, 1, 2, 3, 4, 5};
     const UiPrimitive S = UiPrimitive::Shape, G = UiPrimitive::Glyph;
     struct Case {
         const char* what;

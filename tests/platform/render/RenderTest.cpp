@@ -307,6 +307,74 @@ TEST(Render, RotatedImagesTurnClockwiseAboutTheirPivot) {
     EXPECT_LT(brightness(365, 225), 0.3f);
 }
 
+TEST(Render, PictogramsAreDrawnOnceAndCopiedAfterwardsEvenWhenOneFrameOverfillsTheirAtlas) {
+    // Twelve hearts of 300x300 pixels, each its own colour: more than the first picture atlas holds.
+    constexpr int kColumns = 4, kRows = 3;
+    Offscreen screen(0, 1280, 720);
+    ASSERT_TRUE(screen.window) << screen.error;
+    auto colourOf = [](int i) { return Color::rgb8(200, 20 * i, 40); };
+    screen.harness.loadFixture([&](Scene& scene) {
+        GameObject& canvas = scene.createObject("Canvas");
+        canvas.addComponent<Canvas>();
+        canvas.addComponent<RectTransform>(
+            RectDesc{.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+        for (int i = 0; i < kColumns * kRows; ++i) {
+            GameObject& heart = canvas.createChild("Heart" + std::to_string(i));
+            heart.addComponent<RectTransform>(RectDesc{.anchorMin = {0, 0},
+                                                       .anchorMax = {0, 0},
+                                                       .position = {160.0f + 320.0f * (i % kColumns),
+                                                                    120.0f + 240.0f * (i / kColumns)},
+                                                       .size = {300, 300}});
+            heart.addComponent<Image>(colourOf(i), Sprite::Heart);
+        }
+    });
+    auto centreOf = [](int i) { return std::pair(160 + 320 * (i % kColumns), 120 + 240 * (i / kColumns)); };
+    Pixels first = screen.frames();
+    EXPECT_EQ(screen.window->stats().picturesDrawn, kColumns * kRows);
+    Pixels second = screen.frames();
+    EXPECT_EQ(screen.window->stats().picturesDrawn, 0) << "copied from the atlas, not drawn again";
+    for (int i = 0; i < kColumns * kRows; ++i) {
+        auto [x, y] = centreOf(i);
+        EXPECT_TRUE(near(first.at(x, y), colourOf(i), 6)) << "heart " << i;
+        EXPECT_TRUE(near(second.at(x, y), first.at(x, y), 1)) << "heart " << i;
+    }
+    // A new colour is a new picture; the others stay as they were.
+    screen.harness.object("Canvas/Heart5").getComponent<Image>()->color = Color::rgb8(40, 90, 220);
+    Pixels recoloured = screen.frames();
+    EXPECT_EQ(screen.window->stats().picturesDrawn, 1);
+    auto [x5, y5] = centreOf(5);
+    EXPECT_TRUE(near(recoloured.at(x5, y5), Color::rgb8(40, 90, 220), 6));
+    auto [x6, y6] = centreOf(6);
+    EXPECT_TRUE(near(recoloured.at(x6, y6), colourOf(6), 6));
+}
+
+TEST(Render, AHalfSweepFillsTheRightHalfOfItsDiscAndAGlowOnlyTheEdges) {
+    Offscreen screen(0, 1280, 720);
+    ASSERT_TRUE(screen.window) << screen.error;
+    screen.harness.loadFixture([](Scene& scene) {
+        GameObject& canvas = scene.createObject("Canvas");
+        canvas.addComponent<Canvas>();
+        canvas.addComponent<RectTransform>(
+            RectDesc{.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+        GameObject& sweep = canvas.createChild("Sweep");
+        sweep.addComponent<RectTransform>(RectDesc{.size = {300, 300}});
+        sweep.addComponent<Image>(Color::white(), Sprite::Sweep).fill = 0.5f;
+        GameObject& glow = canvas.createChild("Glow");
+        glow.addComponent<RectTransform>(RectDesc{.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+        glow.addComponent<Image>(Color::rgb8(230, 40, 30), Sprite::Vignette).outline = 60;
+        glow.getComponent<Image>()->catchesPointer = false;
+    });
+    Pixels p = screen.frames();
+    auto brightness = [&](int x, int y) {
+        Color c = p.at(x, y);
+        return c.r + c.g + c.b;
+    };
+    EXPECT_GT(brightness(700, 360), 2.5f) << "right of centre: swept";
+    EXPECT_LT(brightness(580, 360), 0.6f) << "left of centre: not yet";
+    EXPECT_GT(p.at(2, 360).r, 0.5f) << "the glow at the edge";
+    EXPECT_LT(p.at(200, 360).r, 0.2f) << "and none inside";
+}
+
 TEST(Render, TinyAndTallWindowsKeepDrawing) {
     Offscreen screen(4, 1, 1);
     ASSERT_TRUE(screen.window) << screen.error;

@@ -39,11 +39,10 @@ constexpr int kInstanceFloats = 16 + 9 + 4;
     "uniform highp vec3 uFogColor;\n"                                                                              \
     "uniform highp vec2 uFog;\n"                                                                                   \
     "uniform highp int uFogOn;\n"                                                                                  \
-    "vec3 fogged(vec3 c, highp vec3 world) {\n"                                                                    \
-    "    if (uFogOn == 0) return c;\n"                                                                       \
-    "    float f = smoothstep(uFog.x, uFog.y, distance(world, uCamPos));\n"                                  \
-    "    return mix(c, uFogColor, f);\n"                                                                     \
-    "}\n"
+    "float fogAt(highp vec3 world) {\n"                                                                         \
+    "    return uFogOn == 0 ? 0.0 : smoothstep(uFog.x, uFog.y, distance(world, uCamPos));\n"                   \
+    "}\n"                                                                                                     \
+    "vec3 fogged(vec3 c, highp vec3 world) { return mix(c, uFogColor, fogAt(world)); }\n"
 
 // The sun's shadow map, for a point `s` in the map's own coordinates (0..1 across, its depth from the
 // sun): 1 in the sun, 0 in the shadow of a caster. Four filtered taps soften the edge over about two
@@ -134,6 +133,8 @@ uniform int uWakes;
 uniform vec4 uShoreA[8];
 uniform vec2 uShoreB[8];
 uniform int uShores;
+// Beaches and wakes matter only to a draw that shades foam.
+uniform int uFoam;
 // World to the sun's shadow map.
 uniform mat4 uShadowMat;
 out vec3 vWorld;
@@ -164,7 +165,7 @@ void main() {
     vShore = vec2(100.0);
     vWhich = vec2(0.0);
     float nearest = 1e9;
-    for (int i = 0; i < uShores; ++i) {
+    for (int i = 0; i < uShores * uFoam; ++i) {
         vec2 d = xz - uShoreA[i].xy;
         vec2 q = vec2(dot(uShoreA[i].zw, d), dot(uShoreB[i], d));
         float r = dot(q, q);
@@ -177,7 +178,7 @@ void main() {
     vWake = vec2(-1e3, 0.0);
     vWakeShape = vec3(0.0, 1.0, 1.0);
     nearest = 1e9;
-    for (int i = 0; i < uWakes; ++i) {
+    for (int i = 0; i < uWakes * uFoam; ++i) {
         vec2 d = xz - uWakeA[i].xy;
         vec2 f = uWakeA[i].zw;
         // Measured from the middle of the hull.
@@ -207,6 +208,8 @@ uniform vec3 uShallow;
 uniform vec3 uHorizon;
 uniform float uAlpha;
 uniform int uGlints;
+// Whether this draw's part of the sea lies near a beach or a wake: only such parts pay for foam.
+uniform int uFoam;
 uniform float uTime;
 out vec4 fragColor;
 float square(float x) { return x * x; }
@@ -248,7 +251,7 @@ void main() {
     float crest = smoothstep(-0.17, 0.2, vHeight);
     vec3 base = mix(uDeep, uShallow, crest * crest * 0.85);
     float foam = 0.0;
-    if (uGlints == 1) {
+    if (uFoam == 1) {
         float shallow;
         foam = max(shoreFoam(shallow), wakeFoam());
         base = mix(base, uShallow, shallow * 0.45);
@@ -282,7 +285,9 @@ void main() {
     c = mix(c, vec3(0.95, 0.98, 1.0), clamp(foam, 0.0, 1.0) * 0.85);
     // In a caster's shadow the water keeps the sky's bluish light only.
     if (uShadowOn == 1) c *= mix(vec3(0.5, 0.57, 0.66), vec3(1.0), sunShadow(vShadow));
-    fragColor = vec4(fogged(c, vWorld), mix(uAlpha, 1.0, clamp(foam, 0.0, 1.0)));
+    // Foam and haze hide what lies under the water.
+    float fog = fogAt(vWorld);
+    fragColor = vec4(mix(c, uFogColor, fog), mix(mix(uAlpha, 1.0, clamp(foam, 0.0, 1.0)), 1.0, fog));
 }
 )";
 
@@ -498,6 +503,7 @@ SceneRenderer::~SceneRenderer() {
         glDeleteVertexArrays(1, &g.vao);
         glDeleteBuffers(1, &g.vbo);
         glDeleteBuffers(1, &g.ibo);
+        glDeleteBuffers(1, &g.frameIbo);
     }
     glDeleteVertexArrays(1, &skyVao_);
     glDeleteBuffers(1, &instanceVbo_);
@@ -526,24 +532,34 @@ void SceneRenderer::buildSea(SeaDetail detail) {
             grid.push_back(seaWarp(detail, static_cast<float>(z) / static_cast<float>(cells) - 0.5f));
         }
     }
-    std::vector<std::uint16_t> indices;
+    SeaGrid& g = seas_[static_cast<int>(detail)];
+    std::vector<std::uint16_t>& indices = g.indices;
+    indices.clear();
+    g.blockStart.clear();
     const int row = cells + 1;
-    for (int z = 0; z < cells; ++z) {
-        for (int x = 0; x < cells; ++x) {
-            auto i = static_cast<std::uint16_t>(z * row + x);
-            auto r = static_cast<std::uint16_t>(row);
-            // Alternate the diagonal so the facets do not all lean one way.
-            if ((x + z) % 2 == 0) {
-                indices.insert(indices.end(), {i, static_cast<std::uint16_t>(i + r), static_cast<std::uint16_t>(i + 1),
-                                               static_cast<std::uint16_t>(i + 1), static_cast<std::uint16_t>(i + r),
-                                               static_cast<std::uint16_t>(i + r + 1)});
-            } else {
-                indices.insert(indices.end(), {i, static_cast<std::uint16_t>(i + r + 1), static_cast<std::uint16_t>(i + 1), i,
-                                               static_cast<std::uint16_t>(i + r), static_cast<std::uint16_t>(i + r + 1)});
+    for (int bz = 0; bz < cells; bz += kSeaBlockCells) {
+        for (int bx = 0; bx < cells; bx += kSeaBlockCells) {
+            g.blockStart.push_back(indices.size());
+            for (int z = bz; z < std::min(bz + kSeaBlockCells, cells); ++z) {
+                for (int x = bx; x < std::min(bx + kSeaBlockCells, cells); ++x) {
+                    auto i = static_cast<std::uint16_t>(z * row + x);
+                    auto r = static_cast<std::uint16_t>(row);
+                    // Alternate the diagonal so the facets do not all lean one way.
+                    if ((x + z) % 2 == 0) {
+                        indices.insert(indices.end(),
+                                       {i, static_cast<std::uint16_t>(i + r), static_cast<std::uint16_t>(i + 1),
+                                        static_cast<std::uint16_t>(i + 1), static_cast<std::uint16_t>(i + r),
+                                        static_cast<std::uint16_t>(i + r + 1)});
+                    } else {
+                        indices.insert(indices.end(),
+                                       {i, static_cast<std::uint16_t>(i + r + 1), static_cast<std::uint16_t>(i + 1), i,
+                                        static_cast<std::uint16_t>(i + r), static_cast<std::uint16_t>(i + r + 1)});
+                    }
+                }
             }
         }
     }
-    SeaGrid& g = seas_[static_cast<int>(detail)];
+    g.blockStart.push_back(indices.size());
     g.count = static_cast<GLsizei>(indices.size());
     glGenVertexArrays(1, &g.vao);
     glBindVertexArray(g.vao);
@@ -558,6 +574,7 @@ void SceneRenderer::buildSea(SeaDetail detail) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)),
                  indices.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
+    glGenBuffers(1, &g.frameIbo);
 }
 
 std::string SceneRenderer::init() {
@@ -773,12 +790,12 @@ void SceneRenderer::draw(const RenderList& list, gl::Counters& counters) {
         glViewport(v.rect.x, v.rect.y, v.rect.w, v.rect.h);
         glScissor(v.rect.x, v.rect.y, v.rect.w, v.rect.h);
         glDepthMask(GL_TRUE);
-        if (v.clear == Clear::Color) {
-            glClearColor(v.clearColor.r, v.clearColor.g, v.clearColor.b, 1);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        } else {
-            glClear(GL_DEPTH_BUFFER_BIT);
-        }
+        // A sky view starts as deep water: the sea is drawn before the sky, which then fills only what
+        // neither the sea nor a mesh covers, and the slightly see-through sea shows this beneath it.
+        const Color& deep = list.light.seaDeep;
+        Color clear = v.clear == Clear::Color ? v.clearColor : Color{deep.r * 0.9f, deep.g * 0.9f, deep.b * 0.9f, 1};
+        glClearColor(clear.r, clear.g, clear.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         drawView(v, list, counters);
     }
     shadowMap_ = nullptr;
@@ -811,7 +828,7 @@ void SceneRenderer::drawSky(const CameraView& view, const Lighting& light, doubl
     uniform3(p.at("uSunDir"), light.sunDirection);
     uniform3(p.at("uSunColor"), rgb(light.sunColor));
     glUniform1f(p.at("uTime"), static_cast<float>(std::fmod(seconds, 6283.1853)));
-    // Drawn after the opaque meshes, only where they left the far plane showing.
+    // Drawn after the opaque meshes and the sea, only where they left the far plane showing.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
@@ -872,12 +889,12 @@ void SceneRenderer::drawView(const CameraView& view, const RenderList& list, gl:
         setLighting(mesh_, view, list.light);
         drawMeshes(view, view.opaque, view.batches, counters);
     }
+    if (view.sea.visible) {
+        drawSea(view, list, counters);
+    }
     if (view.clear == Clear::Sky) {
         drawSky(view, list.light, list.seconds, counters);
         glEnable(GL_CULL_FACE);
-    }
-    if (view.sea.visible) {
-        drawSea(view, list, counters);
     }
     drawShadows(view, list.light, counters);
     if (!view.translucent.empty()) {
@@ -938,10 +955,45 @@ void SceneRenderer::drawSea(const CameraView& view, const RenderList& list, gl::
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    const SeaGrid& g = seas_[static_cast<int>(view.sea.detail)];
+    SeaGrid& g = seas_[static_cast<int>(view.sea.detail)];
     glBindVertexArray(g.vao);
-    glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_SHORT, nullptr);
-    counters.draw(GL_TRIANGLES, g.count);
+    // The blocks that may show foam first, then the rest: two draws, each of one kind.
+    seaFoamBlocks(view.sea, foamBlocks_);
+    auto foamy = static_cast<std::size_t>(std::count(foamBlocks_.begin(), foamBlocks_.end(), 1));
+    const GLint uFoam = p.at("uFoam");
+    if (foamy == 0 || foamBlocks_.size() + 1 != g.blockStart.size()) {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        glUniform1i(uFoam, foamy == 0 ? 0 : 1);
+        glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_SHORT, nullptr);
+        counters.draw(GL_TRIANGLES, g.count);
+    } else {
+        seaOrder_.clear();
+        for (std::uint8_t kind : {1, 0}) {
+            for (std::size_t b = 0; b < foamBlocks_.size(); ++b) {
+                if (foamBlocks_[b] == kind) {
+                    seaOrder_.insert(seaOrder_.end(), g.indices.begin() + static_cast<std::ptrdiff_t>(g.blockStart[b]),
+                                     g.indices.begin() + static_cast<std::ptrdiff_t>(g.blockStart[b + 1]));
+                }
+            }
+            if (kind == 1) {
+                foamy = seaOrder_.size();
+            }
+        }
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.frameIbo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(seaOrder_.size() * sizeof(std::uint16_t)),
+                     seaOrder_.data(), GL_STREAM_DRAW);
+        auto foamCount = static_cast<GLsizei>(foamy);
+        auto plainCount = static_cast<GLsizei>(seaOrder_.size() - foamy);
+        glUniform1i(uFoam, 1);
+        glDrawElements(GL_TRIANGLES, foamCount, GL_UNSIGNED_SHORT, nullptr);
+        counters.draw(GL_TRIANGLES, foamCount);
+        if (plainCount > 0) {
+            glUniform1i(uFoam, 0);
+            glDrawElements(GL_TRIANGLES, plainCount, GL_UNSIGNED_SHORT,
+                           reinterpret_cast<const void*>(foamy * sizeof(std::uint16_t)));
+            counters.draw(GL_TRIANGLES, plainCount);
+        }
+    }
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
 }

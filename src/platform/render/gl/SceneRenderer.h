@@ -42,9 +42,13 @@ private:
         std::unordered_map<std::string, GLint> uniforms;
         GLint at(const char* name);
     };
+    // A sea grid, its triangles in blocks of kSeaBlockCells a side (row by row), each block's indices
+    // one after another; and a buffer for a frame's own order of them.
     struct SeaGrid {
-        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLuint vao = 0, vbo = 0, ibo = 0, frameIbo = 0;
         GLsizei count = 0;
+        std::vector<std::uint16_t> indices;
+        std::vector<std::size_t> blockStart;
     };
 
     const GpuMesh& upload(const MeshRef& mesh);
@@ -87,6 +91,8 @@ private:
     const ShadowMapDraw* shadowMap_ = nullptr;
     std::vector<float> particleData_;
     std::vector<MeshBatch> singles_;
+    std::vector<std::uint8_t> foamBlocks_;
+    std::vector<std::uint16_t> seaOrder_;
     int frames_ = 0;
 };
 

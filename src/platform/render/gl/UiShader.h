@@ -1,8 +1,9 @@
 #pragma once
 // The UI's shaders: every element is a quad whose fragment shader draws its shape as a signed distance,
-// so panels, buttons and pictograms stay crisp at any scale and need no image files. Three small
-// programs share one vertex layout: plain shapes and soft shadows, glyphs of the font's distance atlas,
-// and pictograms.
+// so panels, buttons and pictograms stay crisp at any scale and need no image files. Five small
+// programs share one vertex layout: plain shapes and soft shadows, glows and sweeps, glyphs of the
+// font's distance atlas, pictograms drawn into a picture atlas at the size they are shown (one kind at
+// a time), and copies out of that atlas.
 
 #include "platform/render/gl/Gl.h"
 
@@ -60,18 +61,6 @@ void main() {
         // A soft shadow under a rounded shape: radius in y, blur in z.
         float d = sdRoundBox(vLocal, vHalf - vec2(vParams.z), vParams.y);
         o = vec4(color.rgb, 1.0) * (color.a * (1.0 - smoothstep(-vParams.z, vParams.z, d)));
-    } else if (kind == 26) {
-        // Vignette: strongest at the edges, gone `outline` pixels in.
-        float inside = -sdBox(vLocal, vHalf);
-        float k = 1.0 - smoothstep(0.0, max(vParams.z, 1.0), inside);
-        o = vec4(color.rgb, 1.0) * (color.a * k * k * clamp(0.5 + inside, 0.0, 1.0));
-    } else if (kind == 27) {
-        // Sweep: the fraction in z, clockwise from twelve o'clock (y grows down the screen).
-        float s = min(vHalf.x, vHalf.y);
-        float turn = fract(atan(vLocal.x, -vLocal.y) / 6.2831853 + 1.0);
-        float disc = clamp(0.5 - (length(vLocal) - s), 0.0, 1.0);
-        float cut = vParams.z >= 1.0 ? 1.0 : step(turn, vParams.z);
-        o = vec4(color.rgb, 1.0) * (color.a * disc * cut);
     } else {
         // Plain shapes in pixels: rectangles (rounded), circles, rings, diamonds, with an outline.
         float s = min(vHalf.x, vHalf.y);
@@ -108,6 +97,42 @@ void main() {
 }
 )";
 
+// Glows and sweeps, apart from the plain shapes so that those do not pay for them.
+inline const char* kEffectFragment = SW_GLSL_HEADER R"(
+in highp vec2 vLocal;
+in highp vec2 vHalf;
+in vec4 vColor;
+in vec4 vAccent;
+in vec4 vOutline;
+in highp vec4 vParams;
+out vec4 fragColor;
+float sdBox(vec2 p, vec2 b) {
+    vec2 d = abs(p) - b;
+    return length(max(d, 0.0)) + min(max(d.x, d.y), 0.0);
+}
+void main() {
+    int kind = int(vParams.x + 0.5);
+    vec4 color = vColor;
+    vec4 o = vec4(0.0);
+    if (kind == 26) {
+        // Vignette: strongest at the edges, gone `outline` pixels in.
+        float inside = -sdBox(vLocal, vHalf);
+        float k = 1.0 - smoothstep(0.0, max(vParams.z, 1.0), inside);
+        o = vec4(color.rgb, 1.0) * (color.a * k * k * clamp(0.5 + inside, 0.0, 1.0));
+    } else if (kind == 27) {
+        // Sweep: the fraction in z, clockwise from twelve o'clock (y grows down the screen).
+        float s = min(vHalf.x, vHalf.y);
+        float turn = fract(atan(vLocal.x, -vLocal.y) / 6.2831853 + 1.0);
+        float disc = clamp(0.5 - (length(vLocal) - s), 0.0, 1.0);
+        float cut = vParams.z >= 1.0 ? 1.0 : step(turn, vParams.z);
+        o = vec4(color.rgb, 1.0) * (color.a * disc * cut);
+    }
+    // Slider fills and other clipped quads end at this local x.
+    if (vLocal.x > vParams.w) o = vec4(0.0);
+    fragColor = o;
+}
+)";
+
 inline const char* kGlyphFragment = SW_GLSL_HEADER_MEDIUM R"(
 in highp vec2 vLocal;
 in highp vec2 vHalf;
@@ -130,6 +155,24 @@ void main() {
         o = vec4(color.rgb, 1.0) * (smoothstep(0.5 - soft, 0.5 + soft * 0.4, v) * color.a);
     }
     // Slider fills and other clipped quads end at this local x.
+    if (vLocal.x > vParams.w) o = vec4(0.0);
+    fragColor = o;
+}
+)";
+
+// A pictogram copied out of the picture atlas (premultiplied) at the quad's opacity; the clip is in
+// the atlas's u.
+inline const char* kPictureFragment = SW_GLSL_HEADER_MEDIUM R"(
+in highp vec2 vLocal;
+in highp vec2 vHalf;
+in vec4 vColor;
+in vec4 vAccent;
+in vec4 vOutline;
+in highp vec4 vParams;
+out vec4 fragColor;
+uniform sampler2D uPictures;
+void main() {
+    vec4 o = texture(uPictures, vLocal) * vColor.a;
     if (vLocal.x > vParams.w) o = vec4(0.0);
     fragColor = o;
 }
@@ -417,8 +460,10 @@ vec4 pictogram(int kind, vec2 q, vec3 col, vec3 acc, bool hasAccent) {
     return o;
 }
 
+// The kind being drawn: one per draw, so that each pixel runs only its own pictogram's code.
+uniform int uKind;
 void main() {
-    int kind = int(vParams.x + 0.5);
+    int kind = uKind;
     float s = min(vHalf.x, vHalf.y);
     gAa = 1.0 / max(s, 1.0);
     vec2 q = vec2(vLocal.x, -vLocal.y) / max(s, 1.0);

@@ -1,6 +1,6 @@
 // The window backend of the web build: the page's <canvas id="canvas"> with a WebGL2 context (the
 // same OpenGL ES 3.0 the desktop draws with), fed by the browser's touch, mouse, key, resize and
-// visibility events through emscripten's html5.h.
+// visibility events and its gamepads (GamepadWeb) through emscripten's html5.h.
 //
 // The browser calls back between frames; the callbacks only queue what happened, and pumpEvents()
 // hands it to the runtime's Input at the start of the frame, as the desktop's event pump does. Touches
@@ -28,6 +28,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/UiDrawList.h"
 #include "platform/window/Shared.h"
+#include "platform/window/web/GamepadWeb.h"
 
 namespace sw {
 
@@ -93,6 +94,7 @@ struct Window::Impl {
     std::map<long, std::int64_t> fingers;
     std::int64_t nextFinger = 1;
     std::function<void()> onBackground;
+    GamepadWeb pads;
     // The screen's safe area in canvas pixels.
     Insets safe;
 
@@ -337,6 +339,7 @@ bool Window::pumpEvents(Runtime& runtime) {
         input.pointer(p);
     }
     w.pointers.clear();
+    w.pads.poll(input.gamepad(), runtime.log());
     w.fitCanvas();
     input.setScreenSize({static_cast<float>(w.width), static_cast<float>(w.height)});
     Vec2 k = w.pixelRatio();
@@ -401,16 +404,32 @@ EM_JS(void, sw_vibrate, (int milliseconds), {
     }
 });
 
+// Every plugged-in pad that can rumble (the browser's dual-rumble effect: a strong low motor and a weak
+// high one, as SDL's pads have); a browser that cannot, or a pad that refuses, plays nothing.
+EM_JS(void, sw_pad_rumble, (int milliseconds, float low, float high), {
+    const pads = navigator.getGamepads ? navigator.getGamepads() : [];
+    for (const pad of pads) {
+        const motor = pad && pad.vibrationActuator;
+        if (motor && typeof motor.playEffect === 'function') {
+            Promise.resolve(motor.playEffect('dual-rumble',
+                {duration: milliseconds, strongMagnitude: low, weakMagnitude: high})).catch(() => {});
+        }
+    }
+});
+
 namespace {
 
 class WebHaptics : public Haptics {
 protected:
-    // A phone has one motor: the stronger rumbles last a little longer.
+    // A phone has one motor: the stronger rumbles last a little longer. A pad plays the rumble as it is.
     void play(const Rumble& r) override {
         float strength = std::max(r.low, r.high);
         int ms = static_cast<int>(std::lround(r.milliseconds * (0.5f + 0.5f * strength)));
         if (ms > 0) {
             sw_vibrate(ms);
+        }
+        if (r.milliseconds > 0) {
+            sw_pad_rumble(r.milliseconds, std::clamp(r.low, 0.0f, 1.0f), std::clamp(r.high, 0.0f, 1.0f));
         }
     }
 };
