@@ -1,7 +1,8 @@
 // The renderer's costs on this machine's OpenGL ES (Mesa llvmpipe where there is no GPU): one frame of
 // the "Demo" scene at 1280x720 (its sea, about sixty meshes, a corner view and forty-odd UI elements),
 // with the draw calls it took; the steady state of the play scene in three views (the harbour at the
-// start, the open sea under the autopilot, a fight with both enemies) at two sizes; the most draw
+// start, the open sea under the autopilot, a fight with both enemies) at two sizes, and its three
+// kinds of shadows against each other over the same frames; the most draw
 // calls of any frame in a minute of autopilot; and the UI's own per-frame work, layout plus hit
 // testing, headless.
 #include <benchmark/benchmark.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/Autopilot.h"
@@ -16,6 +18,7 @@
 
 #include "platform/Input.h"
 #include "platform/Render.h"
+#include "platform/RenderSettings.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
 #include "platform/Ui.h"
@@ -76,29 +79,12 @@ BENCHMARK(BM_RenderDemoFrame)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond);
 
 enum class View { Harbour, OpenSea, Fight };
 
-
-// The steady state of "Game" at the default quality: state.range(0) x range(1) pixels, range(2) the
-// view. The game steps 1/60 s between frames; each frame's drawing is timed to the GPU's end, and the
-// median of 120 frames after two untimed ones is the figure.
-void BM_GameSteadyFrame(benchmark::State& state) {
-    test::Harness h({.seed = 3});
-    WindowOptions o;
-    o.fontDirs = fontFolders();
-    o.offscreen = true;
-    o.width = static_cast<int>(state.range(0));
-    o.height = static_cast<int>(state.range(1));
-    o.quality.shadows = state.range(3) != 0;
-    Window::Open opened = Window::open(o);
-    if (!opened.window) {
-        state.SkipWithError(opened.error.c_str());
-        return;
-    }
-    Window& window = *opened.window;
+// "Game" brought to one of three views: the harbour at the start, out of the harbour and under way to
+// the first island of a voyage (the autopilot returned keeps it sailing), a fight with both enemies.
+std::unique_ptr<Autopilot> enterView(test::Harness& h, View view) {
     h.load("Game");
-    const auto view = static_cast<View>(state.range(2));
     std::unique_ptr<Autopilot> pilot;
     if (view == View::OpenSea) {
-        // Out of the harbour and under way to the first island of a voyage.
         pilot = std::make_unique<Autopilot>(h.runtime());
         for (int i = 0; i < 40 * 60; ++i) {
             pilot->beforeFrame();
@@ -109,36 +95,140 @@ void BM_GameSteadyFrame(benchmark::State& state) {
         test::gatherEnemies(h);
         h.step(30);
     }
+    return pilot;
+}
+
+// One game step of 1/60 s in `view`, the `frame`th of a run.
+void stepView(test::Harness& h, Window& window, View view, Autopilot* pilot, int frame) {
+    if (pilot) {
+        pilot->beforeFrame();
+    }
+    if (view == View::Fight && frame % 60 == 0) {
+        test::gatherEnemies(h);
+    }
+    window.pumpEvents(h.runtime());
+    h.step();
+}
+
+// Draws what the runtime shows and waits for the GPU; milliseconds.
+double timedRender(Window& window, Runtime& runtime) {
+    auto start = std::chrono::steady_clock::now();
+    window.render(runtime);
+    window.finish();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+Window::Open openOffscreen(int width, int height, std::optional<ShadowKind> shadows) {
+    WindowOptions o;
+    o.fontDirs = fontFolders();
+    o.offscreen = true;
+    o.width = width;
+    o.height = height;
+    o.quality.shadows = shadows;
+    return Window::open(o);
+}
+
+// The steady state of "Game" at the default quality: state.range(0) x range(1) pixels, range(2) the
+// view, range(3) the shadows (0 off, 1 blobs, 2 the sun's shadow map). The game steps 1/60 s between
+// frames; each frame's drawing is timed to the GPU's end, and the median of 120 frames after two
+// untimed ones is the figure.
+void BM_GameSteadyFrame(benchmark::State& state) {
+    test::Harness h({.seed = 3});
+    Window::Open opened = openOffscreen(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                                        static_cast<ShadowKind>(state.range(3)));
+    if (!opened.window) {
+        state.SkipWithError(opened.error.c_str());
+        return;
+    }
+    Window& window = *opened.window;
+    const auto view = static_cast<View>(state.range(2));
+    std::unique_ptr<Autopilot> pilot = enterView(h, view);
     std::vector<double> frames;
     int most = 0;
     for (auto _ : state) {
         frames.clear();
         for (int i = 0; i < 122; ++i) {
-            if (pilot) {
-                pilot->beforeFrame();
-            }
-            if (view == View::Fight && i % 60 == 0) {
-                test::gatherEnemies(h);
-            }
-            window.pumpEvents(h.runtime());
-            h.step();
-            auto start = std::chrono::steady_clock::now();
-            window.render(h.runtime());
-            window.finish();
+            stepView(h, window, view, pilot.get(), i);
+            double ms = timedRender(window, h.runtime());
             if (i >= 2) {
-                frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+                frames.push_back(ms);
             }
             most = std::max(most, window.stats().drawCalls);
         }
     }
-    std::sort(frames.begin(), frames.end());
-    state.counters["median_ms"] = frames[frames.size() / 2];
+    state.counters["median_ms"] = median(frames);
     state.counters["draw_calls"] = most;
     state.SetLabel(window.rendererName());
 }
 BENCHMARK(BM_GameSteadyFrame)
-    ->ArgsProduct({{1280}, {720}, {0, 1, 2}, {1, 0}})
-    ->ArgsProduct({{2400}, {1080}, {0, 1, 2}, {1, 0}})
+    ->ArgsProduct({{1280}, {720}, {0, 1, 2}, {1, 2, 0}})
+    ->ArgsProduct({{2400}, {1080}, {0, 1, 2}, {1, 2, 0}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The three kinds of shadows over the very same frames, so that a shared, noisy machine slows them
+// alike: each game step of view range(2) at range(0) x range(1) is drawn once with each kind, in an
+// order that turns round from step to step, each timed to the GPU's end. range(3) 0 hides the UI
+// while drawing (the 3D views alone), 1 draws whole frames. The figures: each kind's median
+// milliseconds and the medians of the frame-by-frame ratios.
+void BM_ShadowKinds(benchmark::State& state) {
+    test::Harness h({.seed = 3});
+    Window::Open opened =
+        openOffscreen(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), std::nullopt);
+    if (!opened.window) {
+        state.SkipWithError(opened.error.c_str());
+        return;
+    }
+    Window& window = *opened.window;
+    const auto view = static_cast<View>(state.range(2));
+    std::unique_ptr<Autopilot> pilot = enterView(h, view);
+    const bool hideUi = state.range(3) == 0;
+    constexpr ShadowKind kKinds[] = {ShadowKind::Off, ShadowKind::Blob, ShadowKind::Map};
+    std::vector<double> ms[3], blobToOff, mapToOff, mapToBlob;
+    for (auto _ : state) {
+        for (int i = 0; i < 62; ++i) {
+            stepView(h, window, view, pilot.get(), i);
+            double t[3] = {};
+            // Found again each step: the autopilot may have sailed into another scene.
+            GameObject* canvas = hideUi ? h.scene().find("Canvas") : nullptr;
+            for (int j = 0; j < 3; ++j) {
+                int k = (i + j) % 3;
+                h.runtime().renderSettings().shadows = kKinds[k];
+                if (canvas) {
+                    canvas->setActive(false);
+                }
+                t[k] = timedRender(window, h.runtime());
+                if (canvas) {
+                    canvas->setActive(true);
+                }
+            }
+            if (i < 2) {
+                continue;
+            }
+            for (int k = 0; k < 3; ++k) {
+                ms[k].push_back(t[k]);
+            }
+            blobToOff.push_back(t[1] / t[0]);
+            mapToOff.push_back(t[2] / t[0]);
+            mapToBlob.push_back(t[2] / t[1]);
+        }
+    }
+    state.counters["off_ms"] = median(ms[0]);
+    state.counters["blob_ms"] = median(ms[1]);
+    state.counters["map_ms"] = median(ms[2]);
+    state.counters["blob_vs_off"] = median(blobToOff);
+    state.counters["map_vs_off"] = median(mapToOff);
+    state.counters["map_vs_blob"] = median(mapToBlob);
+    state.SetLabel(window.rendererName());
+}
+BENCHMARK(BM_ShadowKinds)
+    ->ArgsProduct({{1280}, {720}, {0, 1, 2}, {0, 1}})
+    ->ArgsProduct({{2400}, {1080}, {0, 1, 2}, {0, 1}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

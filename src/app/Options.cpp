@@ -30,7 +30,8 @@ std::string usage() {
            "  --minutes M         autopilot: game minutes to play (default 5)\n"
            "  --timings           print start-up, scene-load and memory figures on exit\n"
            "  --quality Q         low, medium or high (default: chosen from the graphics driver)\n"
-           "  --render-scale S    draw the 3D view at S (0.25 to 1) of the window's resolution\n";
+           "  --render-scale S    draw the 3D view at S (0.25 to 1) of the window's resolution\n"
+           "  --shadows KIND      blob, map (the sun's shadow map) or off (default: the player's setting)\n";
 }
 
 ParseResult parseOptions(const std::vector<std::string>& args) {
@@ -147,6 +148,15 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
                 return r;
             }
             o.renderScale = scale;
+        } else if (a == "--shadows") {
+            if (!value(v)) {
+                return r;
+            }
+            o.shadows = shadowNamed(v);
+            if (!o.shadows) {
+                r.error = "--shadows wants blob, map or off, not \"" + v + "\"";
+                return r;
+            }
         } else {
             r.error = "unknown option \"" + a + "\"";
             return r;

@@ -29,6 +29,8 @@ struct Options {
     // Drawing quality and the 3D view's render scale; unset: chosen from the graphics driver.
     std::optional<QualityLevel> quality;
     std::optional<float> renderScale;
+    // The kind of shadows for this run; unset: the player's setting.
+    std::optional<ShadowKind> shadows;
 };
 
 struct ParseResult {

@@ -125,6 +125,7 @@ int runWindowed(sw::Runtime& runtime, const sw::Options& opt, const std::string&
     wo.offscreen = screenshot;
     wo.quality.level = opt.quality;
     wo.quality.renderScale = opt.renderScale;
+    wo.quality.shadows = opt.shadows;
     wo.fontDirs = fontFolders();
     wo.fontCache = fontCacheFile();
     // The sound device and the scene come up on a thread of their own while the window, its GL context

@@ -33,6 +33,7 @@ inline constexpr const char* kMusicVolume = "MusicVolume";     // 0 to 10
 inline constexpr const char* kMusicMuted = "MusicMuted";       // 1 when muted
 inline constexpr const char* kRenderScale = "RenderScale";     // percent, 25 to 100; 0: automatic
 inline constexpr const char* kShadows = "Shadows";             // 1 when on
+inline constexpr const char* kShadowKind = "ShadowKind";       // text: "blob" or "map", when on
 inline constexpr const char* kHaptics = "Haptics";             // 1 when on
 
 // Every reader of the balance uses this default: a fresh profile holds 200 coins everywhere.

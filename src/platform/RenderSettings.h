@@ -3,14 +3,30 @@
 // change them without knowing the backend. The window backend reads them every frame; the headless build
 // keeps them and draws nothing.
 
+#include <optional>
+#include <string_view>
+
 namespace sw {
+
+// How ships, palms, rocks and the pier shade the sea and the islands: not at all, with a soft dark
+// patch under each (cheap everywhere), or with a shadow map of the sun (their true outlines, on the
+// islands too, at the cost of a depth pass and a lookup for every lit pixel).
+enum class ShadowKind { Off, Blob, Map };
+
+// The kind a player gets until they choose another. Blobs: on this machine's software rasteriser the
+// shadow map costs noticeably more of a frame, and a phone's GPU is the game's first target.
+inline constexpr ShadowKind kShippedShadows = ShadowKind::Blob;
+
+// "off", "blob", "map"; the kind of one of those names, or none.
+std::string_view shadowName(ShadowKind kind);
+std::optional<ShadowKind> shadowNamed(std::string_view name);
 
 struct RenderSettings {
     // The 3D view's render scale, from kMinRenderScale to kMaxRenderScale (platform/render/Quality.h), or 0:
     // chosen from the graphics driver. A --render-scale or --quality on the command line wins for that run.
     float renderScale = 0;
-    // Ships, palms, rocks and the pier cast shadows.
-    bool shadows = true;
+    // How ships, palms, rocks and the pier cast shadows. A --shadows on the command line wins for that run.
+    ShadowKind shadows = kShippedShadows;
 };
 
 } // namespace sw

@@ -7,9 +7,11 @@ namespace sw {
 namespace {
 
 TEST(OptionsTest, GoodCommandLinesParse) {
-    ParseResult r = parseOptions({"--headless", "--frames", "300", "--scene", "Game", "--seed", "3", "--profile",
-                                  "/tmp/p.json", "--size", "2400x1080", "--autopilot", "--minutes", "1.5",
-                                  "--quality", "low", "--render-scale", "0.5"});
+    ParseResult r =
+        parseOptions({"--headless", "--frames",  "300",         "--scene", "Game",           "--seed",
+                      "3",          "--profile", "/tmp/p.json", "--size",  "2400x1080",      "--autopilot",
+                      "--minutes",  "1.5",       "--quality",   "low",     "--render-scale", "0.5",
+                      "--shadows",  "map"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(*r.options.frames, 300);
@@ -22,6 +24,10 @@ TEST(OptionsTest, GoodCommandLinesParse) {
     EXPECT_DOUBLE_EQ(r.options.minutes, 1.5);
     EXPECT_EQ(r.options.quality, QualityLevel::Low);
     EXPECT_FLOAT_EQ(*r.options.renderScale, 0.5f);
+    EXPECT_EQ(r.options.shadows, ShadowKind::Map);
+    EXPECT_EQ(parseOptions({"--shadows", "off"}).options.shadows, ShadowKind::Off);
+    EXPECT_EQ(parseOptions({"--shadows", "blob"}).options.shadows, ShadowKind::Blob);
+    EXPECT_FALSE(parseOptions({}).options.shadows) << "the player's setting";
 }
 
 TEST(OptionsTest, BadCommandLinesSayWhatIsWrong) {
@@ -42,6 +48,8 @@ TEST(OptionsTest, BadCommandLinesSayWhatIsWrong) {
         {{"--quality", "ultra"}, "low, medium or high"},
         {{"--render-scale", "2"}, "from 0.25 to 1"},
         {{"--render-scale", "0.5x"}, "from 0.25 to 1"},
+        {{"--shadows", "soft"}, "blob, map or off"},
+        {{"--shadows"}, "needs a value"},
         {{"--screenshot", ""}, "wants a file name"},
         {{"--headless", "--screenshot", "shot.png"}, "cannot take a --screenshot"},
         {{"--screenshot", "shot.png", "--frames", "9", "--headless"}, "cannot take a --screenshot"},

@@ -3,6 +3,7 @@
 // so a test can read the pixels of what a player would see.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/Paths.h"
@@ -14,8 +15,9 @@ namespace sw::test {
 // A test harness whose frames are also drawn offscreen.
 class Offscreen {
 public:
-    // A render scale of 0 leaves the quality's own choice.
-    explicit Offscreen(int samples = 0, int width = 640, int height = 360, float renderScale = 0) {
+    // A render scale of 0 leaves the quality's own choice; shadows unset leave the player's.
+    explicit Offscreen(int samples = 0, int width = 640, int height = 360, float renderScale = 0,
+                       std::optional<ShadowKind> shadows = std::nullopt) {
         WindowOptions o;
         o.fontDirs = fontFolders();
         o.offscreen = true;
@@ -25,6 +27,7 @@ public:
         if (renderScale > 0) {
             o.quality.renderScale = renderScale;
         }
+        o.quality.shadows = shadows;
         Window::Open opened = Window::open(o);
         error = opened.error;
         window = std::move(opened.window);

@@ -52,4 +52,20 @@ void buildRenderFixture(Scene& scene) {
         ->bold = true;
 }
 
+void buildShadowFixture(Scene& scene) {
+    auto& env = scene.createObject("Sky").addComponent<Environment>();
+    env.sunDirection = Vec3{1, -1, 0}.normalized();
+
+    GameObject& camera = scene.createObject("Camera");
+    camera.transform().setPosition({0, 12, 0});
+    camera.transform().setRotation(lookRotation({0, -1, 0}, {0, 0, 1}));
+    camera.addComponent<Camera>(
+        CameraDesc{.fieldOfView = 60, .nearPlane = 0.5f, .farPlane = 100, .fog = false});
+
+    GameObject& caster = scene.createObject("Caster");
+    caster.transform().setPosition({-3, 3, 0});
+    caster.addComponent<MeshRenderer>(MeshBuilder().box({1, 1, 1}, Color::rgb8(200, 120, 60)).build())
+        .setFootprint({.shadow = true});
+}
+
 } // namespace sw::test

@@ -46,7 +46,7 @@ Quality chooseQuality(std::string_view renderer, const QualityRequest& request) 
     if (!request.level && phoneGpu(renderer)) {
         q.maxScenePixels = kPhonePixels;
     }
-    q.shadows = request.shadows.value_or(true);
+    q.shadows = request.shadows;
     if (request.samples) {
         q.samples = std::max(*request.samples, 0);
     }
@@ -55,6 +55,10 @@ Quality chooseQuality(std::string_view renderer, const QualityRequest& request) 
         q.renderScale = std::isfinite(s) ? std::clamp(s, kMinRenderScale, kMaxRenderScale) : kMaxRenderScale;
     }
     return q;
+}
+
+ShadowKind shadowsDrawn(const Quality& quality, const RenderSettings& player) {
+    return quality.shadows.value_or(player.shadows);
 }
 
 float renderScaleFor(const Quality& quality, int width, int height) {

@@ -1,12 +1,14 @@
 #pragma once
-// How finely the 3D views are drawn: multisampling on or off and the render scale of the 3D view (the
-// UI always draws at the window's full resolution). Chosen from what the graphics driver reports, so
-// that a software rasteriser is not asked to multisample and a phone's dense screen is not filled
-// pixel for pixel; the command line can override either.
+// How finely the 3D views are drawn: multisampling on or off, the render scale of the 3D view (the
+// UI always draws at the window's full resolution) and the kind of shadows. Chosen from what the graphics
+// driver reports, so that a software rasteriser is not asked to multisample and a phone's dense screen is not
+// filled pixel for pixel; the command line can override either.
 
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/RenderSettings.h"
 
 namespace sw {
 
@@ -26,8 +28,8 @@ struct QualityRequest {
     std::optional<float> renderScale;
     // Multisampling (0 or 1: off), whatever the level.
     std::optional<int> samples;
-    // Blob shadows (on unless asked otherwise).
-    std::optional<bool> shadows;
+    // The kind of shadows for the whole run, whatever the player chooses.
+    std::optional<ShadowKind> shadows;
 };
 
 struct Quality {
@@ -37,8 +39,8 @@ struct Quality {
     float renderScale = 0;
     // The 3D view's largest size in pixels under the level's rule (0: no limit).
     double maxScenePixels = 0;
-    // Blob shadows under ships, palms, rocks and the pier.
-    bool shadows = true;
+    // The request's kind of shadows; unset: the player's (RenderSettings::shadows).
+    std::optional<ShadowKind> shadows;
 };
 
 // The render scale's sane range.
@@ -49,6 +51,8 @@ inline constexpr float kMaxRenderScale = 1.0f;
 Quality chooseQuality(std::string_view renderer, const QualityRequest& request);
 // The render scale of the 3D view on a `width` x `height` window.
 float renderScaleFor(const Quality& quality, int width, int height);
+// The shadows a frame draws: the quality's kind when the run fixed one, else the player's.
+ShadowKind shadowsDrawn(const Quality& quality, const RenderSettings& player);
 // True for the software rasterisers (Mesa's llvmpipe and softpipe, SwiftShader).
 bool softwareRenderer(std::string_view renderer);
 

@@ -29,6 +29,14 @@ constexpr float kShadowOverSea = 0.21f;
 constexpr float kShadowLift = 0.03f;
 // Slower than this a hull leaves no wake (metres per second).
 constexpr float kWakeSpeed = 0.3f;
+// How far over the water from the camera the sun's shadow map reaches (beyond it the fog takes over).
+constexpr float kShadowReach = 45.0f;
+// The map's span grows in steps of this many metres, so that it changes only when the camera climbs
+// or tilts noticeably, not with every ease of the follow camera.
+constexpr float kShadowSpanStep = 2.0f;
+// From the lowest receiver (a wave's trough) to the tallest caster (a palm on a hill, a mast).
+constexpr float kShadowFloor = -1.0f;
+constexpr float kShadowTop = 12.0f;
 
 // The six planes of a view-projection, each (normal, distance) with the inside positive.
 struct Frustum {
@@ -230,8 +238,28 @@ ShadowDraw shadowOf(const MeshRenderer& r, const Mat4& model, Vec3 sunDirection)
     return d;
 }
 
+// Opaque meshes draw in any order under the depth test: those drawn alike go together.
+void batch(std::vector<MeshDraw>& draws, std::vector<MeshBatch>& batches) {
+    std::stable_sort(draws.begin(), draws.end(), [](const MeshDraw& a, const MeshDraw& b) {
+        return std::tuple(shapeOf(*a.mesh), a.unlit, a.mirrors) <
+               std::tuple(shapeOf(*b.mesh), b.unlit, b.mirrors);
+    });
+    for (std::size_t i = 0; i < draws.size(); ++i) {
+        const MeshDraw& d = draws[i];
+        if (!batches.empty()) {
+            const MeshDraw& head = draws[batches.back().first];
+            if (shapeOf(*head.mesh) == shapeOf(*d.mesh) && head.unlit == d.unlit &&
+                head.mirrors == d.mirrors) {
+                ++batches.back().count;
+                continue;
+            }
+        }
+        batches.push_back({i, 1});
+    }
+}
+
 void addMeshes(const Gathered& g, unsigned cullMask, const Frustum& frustum, const PixelScale& pixels,
-               bool shadows, Vec3 sunDirection, CameraView& v) {
+               bool blobs, Vec3 sunDirection, CameraView& v) {
     for (const MeshRenderer* r : g.meshes) {
         if ((r->layerMask() & cullMask) == 0) {
             continue;
@@ -248,30 +276,86 @@ void addMeshes(const Gathered& g, unsigned cullMask, const Frustum& frustum, con
             ++v.culled;
             continue;
         }
-        if (shadows && r->footprint().shadow) {
+        if (blobs && r->footprint().shadow) {
             v.shadows.push_back(shadowOf(*r, model, sunDirection));
         }
         MeshDraw d{r->mesh(), model, r->material().color, r->material().unlit, mirrors(model),
                    distance(r->transform().position(), v.position)};
         (d.color.a < 0.999f ? v.translucent : v.opaque).push_back(std::move(d));
     }
-    // Opaque meshes draw in any order under the depth test: those drawn alike go together.
-    std::stable_sort(v.opaque.begin(), v.opaque.end(), [](const MeshDraw& a, const MeshDraw& b) {
-        return std::tuple(shapeOf(*a.mesh), a.unlit, a.mirrors) < std::tuple(shapeOf(*b.mesh), b.unlit, b.mirrors);
-    });
-    for (std::size_t i = 0; i < v.opaque.size(); ++i) {
-        const MeshDraw& d = v.opaque[i];
-        if (!v.batches.empty()) {
-            const MeshDraw& head = v.opaque[v.batches.back().first];
-            if (shapeOf(*head.mesh) == shapeOf(*d.mesh) && head.unlit == d.unlit && head.mirrors == d.mirrors) {
-                ++v.batches.back().count;
-                continue;
-            }
-        }
-        v.batches.push_back({i, 1});
-    }
+    batch(v.opaque, v.batches);
     std::stable_sort(v.translucent.begin(), v.translucent.end(),
                      [](const MeshDraw& a, const MeshDraw& b) { return a.distance > b.distance; });
+}
+
+// The ground a perspective view sees within kShadowReach of it, as a circle: the box round where its
+// edges meet the water, measured in the view's own level frame, so that neither the circle's size nor
+// its place relative to the camera changes as the camera turns.
+void visibleGround(const CameraView& v, Vec2& centre, float& radius) {
+    Vec3 forward = v.rotation * Vec3::forward(), right = v.rotation * Vec3::right(),
+         up = v.rotation * Vec3::up();
+    Vec2 ahead = flat(forward);
+    if (ahead.length() < 1e-3f) {
+        // Straight down: the top of the screen leads.
+        ahead = flat(up);
+    }
+    ahead = ahead * (1 / std::max(ahead.length(), 1e-6f));
+    Vec2 side{ahead.y, -ahead.x};
+    Vec2 eye = flat(v.position);
+    float height = std::max(v.position.y, 0.1f);
+    Vec2 lo{0, 0}, hi{0, 0};
+    for (int sy = -2; sy <= 2; ++sy) {
+        for (int sx = -2; sx <= 2; ++sx) {
+            if (std::abs(sx) != 2 && std::abs(sy) != 2) {
+                continue;
+            }
+            Vec3 ray = forward + right * (v.tanX * static_cast<float>(sx) * 0.5f) +
+                       up * (v.tanY * static_cast<float>(sy) * 0.5f);
+            Vec2 across = flat(ray);
+            float level = across.length();
+            // Where the ray meets the water, or as far as the map reaches along it.
+            float reach = ray.y < 0 ? std::min(height / -ray.y * level, kShadowReach) : kShadowReach;
+            if (level < 1e-6f) {
+                continue;
+            }
+            Vec2 d = across * (reach / level);
+            Vec2 q{d.x * ahead.x + d.y * ahead.y, d.x * side.x + d.y * side.y};
+            lo = {std::min(lo.x, q.x), std::min(lo.y, q.y)};
+            hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
+        }
+    }
+    Vec2 mid = (lo + hi) * 0.5f;
+    centre = eye + ahead * mid.x + side * mid.y;
+    radius = std::ceil((hi - lo).length() * 0.5f / kShadowSpanStep) * kShadowSpanStep;
+}
+
+// The sun's shadow map for a perspective view: fitted over the ground it sees, with every opaque lit
+// mesh of its layers that can cast into that.
+void addShadowMap(const Gathered& g, unsigned cullMask, Vec3 sunDirection, CameraView& v) {
+    ShadowMapDraw& map = v.shadowMap;
+    Vec2 centre;
+    float radius = 0;
+    visibleGround(v, centre, radius);
+    map.size = kShadowMapSize;
+    map.viewProj = sunView(sunDirection, centre, radius, kShadowTop, map.size, map.texel);
+    const Frustum sun(map.viewProj);
+    for (const MeshRenderer* r : g.meshes) {
+        if ((r->layerMask() & cullMask) == 0 || r->material().unlit || r->material().color.a < 0.999f) {
+            continue;
+        }
+        Mat4 model = r->transform().localToWorld();
+        Vec3 middle;
+        float size = 0;
+        boundsOf(*r->mesh(), middle, size);
+        size *= largestScale(model);
+        // Smaller than a texel, it would only speckle.
+        if (2 * size < map.texel || !sun.sees(model.transformPoint(middle), size)) {
+            continue;
+        }
+        map.casters.push_back({r->mesh(), model, r->material().color, false, mirrors(model)});
+    }
+    batch(map.casters, map.batches);
+    map.active = true;
 }
 
 // `fadeNear` > 0: particles nearer the camera than that fade out, so a gun's own smoke does not blind
@@ -485,6 +569,40 @@ void seaBlocks(const SeaDraw& sea, const Mat4& viewProj, std::vector<std::uint8_
     }
 }
 
+Mat4 sunView(Vec3 sunDirection, Vec2 centre, float radius, float top, int size, float& texel) {
+    Vec3 f = sunDirection.normalized();
+    if (f.y > -0.05f) {
+        // A sun at or under the horizon: its light is taken as coming from just over it.
+        f = Vec3{f.x, -0.05f, f.z}.normalized();
+    }
+    Vec3 r = cross(Vec3::up(), f);
+    r = r.length() < 1e-4f ? Vec3::right() : r.normalized();
+    Vec3 u = cross(f, r);
+    // The half-extent along `a` of the upright cylinder of `radius` from kShadowFloor to `top`.
+    const float halfHeight = (top - kShadowFloor) * 0.5f;
+    auto half = [&](Vec3 a) {
+        return radius * std::sqrt(a.x * a.x + a.z * a.z) + std::fabs(a.y) * halfHeight;
+    };
+    const float h = std::max(half(r), half(u));
+    texel = 2 * h / static_cast<float>(std::max(size, 1));
+    Vec3 middle{centre.x, kShadowFloor + halfHeight, centre.y};
+    // On whole texels: a point of the world falls on the same spot of a texel wherever the camera is.
+    float cx = std::round(dot(r, middle) / texel) * texel;
+    float cy = std::round(dot(u, middle) / texel) * texel;
+    float cz = dot(f, middle), hz = std::max(half(f), 1e-3f);
+    Mat4 m;
+    for (int c = 0; c < 3; ++c) {
+        float rc[3] = {r.x, r.y, r.z}, uc[3] = {u.x, u.y, u.z}, fc[3] = {f.x, f.y, f.z};
+        m.at(0, c) = rc[c] / h;
+        m.at(1, c) = uc[c] / h;
+        m.at(2, c) = fc[c] / hz;
+    }
+    m.at(0, 3) = -cx / h;
+    m.at(1, 3) = -cy / h;
+    m.at(2, 3) = -cz / hz;
+    return m;
+}
+
 std::size_t RenderList::meshDraws() const {
     std::size_t n = 0;
     for (const CameraView& v : cameras) {
@@ -511,6 +629,9 @@ void buildRenderList(const Scene& scene, double seconds, const RenderTarget& tar
         v.blended.clear();
         v.additive.clear();
         v.shadows.clear();
+        v.shadowMap.active = false;
+        v.shadowMap.casters.clear();
+        v.shadowMap.batches.clear();
         v.sea.wakes.clear();
         v.sea.shores.clear();
         v.culled = 0;
@@ -537,7 +658,12 @@ void buildRenderList(const Scene& scene, double seconds, const RenderTarget& tar
         PixelScale pixels{v.ortho, v.ortho ? static_cast<float>(v.rect.h) / (2 * halfHeight)
                                            : static_cast<float>(v.rect.h) / (2 * v.tanY)};
         // Shadows belong to a view across the world, not to a chart-like top view.
-        addMeshes(g, d.cullMask, Frustum(v.viewProj), pixels, target.shadows && !v.ortho, out.light.sunDirection, v);
+        ShadowKind shadows = v.ortho ? ShadowKind::Off : target.shadows;
+        addMeshes(g, d.cullMask, Frustum(v.viewProj), pixels, shadows == ShadowKind::Blob,
+                  out.light.sunDirection, v);
+        if (shadows == ShadowKind::Map) {
+            addShadowMap(g, d.cullMask, out.light.sunDirection, v);
+        }
         placeSea(d, farPlane, aspect, env, v);
         if (v.sea.visible && v.sea.glints) {
             addFoam(g, v);

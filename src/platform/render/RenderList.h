@@ -11,6 +11,7 @@
 #include "platform/Math.h"
 #include "platform/Mesh.h"
 #include "platform/Render.h"
+#include "platform/RenderSettings.h"
 
 namespace sw {
 
@@ -95,6 +96,28 @@ struct ShadowDraw {
     bool boxy = false;
 };
 
+// The sun's shadow map of a view: an orthographic view along the sun over the play area around the
+// camera, whose depths the lit meshes and the sea compare themselves against.
+struct ShadowMapDraw {
+    bool active = false;
+    // World to the sun's clip space (x and y across the map, z its depth from the sun).
+    Mat4 viewProj;
+    // Texels along each side, and the metres one texel spans.
+    int size = 0;
+    float texel = 0;
+    // What casts into it, batched as the opaque meshes are.
+    std::vector<MeshDraw> casters;
+    std::vector<MeshBatch> batches;
+};
+
+// The shadow map's texels along each side.
+inline constexpr int kShadowMapSize = 2048;
+
+// The sun's view over the ground around (`centre`, on the water) within `radius` metres, casters up to
+// `top` metres high, and `size` texels a side: fixed in its orientation and its span, its middle on
+// whole texels, so that as the camera moves the shadows' edges stay where they are.
+Mat4 sunView(Vec3 sunDirection, Vec2 centre, float radius, float top, int size, float& texel);
+
 struct BillboardDraw {
     Vec3 position;
     float size = 0;
@@ -122,6 +145,8 @@ struct CameraView {
     SeaDraw sea;
     // Blob shadows, drawn in one pass after the sea.
     std::vector<ShadowDraw> shadows;
+    // Or the sun's shadow map, drawn before the view.
+    ShadowMapDraw shadowMap;
     // Blended particles farthest first, then additive ones (order free).
     std::vector<BillboardDraw> blended, additive;
     // What culling left out (for tests and figures).
@@ -142,8 +167,8 @@ struct RenderTarget {
     int height = 1;
     // Sizes the frames of corner views.
     float uiScale = 1;
-    // Blob shadows under the meshes whose footprint asks for one.
-    bool shadows = true;
+    // Blob shadows under the meshes whose footprint asks for one, or the sun's shadow map.
+    ShadowKind shadows = ShadowKind::Blob;
 };
 
 // Fills `out` (reusing its storage) with what `scene` shows this frame.

@@ -45,8 +45,7 @@ void drawFrame(Runtime& runtime, const FrameRenderers& r, int width, int height,
     if (scene) {
         // Corner-view frames are sized for the 3D target, which a render scale may make smaller.
         float uiScale = runtime.ui().scale() * static_cast<float>(target.height) / static_cast<float>(height);
-        // Blob shadows where the quality affords them and the player has not switched them off.
-        bool shadows = r.device.quality().shadows && runtime.renderSettings().shadows;
+        ShadowKind shadows = shadowsDrawn(r.device.quality(), runtime.renderSettings());
         buildRenderList(*scene, runtime.time().realTime(), {target.width, target.height, uiScale, shadows},
                         r.renderList);
         r.scene.draw(r.renderList, counters);

@@ -19,6 +19,11 @@ namespace sw {
 
 namespace {
 
+// The shadows button's captions: the soft patches are the cheap setting, the sun's true shadows the
+// fine one.
+constexpr const char* kShadowBlobCaption = "LOW";
+constexpr const char* kShadowMapCaption = "HIGH";
+
 constexpr int kMinScale = static_cast<int>(kMinRenderScale * 100);
 constexpr int kMaxScale = static_cast<int>(kMaxRenderScale * 100);
 
@@ -58,7 +63,14 @@ PlayerSettings PlayerSettings::load(const Prefs& prefs) {
     // At or under 0 is automatic; anything else is held to the renderer's range.
     int scale = prefs.getInt(keys::kRenderScale, s.renderScale);
     s.renderScale = scale <= 0 ? 0 : std::clamp(scale, kMinScale, kMaxScale);
-    s.shadows = flag(prefs, keys::kShadows, s.shadows);
+    // "Shadows" keeps its meaning from before there were kinds: 0 is off, 1 is on, of the kind that
+    // "ShadowKind" names (the shipped kind without it).
+    if (!flag(prefs, keys::kShadows, true)) {
+        s.shadows = ShadowKind::Off;
+    } else if (std::optional<ShadowKind> kind = shadowNamed(prefs.getString(keys::kShadowKind, ""));
+               kind && *kind != ShadowKind::Off) {
+        s.shadows = *kind;
+    }
     s.haptics = flag(prefs, keys::kHaptics, s.haptics);
     return s;
 }
@@ -69,7 +81,10 @@ void PlayerSettings::store(Prefs& prefs) const {
     prefs.setInt(keys::kMusicVolume, musicVolume);
     prefs.setInt(keys::kMusicMuted, musicMuted ? 1 : 0);
     prefs.setInt(keys::kRenderScale, renderScale);
-    prefs.setInt(keys::kShadows, shadows ? 1 : 0);
+    prefs.setInt(keys::kShadows, shadows != ShadowKind::Off ? 1 : 0);
+    if (shadows != ShadowKind::Off) {
+        prefs.setString(keys::kShadowKind, shadowName(shadows));
+    }
     prefs.setInt(keys::kHaptics, haptics ? 1 : 0);
 }
 
@@ -92,6 +107,14 @@ int PlayerSettings::scaleStep(int percent, int direction) {
     }
     const int* next = std::lower_bound(std::begin(kScales), std::end(kScales), percent);
     return next == std::begin(kScales) ? kScales[0] : *(next - 1);
+}
+
+ShadowKind PlayerSettings::shadowStep(ShadowKind kind) {
+    constexpr ShadowKind kOther = kShippedShadows == ShadowKind::Blob ? ShadowKind::Map : ShadowKind::Blob;
+    if (kind == kShippedShadows) {
+        return kOther;
+    }
+    return kind == kOther ? ShadowKind::Off : kShippedShadows;
 }
 
 void applyStoredSettings(Runtime& runtime) {
@@ -167,7 +190,7 @@ void SettingsPanel::ScaleUp() {
 }
 
 void SettingsPanel::Shadows() {
-    settings_.shadows = !settings_.shadows;
+    settings_.shadows = PlayerSettings::shadowStep(settings_.shadows);
     change();
 }
 
@@ -195,7 +218,9 @@ void SettingsPanel::show() {
     value(scaleValue, s.renderScale == 0 ? "AUTO" : std::to_string(s.renderScale) + "%", false);
     showToggle(effectsMute.get(), s.effectsMuted, "MUTED", "MUTE", kit::kDanger, kit::kButtonDark);
     showToggle(musicMute.get(), s.musicMuted, "MUTED", "MUTE", kit::kDanger, kit::kButtonDark);
-    showToggle(shadowsToggle.get(), s.shadows, "ON", "OFF", kit::kGood, kit::kButtonDark);
+    showToggle(shadowsToggle.get(), s.shadows != ShadowKind::Off,
+               s.shadows == ShadowKind::Map ? kShadowMapCaption : kShadowBlobCaption, "OFF", kit::kGood,
+               kit::kButtonDark);
     showToggle(hapticsToggle.get(), s.haptics, "ON", "OFF", kit::kGood, kit::kButtonDark);
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/Component.h"
 #include "platform/Ref.h"
+#include "platform/RenderSettings.h"
 
 namespace sw {
 
@@ -26,7 +27,7 @@ struct PlayerSettings {
     int musicVolume = kVolumeSteps;
     bool musicMuted = false;
     int renderScale = 0;
-    bool shadows = true;
+    ShadowKind shadows = kShippedShadows;
     bool haptics = true;
 
     bool operator==(const PlayerSettings&) const = default;
@@ -39,6 +40,8 @@ struct PlayerSettings {
 
     // The next render scale up or down the panel's steps from `percent` (which need not be one of them).
     static int scaleStep(int percent, int direction);
+    // The shadows the panel's button turns to from `kind`: round the shipped kind, the other, off.
+    static ShadowKind shadowStep(ShadowKind kind);
 };
 
 // Loads the stored settings and applies them (start-up).

@@ -127,9 +127,81 @@ TEST(RenderList, CastersGetBlobShadowsWakesFollowMovingHullsAndBeachesSurf) {
         EXPECT_NEAR(q.length(), 1, 1e-4f);
     }
 
-    buildRenderList(h.scene(), 0, {1280, 720, 1, /*shadows=*/false}, list);
+    buildRenderList(h.scene(), 0, {1280, 720, 1, ShadowKind::Off}, list);
     EXPECT_TRUE(view(list, false).shadows.empty()) << "the quality setting turns them off";
     EXPECT_EQ(view(list, false).sea.wakes.size(), 1u) << "foam is not a shadow";
+}
+
+// Where world point `p` falls on the sun's map, in texels from its corner.
+Vec2 onMap(const ShadowMapDraw& map, Vec3 p) {
+    Vec3 c = map.viewProj.transformPoint(p);
+    float n = static_cast<float>(map.size);
+    return {(c.x * 0.5f + 0.5f) * n, (c.y * 0.5f + 0.5f) * n};
+}
+
+TEST(RenderList, TheSunsMapCoversTheWaterInViewKeepsItsTexelsInPlaceAndTakesOnlyOpaqueLitCasters) {
+    test::Harness h(test::Harness::bare());
+    h.loadFixture([](Scene& scene) {
+        footprints(scene);
+        meshAt(scene, "FarBehind", box(), {0, 0, -70});
+        meshAt(scene, "Glass", box(), {-2, 1, 12}, {.color = Color{1, 1, 1, 0.5f}});
+        meshAt(scene, "Lamp", box(), {2, 1, 12}, {.unlit = true});
+    });
+    // The play scene's view: 4.2 m over the water, looking 23 degrees down.
+    auto place = [&](Vec3 at, float yaw) {
+        h.object("Main").transform().setPosition(at);
+        h.object("Main").transform().setRotation(Quat::euler(23, yaw, 0));
+    };
+    place({0, 4.2f, 0}, 0);
+    RenderList list;
+    buildRenderList(h.scene(), 0, {1280, 720, 1, ShadowKind::Map}, list);
+    const CameraView& main = view(list, false);
+    const ShadowMapDraw& map = main.shadowMap;
+    ASSERT_TRUE(map.active);
+    EXPECT_FALSE(view(list, true).shadowMap.active) << "no shadows in a chart-like top view";
+    EXPECT_TRUE(main.shadows.empty()) << "no blobs under the map";
+    EXPECT_EQ(map.casters.size(), 5u) << "both hulls, the rock, the crate and the island; not what lies far "
+                                         "behind, nor the glass, nor the lamp";
+    std::size_t batched = 0;
+    for (const MeshBatch& b : map.batches) {
+        batched += b.count;
+    }
+    EXPECT_EQ(batched, map.casters.size());
+    EXPECT_LT(map.texel, 0.06f) << "fine enough for a palm's trunk";
+
+    // Every point of the water in view within 40 m lies on the map, clear of its fading border.
+    const float n = static_cast<float>(map.size);
+    for (float sx = -1; sx <= 1; sx += 0.25f) {
+        for (float sy = -1; sy <= 1; sy += 0.25f) {
+            Vec3 ray = main.rotation * Vec3{sx * main.tanX, sy * main.tanY, 1};
+            if (ray.y >= 0) {
+                continue;
+            }
+            Vec3 hit = main.position + ray * (main.position.y / -ray.y);
+            if (Vec2{hit.x, hit.z}.length() > 40) {
+                continue;
+            }
+            Vec2 t = onMap(map, hit);
+            EXPECT_TRUE(std::fabs(t.x / n - 0.5f) < 0.42f && std::fabs(t.y / n - 0.5f) < 0.42f)
+                << "screen (" << sx << ", " << sy << ") sees the water at " << hit.x << ", " << hit.z;
+        }
+    }
+
+    // Sailing on a little and turning: the map keeps its span and every point of the world stays on
+    // the same spot of its texel, so shadow edges do not crawl.
+    const ShadowMapDraw before = map;
+    for (auto [at, yaw] :
+         {std::pair{Vec3{0.37f, 4.2f, 0.61f}, 0.0f}, std::pair{Vec3{-5.13f, 4.2f, 2.9f}, 30.0f}}) {
+        place(at, yaw);
+        buildRenderList(h.scene(), 0, {1280, 720, 1, ShadowKind::Map}, list);
+        const ShadowMapDraw& after = view(list, false).shadowMap;
+        EXPECT_FLOAT_EQ(after.texel, before.texel);
+        for (Vec3 p : {Vec3{0, 0, 15}, Vec3{3.3f, 1.2f, 20.7f}, Vec3{-8, 0, 30}}) {
+            Vec2 d = onMap(after, p) - onMap(before, p);
+            EXPECT_NEAR(std::remainder(d.x, 1.0f), 0, 2e-2f) << d.x;
+            EXPECT_NEAR(std::remainder(d.y, 1.0f), 0, 2e-2f) << d.y;
+        }
+    }
 }
 
 TEST(RenderList, EachViewKeepsOnlyWhatItCanShowAndBatchesMeshesBuiltAlike) {

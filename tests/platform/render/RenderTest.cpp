@@ -1,9 +1,12 @@
 // The window backend drawing through SDL's offscreen driver: pixels of the "RenderFixture" scene where
-// each thing must be, materials, corner views, UI, the sea, particles and the failures a player meets.
+// each thing must be, materials, corner views, UI, the sea, particles, the sun's shadows and the
+// failures a player meets.
 #ifdef SALTWIND_WINDOW
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -12,6 +15,7 @@
 #include "app/Paths.h"
 #include "platform/Effects.h"
 #include "platform/Render.h"
+#include "platform/RenderSettings.h"
 #include "platform/Window.h"
 #include "support/Harness.h"
 #include "support/Offscreen.h"
@@ -446,6 +450,52 @@ TEST(Render, FailuresAPlayerMeetsComeBackAsOneClearLine) {
     // And the next try, with the library back, works.
     Window::Open c = Window::open(plain);
     EXPECT_TRUE(c.window) << c.error;
+}
+
+// The sun's shadow map as a player sees it: a caster darkens the sea where its shadow falls and
+// leaves every other pixel (the caster's own lit faces included) as it is without shadows; a kind
+// fixed on the command line wins over the player's.
+TEST(ShadowMap, ACasterDarkensTheSeaUnderItsShadowAndNothingElse) {
+    auto brightness = [](Color c) { return c.r + c.g + c.b; };
+    test::Offscreen screen;
+    ASSERT_TRUE(screen.window) << screen.error;
+    screen.harness.loadFixture(test::buildShadowFixture, "ShadowFixture");
+    screen.runtime().renderSettings().shadows = ShadowKind::Off;
+    const Pixels off = screen.frames(2);
+    // The same frame again, with the map.
+    screen.runtime().renderSettings().shadows = ShadowKind::Map;
+    screen.window->render(screen.runtime());
+    const Pixels map = screen.window->readPixels();
+    ASSERT_EQ(map.width, off.width);
+
+    // The camera looks straight down from 12 m with a 60 degree field of view; the shadow lies in the
+    // middle, 2 m along x (across the screen) and 1 m along z.
+    const float perMetre = static_cast<float>(off.height) / 2 / (12 * std::tan(30 * kDegToRad));
+    int shaded = 0, core = 0, changedElsewhere = 0;
+    for (int y = 0; y < off.height; ++y) {
+        for (int x = 0; x < off.width; ++x) {
+            float across = std::fabs(static_cast<float>(x - off.width / 2)) / perMetre;
+            float along = std::fabs(static_cast<float>(y - off.height / 2)) / perMetre;
+            Color a = off.at(x, y), b = map.at(x, y);
+            if (across < 0.8f && along < 0.3f) {
+                ++core;
+                shaded += brightness(b) < brightness(a) * 0.8f ? 1 : 0;
+            } else if (across > 1.3f || along > 0.8f) {
+                float most = std::max({std::fabs(a.r - b.r), std::fabs(a.g - b.g), std::fabs(a.b - b.b)});
+                changedElsewhere += most > 2.5f / 255 ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(core, 500);
+    EXPECT_EQ(shaded, core) << "the water in the shadow's core is at least a fifth darker";
+    EXPECT_EQ(changedElsewhere, 0) << "no other pixel changes: no acne on the caster, no stray shadow";
+
+    // A kind the command line fixed wins over the player's.
+    test::Offscreen fixed(0, 640, 360, 0, ShadowKind::Off);
+    ASSERT_TRUE(fixed.window) << fixed.error;
+    fixed.harness.loadFixture(test::buildShadowFixture, "ShadowFixture");
+    fixed.runtime().renderSettings().shadows = ShadowKind::Map;
+    EXPECT_EQ(fixed.frames(2).rgba, off.rgba);
 }
 
 } // namespace

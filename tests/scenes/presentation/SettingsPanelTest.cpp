@@ -3,6 +3,9 @@
 // clamped, in the next run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+
 #include "core/PauseMenu.h"
 #include "core/ProfileKeys.h"
 #include "platform/Audio.h"
@@ -25,7 +28,7 @@ TEST(Settings, MissingKeysGiveTheDefaultsAndBadStoredValuesAreClamped) {
     PlayerSettings defaults = PlayerSettings::load(fresh);
     EXPECT_EQ(defaults, PlayerSettings{});
     EXPECT_EQ(defaults.effectsVolume, PlayerSettings::kVolumeSteps);
-    EXPECT_TRUE(defaults.shadows);
+    EXPECT_EQ(defaults.shadows, kShippedShadows);
     EXPECT_TRUE(defaults.haptics);
     EXPECT_EQ(defaults.renderScale, 0) << "automatic";
 
@@ -45,7 +48,6 @@ TEST(Settings, MissingKeysGiveTheDefaultsAndBadStoredValuesAreClamped) {
         {keys::kRenderScale, -30, &PlayerSettings::renderScale, nullptr, 0},
         {keys::kRenderScale, 65, &PlayerSettings::renderScale, nullptr, 65},
         {keys::kMusicMuted, 5, nullptr, &PlayerSettings::musicMuted, 1},
-        {keys::kShadows, -2, nullptr, &PlayerSettings::shadows, 0},
         {keys::kHaptics, 0, nullptr, &PlayerSettings::haptics, 0},
     };
     for (const Case& c : cases) {
@@ -59,6 +61,61 @@ TEST(Settings, MissingKeysGiveTheDefaultsAndBadStoredValuesAreClamped) {
     text.setString(keys::kEffectsVolume, "loud");
     EXPECT_EQ(PlayerSettings::load(text).effectsVolume, PlayerSettings::kVolumeSteps)
         << "a text is no volume";
+}
+
+TEST(Settings, ShadowsKeepTheMeaningOfTheOnOffKeyAndTakeTheirKindFromAKeyOfItsOwn) {
+    struct Case {
+        std::optional<int> shadows;
+        const char* kind;
+        ShadowKind expected;
+    };
+    const Case cases[] = {
+        {std::nullopt, nullptr, kShippedShadows},
+        // A profile from before there were kinds: on is the shipped kind, off stays off.
+        {1, nullptr, kShippedShadows},
+        {0, nullptr, ShadowKind::Off},
+        {-2, nullptr, ShadowKind::Off},
+        {0, "map", ShadowKind::Off},
+        {1, "map", ShadowKind::Map},
+        {7, "map", ShadowKind::Map},
+        {1, "blob", ShadowKind::Blob},
+        {std::nullopt, "map", ShadowKind::Map},
+        {1, "off", kShippedShadows},
+        {1, "MAP", kShippedShadows},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.shadows ? std::to_string(*c.shadows) : "no Shadows") + ", " +
+                     (c.kind ? c.kind : "no kind"));
+        Prefs prefs;
+        if (c.shadows) {
+            prefs.setInt(keys::kShadows, *c.shadows);
+        }
+        if (c.kind) {
+            prefs.setString(keys::kShadowKind, c.kind);
+        }
+        EXPECT_EQ(PlayerSettings::load(prefs).shadows, c.expected);
+    }
+    for (ShadowKind kind : {ShadowKind::Off, ShadowKind::Blob, ShadowKind::Map}) {
+        SCOPED_TRACE(shadowName(kind));
+        Prefs prefs;
+        prefs.setString(keys::kShadowKind, "map");
+        PlayerSettings s;
+        s.shadows = kind;
+        s.store(prefs);
+        EXPECT_EQ(PlayerSettings::load(prefs).shadows, kind);
+        EXPECT_EQ(prefs.getInt(keys::kShadows, -1), kind == ShadowKind::Off ? 0 : 1)
+            << "the old key still says on or off";
+    }
+    // The button goes round every kind, starting from the shipped one.
+    ShadowKind k = kShippedShadows;
+    std::vector<ShadowKind> seen;
+    for (int i = 0; i < 3; ++i) {
+        k = PlayerSettings::shadowStep(k);
+        seen.push_back(k);
+    }
+    EXPECT_EQ(seen.back(), kShippedShadows);
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (std::vector{ShadowKind::Off, ShadowKind::Blob, ShadowKind::Map}));
 }
 
 TEST(Settings, TheRenderScaleStepsFromAutomaticToFullAndFromOddStoredValues) {
@@ -98,6 +155,10 @@ TEST(Settings, ButtonsReachTheMixerTheVibrationSwitchAndTheRenderSettingsAndCome
         h.press(std::string(kRows) + "Music/MuteButton");
         h.press(std::string(kRows) + "RenderScale/MoreButton");
         h.press(std::string(kRows) + "RenderScale/MoreButton");
+        EXPECT_EQ(h.text(std::string(kRows) + "Shadows/ToggleButton/Caption"), "LOW") << "blobs, shipped";
+        h.press(std::string(kRows) + "Shadows/ToggleButton");
+        EXPECT_EQ(h.text(std::string(kRows) + "Shadows/ToggleButton/Caption"), "HIGH");
+        EXPECT_EQ(h.runtime().renderSettings().shadows, ShadowKind::Map) << "the sun's shadow map";
         h.press(std::string(kRows) + "Shadows/ToggleButton");
         h.press(std::string(kRows) + "Vibration/ToggleButton");
 
@@ -107,7 +168,8 @@ TEST(Settings, ButtonsReachTheMixerTheVibrationSwitchAndTheRenderSettingsAndCome
         EXPECT_EQ(audio.busGain(Bus::Music), 0);
         EXPECT_EQ(h.text(std::string(kRows) + "Music/MuteButton/Caption"), "MUTED");
         EXPECT_FLOAT_EQ(h.runtime().renderSettings().renderScale, 0.6f);
-        EXPECT_FALSE(h.runtime().renderSettings().shadows);
+        EXPECT_EQ(h.runtime().renderSettings().shadows, ShadowKind::Off);
+        EXPECT_EQ(h.text(std::string(kRows) + "Shadows/ToggleButton/Caption"), "OFF");
         EXPECT_FALSE(h.runtime().haptics().enabled());
         EXPECT_EQ(h.text(std::string(kRows) + "Vibration/ToggleButton/Caption"), "OFF");
 
@@ -131,7 +193,7 @@ TEST(Settings, ButtonsReachTheMixerTheVibrationSwitchAndTheRenderSettingsAndCome
     EXPECT_FALSE(rt.audio().busMuted(Bus::Effects));
     EXPECT_FALSE(rt.haptics().enabled());
     EXPECT_FLOAT_EQ(rt.renderSettings().renderScale, 0.6f);
-    EXPECT_FALSE(rt.renderSettings().shadows);
+    EXPECT_EQ(rt.renderSettings().shadows, ShadowKind::Off);
 }
 
 TEST(Settings, ThePausePanelOpensTheSettingsAndEscapeTakesBothAway) {

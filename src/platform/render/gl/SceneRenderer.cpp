@@ -44,6 +44,23 @@ constexpr int kInstanceFloats = 16 + 9 + 4;
     "}\n"                                                                                                     \
     "vec3 fogged(vec3 c, highp vec3 world) { return mix(c, uFogColor, fogAt(world)); }\n"
 
+// The sun's shadow map, for a point `s` in the map's own coordinates (0..1 across, its depth from the
+// sun): 1 in the sun, 0 in the shadow of a caster. Four filtered taps soften the edge over about two
+// texels; towards the map's border the shadows fade out rather than end on a line.
+#define SW_SHADOW_LOOKUP                                                                                     \
+    "uniform highp sampler2DShadow uShadowMap;\n"                                                            \
+    "uniform int uShadowOn;\n"                                                                               \
+    "uniform highp float uShadowTexel;\n"                                                                    \
+    "float sunShadow(highp vec3 s) {\n"                                                                      \
+    "    highp float o = uShadowTexel;\n"                                                                    \
+    "    float lit = texture(uShadowMap, vec3(s.xy + vec2(-o, -o), s.z));\n"                                 \
+    "    lit += texture(uShadowMap, vec3(s.xy + vec2(o, -o), s.z));\n"                                       \
+    "    lit += texture(uShadowMap, vec3(s.xy + vec2(-o, o), s.z));\n"                                       \
+    "    lit += texture(uShadowMap, vec3(s.xy + vec2(o, o), s.z));\n"                                        \
+    "    highp vec2 edge = abs(s.xy - 0.5) * 2.0;\n"                                                         \
+    "    return mix(lit * 0.25, 1.0, smoothstep(0.85, 1.0, max(edge.x, edge.y)));\n"                         \
+    "}\n"
+
 const char* kMeshVs = SW_GLSL_HEADER SW_LIGHTING R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -54,13 +71,21 @@ layout(location = 7) in mat3 aNormalMat;
 layout(location = 10) in vec4 aMaterial;
 uniform mat4 uViewProj;
 uniform int uUnlit;
+// World to the shadow map's coordinates, and how far along its normal a point looks itself up there
+// (so that a lit face does not shadow itself).
+uniform mat4 uShadowMat;
+uniform float uShadowNormal;
 out vec4 vColor;
 out vec3 vWorld;
+out vec3 vShadow;
+out vec3 vSunShare;
 void main() {
     vec4 world = aModel * vec4(aPos, 1.0);
     vWorld = world.xyz;
     gl_Position = uViewProj * world;
     vec4 base = aColor * aMaterial;
+    vShadow = vec3(0.5);
+    vSunShare = vec3(0.0);
     if (uUnlit == 1) {
         vColor = base;
         return;
@@ -69,17 +94,28 @@ void main() {
     vec3 n = normalize(aNormalMat * aNormal);
     float sun = max(dot(n, -uSunDir), 0.0);
     float sky = 0.5 + 0.5 * n.y;
-    vec3 light = uAmbient * (0.58 + 0.42 * sky) + uSunColor * sun * 0.62;
+    vec3 sunlight = uSunColor * sun * 0.62;
+    vec3 light = uAmbient * (0.58 + 0.42 * sky) + sunlight;
     vColor = vec4(base.rgb * light, base.a);
+    // What a shadow takes away: the sun's share of the light.
+    vSunShare = sunlight / max(light, vec3(1e-3));
+    // Faces that turn away from the sun look further out: their texels stretch along them.
+    vShadow = (uShadowMat * vec4(world.xyz + n * (uShadowNormal * (3.0 - 2.0 * sun)), 1.0)).xyz;
 }
 )";
 
-const char* kMeshFs = SW_GLSL_HEADER_MEDIUM SW_LIGHTING R"(
+const char* kMeshFs = SW_GLSL_HEADER_MEDIUM SW_LIGHTING SW_SHADOW_LOOKUP R"(
 in vec4 vColor;
 in highp vec3 vWorld;
+in highp vec3 vShadow;
+in vec3 vSunShare;
 out vec4 fragColor;
 void main() {
-    fragColor = vec4(fogged(vColor.rgb, vWorld), vColor.a);
+    vec3 c = vColor.rgb;
+    if (uShadowOn == 1 && vSunShare.r + vSunShare.g + vSunShare.b > 0.0) {
+        c *= 1.0 - vSunShare * (1.0 - sunShadow(vShadow));
+    }
+    fragColor = vec4(fogged(c, vWorld), vColor.a);
 }
 )";
 
@@ -99,7 +135,10 @@ uniform vec2 uShoreB[8];
 uniform int uShores;
 // Beaches and wakes matter only to a draw that shades foam.
 uniform int uFoam;
+// World to the sun's shadow map.
+uniform mat4 uShadowMat;
 out vec3 vWorld;
+out vec3 vShadow;
 out float vHeight;
 // This point in the frame of its nearest beach (the waterline is the unit circle) and of its nearest
 // wake (behind the bow, beside the keel), with that wake's speed, beam and hull. Both are linear in
@@ -151,12 +190,14 @@ void main() {
             vWhich.y = float(i);
         }
     }
+    vShadow = (uShadowMat * vec4(vWorld, 1.0)).xyz;
     gl_Position = uViewProj * vec4(vWorld, 1.0);
 }
 )";
 
-const char* kSeaFs = SW_GLSL_HEADER SW_LIGHTING R"(
+const char* kSeaFs = SW_GLSL_HEADER SW_LIGHTING SW_SHADOW_LOOKUP R"(
 in vec3 vWorld;
+in vec3 vShadow;
 in float vHeight;
 in vec2 vShore;
 in vec2 vWake;
@@ -242,6 +283,8 @@ void main() {
     }
     c = mix(c, vec3(0.86, 0.96, 1.0), smoothstep(0.12, 0.18, vHeight) * 0.35);
     c = mix(c, vec3(0.95, 0.98, 1.0), clamp(foam, 0.0, 1.0) * 0.85);
+    // In a caster's shadow the water keeps the sky's bluish light only.
+    if (uShadowOn == 1) c *= mix(vec3(0.5, 0.57, 0.66), vec3(1.0), sunShadow(vShadow));
     // Foam and haze hide what lies under the water.
     float fog = fogAt(vWorld);
     fragColor = vec4(mix(c, uFogColor, fog), mix(mix(uAlpha, 1.0, clamp(foam, 0.0, 1.0)), 1.0, fog));
@@ -336,6 +379,20 @@ void main() {
     if (uFogOn == 1) a *= 1.0 - smoothstep(uFog.x, uFog.y, distance(vWorld, uCamPos));
     fragColor = vec4(0.02, 0.06, 0.1, a);
 }
+)";
+
+// The shadow map's depth pass: only where each caster lies, seen from the sun.
+const char* kDepthVs = SW_GLSL_HEADER R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 3) in mat4 aModel;
+uniform mat4 uViewProj;
+void main() {
+    gl_Position = uViewProj * (aModel * vec4(aPos, 1.0));
+}
+)";
+
+const char* kDepthFs = SW_GLSL_HEADER_MEDIUM R"(
+void main() {}
 )";
 
 const char* kParticleVs = SW_GLSL_HEADER R"(
@@ -453,7 +510,9 @@ SceneRenderer::~SceneRenderer() {
     glDeleteBuffers(1, &particleVbo_);
     glDeleteVertexArrays(1, &shadowVao_);
     glDeleteBuffers(1, &shadowVbo_);
-    for (Program* p : {&mesh_, &sea_, &sky_, &particles_, &shadow_}) {
+    glDeleteFramebuffers(1, &shadowFbo_);
+    glDeleteTextures(1, &shadowTexture_);
+    for (Program* p : {&mesh_, &sea_, &sky_, &particles_, &shadow_, &depth_}) {
         glDeleteProgram(p->id);
     }
 }
@@ -524,7 +583,7 @@ std::string SceneRenderer::init() {
     for (const Source& s :
          {Source{&mesh_, kMeshVs, kMeshFs, "mesh"}, Source{&sea_, kSeaVs, kSeaFs, "sea"},
           Source{&sky_, kSkyVs, kSkyFs, "sky"}, Source{&particles_, kParticleVs, kParticleFs, "particle"},
-          Source{&shadow_, kShadowVs, kShadowFs, "shadow"}}) {
+          Source{&shadow_, kShadowVs, kShadowFs, "shadow"}, Source{&depth_, kDepthVs, kDepthFs, "depth"}}) {
         s.program->id = gl::buildProgram(s.vs, s.fs, s.name, error);
         if (!s.program->id) {
             return error;
@@ -549,6 +608,26 @@ std::string SceneRenderer::init() {
     // Position, shape (corner, darkness, boxiness).
     packedFloatAttributes({3, 4});
     glBindVertexArray(0);
+
+    // The lit programs look the sun's depths up on unit 1: a depth texture that compares is bound there
+    // from the start (a tiny one until a view asks for a map), as a browser's WebGL insists.
+    for (Program* p : {&mesh_, &sea_}) {
+        glUseProgram(p->id);
+        glUniform1i(p->at("uShadowMap"), 1);
+    }
+    glGenTextures(1, &shadowTexture_);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    const GLushort far = 0xffff;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, 1, 1, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
+                 &far);
+    glActiveTexture(GL_TEXTURE0);
     warmUp();
     return {};
 }
@@ -582,6 +661,14 @@ void SceneRenderer::warmUp() {
         v.sea.wakes.push_back({{0, 5}, {0, 1}, 1, 1, 2});
         v.sea.shores.push_back({{0, 5}, {1, 0}, {0, 1}});
         v.shadows.push_back({{0, 0, 5}, {1, 0}, {0, 1}});
+        if (!ortho) {
+            v.shadowMap.active = true;
+            v.shadowMap.size = 16;
+            v.shadowMap.texel = 1;
+            v.shadowMap.viewProj = Mat4::orthographic(8, 1, -20, 20);
+            v.shadowMap.casters = v.opaque;
+            v.shadowMap.batches = v.batches;
+        }
         v.blended.push_back({{0, 0, 5}, 1, Color::white()});
         v.additive.push_back({{0, 0, 5}, 1, Color::white()});
         list.cameras.push_back(std::move(v));
@@ -677,8 +764,18 @@ void SceneRenderer::draw(const RenderList& list, gl::Counters& counters) {
     }
     GLint target[4] = {};
     glGetIntegerv(GL_VIEWPORT, target);
+    GLint framebuffer = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glActiveTexture(GL_TEXTURE0);
     glEnable(GL_SCISSOR_TEST);
     for (const CameraView& v : list.cameras) {
+        shadowMap_ = nullptr;
+        if (v.shadowMap.active) {
+            shadowMap_ = drawShadowMap(v.shadowMap, counters) ? &v.shadowMap : nullptr;
+            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
+        }
         if (v.frameColor.a > 0) {
             int b = v.frameBorder;
             glScissor(v.rect.x - b, v.rect.y - b, v.rect.w + 2 * b, v.rect.h + 2 * b);
@@ -696,6 +793,7 @@ void SceneRenderer::draw(const RenderList& list, gl::Counters& counters) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         drawView(v, list, counters);
     }
+    shadowMap_ = nullptr;
     glDisable(GL_SCISSOR_TEST);
     glViewport(target[0], target[1], target[2], target[3]);
 }
@@ -741,13 +839,18 @@ void SceneRenderer::drawMeshes(const CameraView& view, const std::vector<MeshDra
                                const std::vector<MeshBatch>& batches, gl::Counters& counters) {
     glUseProgram(mesh_.id);
     glUniformMatrix4fv(mesh_.at("uViewProj"), 1, GL_FALSE, view.viewProj.m);
-    const GLint uUnlit = mesh_.at("uUnlit");
+    setShadowLookup(mesh_, shadowMap_);
+    drawInstances(draws, batches, mesh_.at("uUnlit"), counters);
+}
+
+void SceneRenderer::drawInstances(const std::vector<MeshDraw>& draws, const std::vector<MeshBatch>& batches,
+                                  GLint unlit, gl::Counters& counters) {
     for (const MeshBatch& b : batches) {
         const MeshDraw& head = draws[b.first];
         const GpuMesh& g = upload(head.mesh);
         // After Mat4::view's z flip the world's clockwise front faces stay clockwise on screen.
         glFrontFace(head.mirrors ? GL_CCW : GL_CW);
-        glUniform1i(uUnlit, head.unlit ? 1 : 0);
+        glUniform1i(unlit, head.unlit ? 1 : 0);
         // Each batch's instances go at the start of a fresh buffer: the attributes keep one layout (a
         // driver builds its vertex fetch per layout), and no draw waits on one before it.
         instanceData_.clear();
@@ -823,6 +926,7 @@ void SceneRenderer::drawSea(const CameraView& view, const RenderList& list, gl::
     uniform3(p.at("uHorizon"), rgb(light.horizon));
     glUniform1f(p.at("uAlpha"), kSeaAlpha);
     glUniform1i(p.at("uGlints"), view.sea.glints ? 1 : 0);
+    setShadowLookup(p, shadowMap_);
     float wakeA[kMaxWakes * 4] = {}, wakeB[kMaxWakes * 3] = {};
     auto wakes = static_cast<int>(std::min<std::size_t>(view.sea.wakes.size(), kMaxWakes));
     for (int i = 0; i < wakes; ++i) {
@@ -882,6 +986,71 @@ void SceneRenderer::drawSea(const CameraView& view, const RenderList& list, gl::
     }
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
+}
+
+bool SceneRenderer::shadowTarget(int size) {
+    if (size == shadowSize_) {
+        return shadowFbo_ != 0;
+    }
+    shadowSize_ = size;
+    glActiveTexture(GL_TEXTURE1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
+                 nullptr);
+    glActiveTexture(GL_TEXTURE0);
+    if (!shadowFbo_) {
+        glGenFramebuffers(1, &shadowFbo_);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        glDeleteFramebuffers(1, &shadowFbo_);
+        shadowFbo_ = 0;
+    }
+    return shadowFbo_ != 0;
+}
+
+bool SceneRenderer::drawShadowMap(const ShadowMapDraw& map, gl::Counters& counters) {
+    if (map.size <= 0 || !shadowTarget(map.size)) {
+        return false;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, map.size, map.size);
+    glScissor(0, 0, map.size, map.size);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_BLEND);
+    // Both faces: sails and flags are open shells. Pushed away from the sun by their slope, so that a
+    // lit face does not find itself in front of itself.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    glUseProgram(depth_.id);
+    glUniformMatrix4fv(depth_.at("uViewProj"), 1, GL_FALSE, map.viewProj.m);
+    drawInstances(map.casters, map.batches, -1, counters);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    return true;
+}
+
+void SceneRenderer::setShadowLookup(Program& p, const ShadowMapDraw* map) {
+    glUniform1i(p.at("uShadowOn"), map ? 1 : 0);
+    if (!map) {
+        return;
+    }
+    // From the sun's clip space (-1..1) to the map's coordinates (0..1).
+    Mat4 toMap;
+    for (int i = 0; i < 3; ++i) {
+        toMap.at(i, i) = 0.5f;
+        toMap.at(i, 3) = 0.5f;
+    }
+    Mat4 m = toMap * map->viewProj;
+    glUniformMatrix4fv(p.at("uShadowMat"), 1, GL_FALSE, m.m);
+    glUniform1f(p.at("uShadowTexel"), 1.0f / static_cast<float>(map->size));
+    glUniform1f(p.at("uShadowNormal"), map->texel * 1.5f);
 }
 
 void SceneRenderer::drawShadows(const CameraView& view, const Lighting& light, gl::Counters& counters) {

@@ -1,7 +1,8 @@
 #pragma once
-// Draws a RenderList with OpenGL ES 3.0: for every camera view, its sky, its meshes (a batch of the
-// same mesh as one instanced draw), the animated sea and the particles, into the view's viewport of
-// the bound target. What to draw is decided by buildRenderList(); this only draws it.
+// Draws a RenderList with OpenGL ES 3.0: for every camera view, its sun's shadow map when it has one,
+// its sky, its meshes (a batch of the same mesh as one instanced draw), the animated sea and the
+// particles, into the view's viewport of the bound target. What to draw is decided by buildRenderList(); this
+// only draws it.
 
 #include <memory>
 #include <string>
@@ -56,6 +57,14 @@ private:
     void drawSky(const CameraView& view, const Lighting& light, double seconds, gl::Counters& counters);
     void drawMeshes(const CameraView& view, const std::vector<MeshDraw>& draws,
                     const std::vector<MeshBatch>& batches, gl::Counters& counters);
+    // Each batch as one instanced draw with the bound program; `unlit` is its uniform (or -1).
+    void drawInstances(const std::vector<MeshDraw>& draws, const std::vector<MeshBatch>& batches, GLint unlit,
+                       gl::Counters& counters);
+    // Renders the view's shadow map into its depth texture; false when the driver cannot.
+    bool drawShadowMap(const ShadowMapDraw& map, gl::Counters& counters);
+    bool shadowTarget(int size);
+    // Points program `p`'s shadow lookup at the map just drawn, or switches it off.
+    void setShadowLookup(Program& p, const ShadowMapDraw* map);
     void drawSea(const CameraView& view, const RenderList& list, gl::Counters& counters);
     void drawParticles(const CameraView& view, const Lighting& light, gl::Counters& counters);
     void drawShadows(const CameraView& view, const Lighting& light, gl::Counters& counters);
@@ -64,7 +73,7 @@ private:
     void buildSea(SeaDetail detail);
     void warmUp();
 
-    Program mesh_, sea_, sky_, particles_, shadow_;
+    Program mesh_, sea_, sky_, particles_, shadow_, depth_;
     // By shapeOf(): one copy of meshes built alike.
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
     SeaGrid seas_[2];
@@ -74,6 +83,11 @@ private:
     GLuint particleVao_ = 0, particleVbo_ = 0;
     GLuint shadowVao_ = 0, shadowVbo_ = 0;
     std::vector<float> shadowData_;
+    // The sun's depths (on texture unit 1, where the lit programs look them up) and their target.
+    GLuint shadowTexture_ = 0, shadowFbo_ = 0;
+    int shadowSize_ = 0;
+    // The view being drawn has a shadow map ready.
+    const ShadowMapDraw* shadowMap_ = nullptr;
     std::vector<float> particleData_;
     std::vector<MeshBatch> singles_;
     std::vector<std::uint8_t> seaBlocks_;
