@@ -93,10 +93,24 @@ public:
     unsigned layerMask() const { return layerMask_; }
     void setLayerMask(unsigned m) { layerMask_ = m; }
     const Footprint& footprint() const { return footprint_; }
-    void setFootprint(Footprint f) { footprint_ = f; }
+    MeshRenderer& setFootprint(Footprint f) {
+        footprint_ = f;
+        return *this;
+    }
+    // A simpler mesh shown in its place wherever the mesh would span fewer than `belowPixels` pixels
+    // on screen (scenery in the distance); none by default.
+    MeshRenderer& setDistantMesh(MeshRef mesh, float belowPixels) {
+        distantMesh_ = std::move(mesh);
+        distantBelow_ = belowPixels;
+        return *this;
+    }
+    const MeshRef& distantMesh() const { return distantMesh_; }
+    float distantBelow() const { return distantBelow_; }
 
 private:
     MeshRef mesh_;
+    MeshRef distantMesh_;
+    float distantBelow_ = 0;
     Footprint footprint_;
     Material material_;
     bool enabled_ = true;

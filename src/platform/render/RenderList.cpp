@@ -271,16 +271,17 @@ void addMeshes(const Gathered& g, unsigned cullMask, const Frustum& frustum, con
         Vec3 worldCentre = model.transformPoint(centre);
         float worldRadius = radius * largestScale(model);
         float dist = distance(worldCentre, v.position);
-        if (!frustum.sees(worldCentre, worldRadius) ||
-            2 * worldRadius * pixels.at(dist) < kSmallestPixels) {
+        float across = 2 * worldRadius * pixels.at(dist);
+        if (!frustum.sees(worldCentre, worldRadius) || across < kSmallestPixels) {
             ++v.culled;
             continue;
         }
         if (blobs && r->footprint().shadow) {
             v.shadows.push_back(shadowOf(*r, model, sunDirection));
         }
-        MeshDraw d{r->mesh(), model, r->material().color, r->material().unlit, mirrors(model),
-                   distance(r->transform().position(), v.position)};
+        bool distant = r->distantMesh() && across < r->distantBelow();
+        MeshDraw d{distant ? r->distantMesh() : r->mesh(), model, r->material().color, r->material().unlit,
+                   mirrors(model), distance(r->transform().position(), v.position)};
         (d.color.a < 0.999f ? v.translucent : v.opaque).push_back(std::move(d));
     }
     batch(v.opaque, v.batches);

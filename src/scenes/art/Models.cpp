@@ -185,48 +185,62 @@ MeshRef rock() {
     return mesh;
 }
 
+namespace {
+
+// A palm; the distant one keeps its silhouette with a four-sided trunk and no coconuts, at half the
+// triangles.
+MeshRef buildPalm(bool distant) {
+    MeshBuilder b;
+    // A trunk that bends as it rises, from well inside the island to the crown.
+    Vec3 at{0, -1.0f, 0};
+    const int segments = 6;
+    const int sides = distant ? 4 : 6;
+    for (int k = 0; k < segments; ++k) {
+        float t = static_cast<float>(k) / segments;
+        float len = 0.6f;
+        float lean = 4 + 5 * t;
+        Vec3 next = at + Vec3{0.07f * t, len, 0};
+        Color c = k % 2 == 0 ? kPalmTrunk : Color::rgb8(170, 130, 86);
+        Place place{.position = (at + next) * 0.5f, .rotation = Quat::euler(0, 0, -lean)};
+        float radius = (0.1f - 0.04f * t) * (distant ? 1.15f : 1.0f), half = len * 0.51f;
+        if (k + 1 < segments) {
+            // Open rings: each one's ends lie inside its neighbours (or the island), where caps
+            // would only cost triangles.
+            b.lathe({{radius, -half}, {radius, half}}, sides, {c}, place);
+        } else {
+            b.cylinder(radius, half * 2, sides, c, place);
+        }
+        at = next;
+    }
+    // Fronds: long drooping leaves around the crown.
+    const int leaves = 7;
+    for (int k = 0; k < leaves; ++k) {
+        float yaw = 360.0f * static_cast<float>(k) / leaves + 12;
+        Quat turn = Quat::euler(0, yaw, 0);
+        Vec3 root = at;
+        Vec3 mid = at + turn * Vec3{0, 0.22f, 0.55f};
+        Vec3 tip = at + turn * Vec3{0, -0.25f, 1.05f};
+        Vec3 side = turn * Vec3{0.2f, 0, 0};
+        Color c = k % 2 == 0 ? kPalmLeaf : kPalmLeafLight;
+        b.triangle(root, mid + side, mid - side, c, true);
+        b.triangle(mid + side, tip, mid - side, c, true);
+    }
+    for (int k = 0; k < (distant ? 0 : 3); ++k) {
+        Quat turn = Quat::euler(0, 120.0f * static_cast<float>(k), 0);
+        b.sphere(0.09f, 0, kCoconut, {.position = at + turn * Vec3{0, -0.1f, 0.12f}});
+    }
+    return b.build();
+}
+
+} // namespace
+
 MeshRef palm() {
-    static const MeshRef mesh = [] {
-        MeshBuilder b;
-        // A trunk that bends as it rises, from well inside the island to the crown.
-        Vec3 at{0, -1.0f, 0};
-        const int segments = 6;
-        for (int k = 0; k < segments; ++k) {
-            float t = static_cast<float>(k) / segments;
-            float len = 0.6f;
-            float lean = 4 + 5 * t;
-            Vec3 next = at + Vec3{0.07f * t, len, 0};
-            Color c = k % 2 == 0 ? kPalmTrunk : Color::rgb8(170, 130, 86);
-            Place place{.position = (at + next) * 0.5f, .rotation = Quat::euler(0, 0, -lean)};
-            float radius = 0.1f - 0.04f * t, half = len * 0.51f;
-            if (k + 1 < segments) {
-                // Open rings: each one's ends lie inside its neighbours (or the island), where caps
-                // would only cost triangles.
-                b.lathe({{radius, -half}, {radius, half}}, 6, {c}, place);
-            } else {
-                b.cylinder(radius, half * 2, 6, c, place);
-            }
-            at = next;
-        }
-        // Fronds: long drooping leaves around the crown.
-        const int leaves = 7;
-        for (int k = 0; k < leaves; ++k) {
-            float yaw = 360.0f * static_cast<float>(k) / leaves + 12;
-            Quat turn = Quat::euler(0, yaw, 0);
-            Vec3 root = at;
-            Vec3 mid = at + turn * Vec3{0, 0.22f, 0.55f};
-            Vec3 tip = at + turn * Vec3{0, -0.25f, 1.05f};
-            Vec3 side = turn * Vec3{0.2f, 0, 0};
-            Color c = k % 2 == 0 ? kPalmLeaf : kPalmLeafLight;
-            b.triangle(root, mid + side, mid - side, c, true);
-            b.triangle(mid + side, tip, mid - side, c, true);
-        }
-        for (int k = 0; k < 3; ++k) {
-            Quat turn = Quat::euler(0, 120.0f * static_cast<float>(k), 0);
-            b.sphere(0.09f, 0, kCoconut, {.position = at + turn * Vec3{0, -0.1f, 0.12f}});
-        }
-        return b.build();
-    }();
+    static const MeshRef mesh = buildPalm(false);
+    return mesh;
+}
+
+MeshRef distantPalm() {
+    static const MeshRef mesh = buildPalm(true);
     return mesh;
 }
 

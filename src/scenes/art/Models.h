@@ -24,6 +24,10 @@ MeshRef islandBody();
 inline constexpr float kIslandShore = 0.88f;
 MeshRef rock();
 MeshRef palm();
+// The palm as scenery in the distance: the same outline at half the triangles.
+MeshRef distantPalm();
+// Below this many pixels across on screen a palm is drawn as the distant one.
+inline constexpr float kPalmDistantBelow = 90;
 // The palm's trunk and crown as boxes in its own space (the follow camera keeps clear of them).
 inline constexpr Vec3 kPalmTrunkCentre{0.09f, 0.8f, 0};
 inline constexpr Vec3 kPalmTrunkSize{0.3f, 3.6f, 0.3f};

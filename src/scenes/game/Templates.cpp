@@ -52,7 +52,9 @@ TemplateRef islandTemplate() {
             {.centre = (mesh->boundsMin + mesh->boundsMax) * 0.5f, .size = mesh->boundsMax - mesh->boundsMin}});
     });
     auto palm = makeTemplate("Palm", [](GameObject& root) {
-        root.addComponent<MeshRenderer>(art::palm()).setFootprint({.shadow = true});
+        root.addComponent<MeshRenderer>(art::palm())
+            .setFootprint({.shadow = true})
+            .setDistantMesh(art::distantPalm(), art::kPalmDistantBelow);
         root.addComponent<ViewBlocker>(
             std::vector<ViewBlocker::Box>{{.centre = art::kPalmTrunkCentre, .size = art::kPalmTrunkSize},
                                           {.centre = art::kPalmCrownCentre, .size = art::kPalmCrownSize}});

@@ -204,6 +204,37 @@ TEST(RenderList, TheSunsMapCoversTheWaterInViewKeepsItsTexelsInPlaceAndTakesOnly
     }
 }
 
+TEST(RenderList, SceneryFarOffOrInASmallViewDrawsItsDistantMesh) {
+    test::Harness h(test::Harness::bare());
+    MeshRef full = box(), distant = MeshBuilder().box({1, 1, 1}, Color::white()).box({0.2f, 2, 0.2f}, Color::white()).build();
+    h.loadFixture([&](Scene& scene) {
+        twoViews(scene);
+        // A 1 m box 12 m ahead spans about 100 pixels of a 720-pixel-high 60-degree view; 60 m ahead, 20.
+        for (auto [name, z] : {std::pair{"Near", 12.0f}, std::pair{"Far", 60.0f}}) {
+            meshAt(scene, name, full, {0, 0, z}).getComponent<MeshRenderer>()->setDistantMesh(distant, 50);
+        }
+        meshAt(scene, "Plain", full, {2, 0, 60});
+    });
+    RenderList list;
+    buildRenderList(h.scene(), 0, {1280, 720, 1}, list);
+    auto drawnAs = [](const CameraView& v, float z, float x = 0) {
+        for (const MeshDraw& d : v.opaque) {
+            if (std::fabs(d.model.at(2, 3) - z) < 1e-3f && std::fabs(d.model.at(0, 3) - x) < 1e-3f) {
+                return d.mesh;
+            }
+        }
+        return MeshRef{};
+    };
+    const CameraView& main = view(list, false);
+    EXPECT_EQ(drawnAs(main, 12), full);
+    EXPECT_EQ(drawnAs(main, 60), distant);
+    EXPECT_EQ(drawnAs(main, 60, 2), full) << "without a distant mesh, the mesh itself";
+    EXPECT_EQ(drawnAs(view(list, true), 12), distant) << "the minimap shows it some 20 pixels across";
+    // On a screen twice as tall the far one spans twice the pixels, still too few.
+    buildRenderList(h.scene(), 0, {2560, 1440, 1}, list);
+    EXPECT_EQ(drawnAs(view(list, false), 60), distant);
+}
+
 TEST(RenderList, EachViewKeepsOnlyWhatItCanShowAndBatchesMeshesBuiltAlike) {
     test::Harness h(test::Harness::bare());
     h.loadFixture([](Scene& scene) {

@@ -112,8 +112,12 @@ in vec3 vSunShare;
 out vec4 fragColor;
 void main() {
     vec3 c = vColor.rgb;
-    if (uShadowOn == 1 && vSunShare.r + vSunShare.g + vSunShare.b > 0.0) {
-        c *= 1.0 - vSunShare * (1.0 - sunShadow(vShadow));
+    // The map on its own, a branch the whole draw takes alike: a software rasteriser would otherwise
+    // sample it for every pixel of every mesh.
+    if (uShadowOn == 1) {
+        if (vSunShare.r + vSunShare.g + vSunShare.b > 0.0) {
+            c *= 1.0 - vSunShare * (1.0 - sunShadow(vShadow));
+        }
     }
     fragColor = vec4(fogged(c, vWorld), vColor.a);
 }
