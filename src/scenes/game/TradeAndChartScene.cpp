@@ -431,6 +431,11 @@ void buildDeckLayout(GameSceneParts& parts, GameObject& purse, OutpostStore& sto
         if (GameObject* title = market->find("Title")) {
             layout.marketTitle = title->getComponent<Text>();
         }
+        if (GameObject* total = market->find("Total")) {
+            // Placed from the panel's bottom edge: its top stands this high over it.
+            const RectDesc& d = total->getComponent<RectTransform>()->desc;
+            layout.totalRise = -d.position.y + d.size.y * d.pivot.y;
+        }
     }
     if (GameObject* lines = store.ironChestUItext ? store.ironChestUItext->parent() : nullptr) {
         layout.saleLines = lines->getComponent<GridLayout>();
@@ -439,6 +444,8 @@ void buildDeckLayout(GameSceneParts& parts, GameObject& purse, OutpostStore& sto
     layout.marketWide = kMarketWidth;
     layout.panelHeight = kDeckPanelHeight;
     layout.linesInset = kDeckInset;
+    layout.linesTop = kDeckContentTop;
+    layout.lineHeight = kSaleLineHeight;
     layout.chartSize = kMapPanelSize;
 }
 

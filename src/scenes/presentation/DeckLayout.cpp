@@ -46,6 +46,9 @@ void DeckLayout::fit() {
     }
     if (GridLayout* lines = saleLines.get()) {
         lines->cellSize.x = marketW - 2 * linesInset;
+        float pitch = std::min(lineHeight + lineGap, (height - linesTop - totalRise) / static_cast<float>(lineCount));
+        lines->spacing.y = std::clamp(pitch - lineHeight, 2.0f, lineGap);
+        lines->cellSize.y = std::max(pitch - lines->spacing.y, 0.0f);
     }
     if (Text* title = marketTitle.get()) {
         title->fontSize = marketW < marketWide ? narrowTitle : wideTitle;

@@ -30,8 +30,13 @@ public:
     // The chart's panel; it loses height at the bottom on a short safe area.
     Vec2 chartSize{620, 700};
     float wideTitle = 38, narrowTitle = 30;
-    // The sale lines' inset from the market's sides.
+    // The sale lines' inset from the market's sides; where the first starts below the market's top, how
+    // far above its bottom the total starts, and how many lines there are, how tall and how far apart
+    // at most: on a short panel they close up so that the last stays clear of the total.
     float linesInset = 20;
+    float linesTop = 116, totalRise = 182;
+    int lineCount = 6;
+    float lineHeight = 52, lineGap = 6;
     // Gaps: between the two panels (where there is room, and the least), to the safe area's edges, and
     // under the purse's strip at the top.
     float gapWide = 30, gapNarrow = 8, edge = 8, belowPurse = 4;

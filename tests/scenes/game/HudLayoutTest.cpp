@@ -156,6 +156,19 @@ TEST(HudLayoutTest, PanelsFitTheSafeAreaBesideThePurseAndTheirButtonsAreThumbSiz
                 EXPECT_TRUE(inside(r, panel)) << name;
             }
             expectApartInside(buttons, ui.safeArea());
+            if (p.panels.size() > 1 && std::string(p.panels[1]) == "MarketPanel") {
+                // Every kind of chest for sale at once: the last line stays clear of the total.
+                const auto& lines = h.object("Canvas/MarketPanel/SaleLines").transform().children();
+                for (GameObject* line : lines) {
+                    line->setActive(true);
+                }
+                ui.layout();
+                Rect total = rectOf(h, "Canvas/MarketPanel/Total");
+                for (GameObject* line : lines) {
+                    Rect r = line->getComponent<RectTransform>()->rect();
+                    EXPECT_LE(r.y + r.h, total.y + 0.5f) << line->name();
+                }
+            }
             if (p.open) {
                 h.press(std::string("Canvas/") + p.buttons.front());
                 if (std::string(p.open) == "PauseButton") {
