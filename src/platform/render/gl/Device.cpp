@@ -2,65 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 
 namespace sw::gl {
-
-namespace {
-
-// The 3D views' picture onto the whole window, texel for texel (or filtered under a render scale).
-const char* kCopyVs = SW_GLSL_HEADER R"(
-out vec2 vUv;
-void main() {
-    // One triangle that covers the viewport.
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vUv = p;
-    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-const char* kCopyFs = SW_GLSL_HEADER R"(
-in vec2 vUv;
-uniform sampler2D uScene;
-out vec4 fragColor;
-void main() {
-    fragColor = texture(uScene, vUv);
-}
-)";
-
-} // namespace
 
 bool Device::Target::ensure(int w, int h, int s, bool withDepth) {
     if (fbo && width == w && height == h && samples == s && (depth != 0) == withDepth) {
         return true;
     }
-    if (fbo && (samples == 0) != (s == 0)) {
-        // From a texture to a renderbuffer or back.
-        release();
-    }
     if (!fbo) {
         glGenFramebuffers(1, &fbo);
-        if (s == 0) {
-            glGenTextures(1, &colour);
-        } else {
-            glGenRenderbuffers(1, &colour);
-        }
+        glGenRenderbuffers(1, &colour);
     }
+    glBindRenderbuffer(GL_RENDERBUFFER, colour);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_RGBA8, w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    if (s == 0) {
-        glBindTexture(GL_TEXTURE_2D, colour);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glBindTexture(GL_TEXTURE_2D, 0);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
-    } else {
-        glBindRenderbuffer(GL_RENDERBUFFER, colour);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_RGBA8, w, h);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
-    }
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
     if (withDepth) {
         if (!depth) {
             glGenRenderbuffers(1, &depth);
@@ -75,84 +31,31 @@ bool Device::Target::ensure(int w, int h, int s, bool withDepth) {
     }
     bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    width = w;
-    height = h;
-    samples = s;
     if (!complete) {
         release();
         return false;
     }
+    width = w;
+    height = h;
+    samples = s;
     return true;
 }
 
 void Device::Target::release() {
     glDeleteFramebuffers(1, &fbo);
-    if (samples == 0) {
-        glDeleteTextures(1, &colour);
-    } else {
-        glDeleteRenderbuffers(1, &colour);
-    }
+    glDeleteRenderbuffers(1, &colour);
     glDeleteRenderbuffers(1, &depth);
     *this = {};
-}
-
-void Device::buildCopy() {
-    std::string error;
-    copy_ = buildProgram(kCopyVs, kCopyFs, "window copy", error);
-    if (!copy_) {
-        return;
-    }
-    glGenVertexArrays(1, &copyVao_);
-    glUseProgram(copy_);
-    glUniform1i(glGetUniformLocation(copy_, "uScene"), 0);
-    // Once through with each filter into one pixel of the bound target: the driver builds the code
-    // now, not in the first frame.
-    GLuint texel = 0;
-    glGenTextures(1, &texel);
-    glBindTexture(GL_TEXTURE_2D, texel);
-    const std::uint8_t black[4] = {0, 0, 0, 255};
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, black);
-    GLint viewport[4] = {};
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    glViewport(0, 0, 1, 1);
-    copyToWindow(texel, false);
-    copyToWindow(texel, true);
-    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-    glDeleteTextures(1, &texel);
-}
-
-void Device::copyToWindow(GLuint texture, bool smooth) {
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_SCISSOR_TEST);
-    glUseProgram(copy_);
-    glBindVertexArray(copyVao_);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
-    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 Device::~Device() {
     multisampled_.release();
     plain_.release();
-    glDeleteProgram(copy_);
-    glDeleteVertexArrays(1, &copyVao_);
 }
 
 void Device::configure(const Quality& quality) {
     quality_ = quality;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
-    if (!copy_) {
-        buildCopy();
-    }
 }
 
 Device::Size Device::beginScene(int width, int height) {
@@ -214,18 +117,14 @@ void Device::endScene() {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, plain_.fbo);
         glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, 1, depthOnly);
     }
+    if (plain_.fbo) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, plain_.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, scene_.width, scene_.height, 0, 0, windowWidth_, windowHeight_,
+                          GL_COLOR_BUFFER_BIT, scaled_ ? GL_LINEAR : GL_NEAREST);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, windowWidth_, windowHeight_);
-    if (plain_.fbo) {
-        if (copy_) {
-            copyToWindow(plain_.colour, scaled_);
-        } else {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, plain_.fbo);
-            glBlitFramebuffer(0, 0, scene_.width, scene_.height, 0, 0, windowWidth_, windowHeight_,
-                              GL_COLOR_BUFFER_BIT, scaled_ ? GL_LINEAR : GL_NEAREST);
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        }
-    }
 }
 
 std::vector<std::uint8_t> Device::readWindow(int width, int height) const {

@@ -35,16 +35,12 @@ public:
     int samples() const { return samples_; }
 
 private:
-    // A multisampled target keeps its colour in a renderbuffer; a plain one in a texture, which the
-    // window copies with a program of our own (a driver's first blit can cost more than a frame).
     struct Target {
         GLuint fbo = 0, colour = 0, depth = 0;
         int width = 0, height = 0, samples = 0;
         bool ensure(int w, int h, int s, bool withDepth);
         void release();
     };
-    void buildCopy();
-    void copyToWindow(GLuint texture, bool smooth);
     Quality quality_;
     int maxSamples_ = 0;
     // The multisampled target and the plain one it resolves into, or only the plain one; neither when
@@ -54,7 +50,6 @@ private:
     bool scaled_ = false;
     int windowWidth_ = 1, windowHeight_ = 1;
     Size scene_;
-    GLuint copy_ = 0, copyVao_ = 0;
 };
 
 } // namespace sw::gl
