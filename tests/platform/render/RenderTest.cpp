@@ -44,6 +44,14 @@ std::string rgb(Color c) {
            << rgb(actual) << " is not within " << tolerance << " of " << rgb(expected);
 }
 
+// A canvas over the whole screen, for the UI tests' own elements.
+GameObject& screenCanvas(Scene& scene) {
+    GameObject& canvas = scene.createObject("Canvas");
+    canvas.addComponent<Canvas>();
+    canvas.addComponent<RectTransform>(RectDesc{.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+    return canvas;
+}
+
 // Where the fixture's parts land on a 640x360 screen (see buildRenderFixture).
 constexpr int kLeftBoxX = 184, kRightBoxX = 456, kBoxY = 180;
 const Color kClear = Color::rgb8(20, 30, 60);
@@ -218,10 +226,7 @@ TEST(Render, PressedButtonsLookPressedAndTheKnobFollowsTheStick) {
     Offscreen screen;
     ASSERT_TRUE(screen.window) << screen.error;
     screen.harness.loadFixture([](Scene& scene) {
-        GameObject& canvas = scene.createObject("Canvas");
-        canvas.addComponent<Canvas>();
-        canvas.addComponent<RectTransform>(
-            RectDesc{.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+        GameObject& canvas = screenCanvas(scene);
         GameObject& button = canvas.createChild("Button");
         button.addComponent<RectTransform>(RectDesc{.anchorMin = {0, 0},
                                                     .anchorMax = {0, 0},
@@ -256,10 +261,7 @@ TEST(Render, TheFocusedButtonWearsABrightHalo) {
     Offscreen screen(0, 1280, 720);
     ASSERT_TRUE(screen.window) << screen.error;
     screen.harness.loadFixture([](Scene& scene) {
-        GameObject& canvas = scene.createObject("Canvas");
-        canvas.addComponent<Canvas>();
-        canvas.addComponent<RectTransform>(
-            RectDesc{.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+        GameObject& canvas = screenCanvas(scene);
         const std::pair<const char*, float> buttons[] = {{"Left", 100}, {"Right", 600}};
         for (auto [name, x] : buttons) {
             GameObject& button = canvas.createChild(name);
@@ -287,10 +289,7 @@ TEST(Render, RotatedImagesTurnClockwiseAboutTheirPivot) {
     Offscreen screen;
     ASSERT_TRUE(screen.window) << screen.error;
     screen.harness.loadFixture([](Scene& scene) {
-        GameObject& canvas = scene.createObject("Canvas");
-        canvas.addComponent<Canvas>();
-        canvas.addComponent<RectTransform>(
-            RectDesc{.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+        GameObject& canvas = screenCanvas(scene);
         GameObject& arrow = canvas.createChild("Arrow");
         arrow.addComponent<RectTransform>(RectDesc{.size = {400, 400}, .rotation = 90});
         arrow.addComponent<Image>(Color::white(), Sprite::Arrow);
@@ -314,10 +313,7 @@ TEST(Render, PictogramsAreDrawnOnceAndCopiedAfterwardsEvenWhenOneFrameOverfillsT
     ASSERT_TRUE(screen.window) << screen.error;
     auto colourOf = [](int i) { return Color::rgb8(200, 20 * i, 40); };
     screen.harness.loadFixture([&](Scene& scene) {
-        GameObject& canvas = scene.createObject("Canvas");
-        canvas.addComponent<Canvas>();
-        canvas.addComponent<RectTransform>(
-            RectDesc{.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+        GameObject& canvas = screenCanvas(scene);
         for (int i = 0; i < kColumns * kRows; ++i) {
             GameObject& heart = canvas.createChild("Heart" + std::to_string(i));
             heart.addComponent<RectTransform>(RectDesc{.anchorMin = {0, 0},
@@ -352,10 +348,7 @@ TEST(Render, AHalfSweepFillsTheRightHalfOfItsDiscAndAGlowOnlyTheEdges) {
     Offscreen screen(0, 1280, 720);
     ASSERT_TRUE(screen.window) << screen.error;
     screen.harness.loadFixture([](Scene& scene) {
-        GameObject& canvas = scene.createObject("Canvas");
-        canvas.addComponent<Canvas>();
-        canvas.addComponent<RectTransform>(
-            RectDesc{.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+        GameObject& canvas = screenCanvas(scene);
         GameObject& sweep = canvas.createChild("Sweep");
         sweep.addComponent<RectTransform>(RectDesc{.size = {300, 300}});
         sweep.addComponent<Image>(Color::white(), Sprite::Sweep).fill = 0.5f;

@@ -278,7 +278,7 @@ bool UiRenderer::place(int w, int h, Cell& cell) {
     return true;
 }
 
-bool UiRenderer::preparePictures(const UiDrawList& list, gl::Counters& counters) {
+void UiRenderer::preparePictures(const UiDrawList& list, gl::Counters& counters) {
     auto placeAll = [&] {
         pending_.clear();
         for (const UiQuad& q : list.quads) {
@@ -302,18 +302,17 @@ bool UiRenderer::preparePictures(const UiDrawList& list, gl::Counters& counters)
         }
         return true;
     };
-    bool placed = placeAll();
-    if (!placed) {
+    if (!placeAll()) {
         // Full: start again with only what this frame shows, in a larger atlas if even that does not fit.
         GLint largest = 0;
         glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
         int size = atlasSize_;
-        while (makeAtlas(size) && !(placed = placeAll()) && size * 2 <= std::min<int>(largest, kLargestAtlas)) {
+        // What still does not fit is left out of this frame (push() skips it).
+        while (makeAtlas(size) && !placeAll() && size * 2 <= std::min<int>(largest, kLargestAtlas)) {
             size *= 2;
         }
     }
     bakePictures(counters);
-    return placed;
 }
 
 void UiRenderer::bakePictures(gl::Counters& counters) {

@@ -54,8 +54,8 @@ private:
     static PictureKey keyOf(const UiQuad& q);
     void push(const UiQuad& q);
     void pushPicture(const UiQuad& q, const Cell& cell);
-    // Finds or draws every pictogram of `list` into the atlas; false if one could not be placed.
-    bool preparePictures(const UiDrawList& list, gl::Counters& counters);
+    // Finds or draws every pictogram of `list` into the atlas.
+    void preparePictures(const UiDrawList& list, gl::Counters& counters);
     bool place(int w, int h, Cell& cell);
     bool makeAtlas(int size);
     void bakePictures(gl::Counters& counters);

@@ -14,6 +14,23 @@ inline constexpr float kGlyph = 200;
 inline constexpr float kGlyphShadow = 201;
 inline constexpr float kSoftShadow = 202;
 
+// What every fragment program reads from the shared vertex program.
+#define SW_UI_INPUTS                                                                                         \
+    "in highp vec2 vLocal;\n"                                                                               \
+    "in highp vec2 vHalf;\n"                                                                                \
+    "in vec4 vColor;\n"                                                                                     \
+    "in vec4 vAccent;\n"                                                                                    \
+    "in vec4 vOutline;\n"                                                                                   \
+    "in highp vec4 vParams;\n"                                                                              \
+    "out vec4 fragColor;\n"
+// Signed distances to a box of half-size b, and to one with rounded corners.
+#define SW_UI_BOX                                                                                            \
+    "float sdBox(vec2 p, vec2 b) {\n"                                                                       \
+    "    vec2 d = abs(p) - b;\n"                                                                            \
+    "    return length(max(d, 0.0)) + min(max(d.x, d.y), 0.0);\n"                                           \
+    "}\n"
+#define SW_UI_BOXES SW_UI_BOX "float sdRoundBox(vec2 p, vec2 b, float r) { return sdBox(p, b - vec2(r)) - r; }\n"
+
 inline const char* kVertex = SW_GLSL_HEADER R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aLocal;
@@ -40,19 +57,7 @@ void main() {
 }
 )";
 
-inline const char* kShapeFragment = SW_GLSL_HEADER R"(
-in highp vec2 vLocal;
-in highp vec2 vHalf;
-in vec4 vColor;
-in vec4 vAccent;
-in vec4 vOutline;
-in highp vec4 vParams;
-out vec4 fragColor;
-float sdBox(vec2 p, vec2 b) {
-    vec2 d = abs(p) - b;
-    return length(max(d, 0.0)) + min(max(d.x, d.y), 0.0);
-}
-float sdRoundBox(vec2 p, vec2 b, float r) { return sdBox(p, b - vec2(r)) - r; }
+inline const char* kShapeFragment = SW_GLSL_HEADER SW_UI_INPUTS SW_UI_BOXES R"(
 void main() {
     int kind = int(vParams.x + 0.5);
     vec4 color = vColor;
@@ -98,18 +103,7 @@ void main() {
 )";
 
 // Glows and sweeps, apart from the plain shapes so that those do not pay for them.
-inline const char* kEffectFragment = SW_GLSL_HEADER R"(
-in highp vec2 vLocal;
-in highp vec2 vHalf;
-in vec4 vColor;
-in vec4 vAccent;
-in vec4 vOutline;
-in highp vec4 vParams;
-out vec4 fragColor;
-float sdBox(vec2 p, vec2 b) {
-    vec2 d = abs(p) - b;
-    return length(max(d, 0.0)) + min(max(d.x, d.y), 0.0);
-}
+inline const char* kEffectFragment = SW_GLSL_HEADER SW_UI_INPUTS SW_UI_BOX R"(
 void main() {
     int kind = int(vParams.x + 0.5);
     vec4 color = vColor;
@@ -133,14 +127,7 @@ void main() {
 }
 )";
 
-inline const char* kGlyphFragment = SW_GLSL_HEADER_MEDIUM R"(
-in highp vec2 vLocal;
-in highp vec2 vHalf;
-in vec4 vColor;
-in vec4 vAccent;
-in vec4 vOutline;
-in highp vec4 vParams;
-out vec4 fragColor;
+inline const char* kGlyphFragment = SW_GLSL_HEADER_MEDIUM SW_UI_INPUTS R"(
 uniform sampler2D uAtlas;
 void main() {
     vec4 color = vColor;
@@ -162,14 +149,7 @@ void main() {
 
 // A pictogram copied out of the picture atlas (premultiplied) at the quad's opacity; the clip is in
 // the atlas's u.
-inline const char* kPictureFragment = SW_GLSL_HEADER_MEDIUM R"(
-in highp vec2 vLocal;
-in highp vec2 vHalf;
-in vec4 vColor;
-in vec4 vAccent;
-in vec4 vOutline;
-in highp vec4 vParams;
-out vec4 fragColor;
+inline const char* kPictureFragment = SW_GLSL_HEADER_MEDIUM SW_UI_INPUTS R"(
 uniform sampler2D uPictures;
 void main() {
     vec4 o = texture(uPictures, vLocal) * vColor.a;
@@ -178,20 +158,8 @@ void main() {
 }
 )";
 
-inline const char* kPictogramFragment = SW_GLSL_HEADER_MEDIUM R"(
-in highp vec2 vLocal;
-in highp vec2 vHalf;
-in vec4 vColor;
-in vec4 vAccent;
-in vec4 vOutline;
-in highp vec4 vParams;
-out vec4 fragColor;
+inline const char* kPictogramFragment = SW_GLSL_HEADER_MEDIUM SW_UI_INPUTS SW_UI_BOXES R"(
 float dot2(vec2 v) { return dot(v, v); }
-float sdBox(vec2 p, vec2 b) {
-    vec2 d = abs(p) - b;
-    return length(max(d, 0.0)) + min(max(d.x, d.y), 0.0);
-}
-float sdRoundBox(vec2 p, vec2 b, float r) { return sdBox(p, b - vec2(r)) - r; }
 float sdSeg(vec2 p, vec2 a, vec2 b) {
     vec2 pa = p - a, ba = b - a;
     float h = clamp(dot(pa, ba) / dot(ba, ba), 0.0, 1.0);
