@@ -49,6 +49,8 @@ struct FrameStats {
     int uiQuads = 0;
     // Pictograms drawn afresh into the UI's picture atlas (the rest are copied from it).
     int picturesDrawn = 0;
+    // The 3D views drew straight onto the window, with no target of their own to copy from.
+    bool sceneOnWindow = false;
 };
 
 // RGBA8 pixels, origin top-left.

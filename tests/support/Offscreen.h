@@ -39,6 +39,7 @@ public:
             window->pumpEvents(runtime());
             harness.step();
             window->render(runtime());
+            window->present();
         }
         return window->readPixels();
     }

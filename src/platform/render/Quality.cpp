@@ -57,6 +57,12 @@ Quality chooseQuality(std::string_view renderer, const QualityRequest& request) 
     return q;
 }
 
+bool windowDepthWanted(const QualityRequest& request) {
+    bool multisampled = request.samples ? *request.samples > 1 : request.level == QualityLevel::High;
+    bool scaled = request.renderScale && *request.renderScale < kMaxRenderScale;
+    return !multisampled && !scaled;
+}
+
 ShadowKind shadowsDrawn(const Quality& quality, const RenderSettings& player) {
     return quality.shadows.value_or(player.shadows);
 }

@@ -53,6 +53,9 @@ Quality chooseQuality(std::string_view renderer, const QualityRequest& request);
 float renderScaleFor(const Quality& quality, int width, int height);
 // The shadows a frame draws: the quality's kind when the run fixed one, else the player's.
 ShadowKind shadowsDrawn(const Quality& quality, const RenderSettings& player);
+// Whether the window should have a depth buffer of its own: the 3D views draw straight onto it unless
+// they are multisampled or scaled, which this request may already rule out.
+bool windowDepthWanted(const QualityRequest& request);
 // True for the software rasterisers (Mesa's llvmpipe and softpipe, SwiftShader).
 bool softwareRenderer(std::string_view renderer);
 

@@ -104,6 +104,10 @@ void pinLoadedLibraries() {
 }
 #endif
 
+// How long present() waits at most for the frame before (a second: a driver that never signals must not
+// hang the program).
+constexpr GLuint64 kFrameWaitNs = 1'000'000'000;
+
 } // namespace
 
 struct Window::Impl {
@@ -117,6 +121,10 @@ struct Window::Impl {
     UiDrawList uiList;
     FrameStats stats;
     std::string rendererName;
+    // SDL's offscreen driver: the window is an EGL pbuffer, whose swap does nothing.
+    bool pbuffer = false;
+    // The fence of the frame presented last (pbuffers only).
+    GLsync lastFrame = nullptr;
     // Fingers get small ids of their own; the mouse is Input::kMouse.
     std::map<std::pair<SDL_TouchID, SDL_FingerID>, std::int64_t> fingers;
     std::int64_t nextFinger = 1;
@@ -135,6 +143,9 @@ struct Window::Impl {
     ~Impl() {
         if (context) {
             SDL_GL_MakeCurrent(window, context);
+            if (lastFrame) {
+                glDeleteSync(lastFrame);
+            }
             device.reset();
             scene.reset();
             ui.reset();
@@ -210,6 +221,7 @@ Window::Open Window::open(const WindowOptions& options) {
 
     auto impl = std::make_unique<Impl>();
     impl->options = options;
+    impl->pbuffer = driverName == "offscreen";
     // A screenshot may be any size; a window on a desktop no smaller than the HUD needs.
     int width = std::max(options.width, options.offscreen ? 1 : kMinWidth);
     int height = std::max(options.height, options.offscreen ? 1 : kMinHeight);
@@ -217,11 +229,12 @@ Window::Open Window::open(const WindowOptions& options) {
     if (options.offscreen) {
         flags = SDL_WINDOW_OPENGL;
     }
-    // The window itself needs no depth buffer: the 3D views draw into a target with a depth buffer of
-    // its own (gl::Device), and the UI draws without one. A driver that offers no such context gets
-    // asked for one with depth.
+    // The 3D views draw straight onto the window when they are neither multisampled nor scaled, and it
+    // then needs a depth buffer; otherwise they draw into a target with a depth buffer of its own
+    // (gl::Device) and the UI draws without one. Whichever the driver cannot offer, the other is tried.
+    bool depthFirst = windowDepthWanted(options.quality);
     std::string tried;
-    for (int depthBits : {0, 24, 16}) {
+    for (int depthBits : {depthFirst ? 24 : 0, depthFirst ? 16 : 24, depthFirst ? 0 : 16}) {
         SDL_GL_ResetAttributes();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -393,7 +406,20 @@ void Window::render(Runtime& runtime) {
 }
 
 void Window::present() {
-    SDL_GL_SwapWindow(impl_->window);
+    Impl& w = *impl_;
+    if (w.pbuffer) {
+        // An offscreen surface has no swap to hold the program back, and a software rasteriser then
+        // queues frame after frame (with every buffer they use) faster than it draws them: at most one
+        // frame waits while the next is drawn.
+        GLsync drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        glFlush();
+        if (w.lastFrame) {
+            glClientWaitSync(w.lastFrame, 0, kFrameWaitNs);
+            glDeleteSync(w.lastFrame);
+        }
+        w.lastFrame = drawn;
+    }
+    SDL_GL_SwapWindow(w.window);
 }
 
 void Window::finish() {

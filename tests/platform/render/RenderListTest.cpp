@@ -476,21 +476,23 @@ TEST(Quality, ChosenFromTheDriverAndTheCommandLine) {
         QualityRequest request;
         int samples;
         float scaleAt2400x1080;
+        // The window asks for a depth buffer to draw the 3D views onto.
+        bool windowDepth;
     };
     const float phone = std::sqrt(2.1e6f / (2400.0f * 1080.0f));
     const std::vector<Case> cases = {
-        {"llvmpipe (LLVM 15.0.6, 256 bits)", {}, 0, 1},
-        {"softpipe", {}, 0, 1},
-        {"AMD Radeon RX 6600 (radeonsi, navi23)", {}, 4, 1},
-        {"Adreno (TM) 740", {}, 4, phone},
-        {"Mali-G78", {.level = QualityLevel::High}, 4, 1},
-        {"llvmpipe", {.level = QualityLevel::High}, 4, 1},
-        {"AMD Radeon", {.level = QualityLevel::Low}, 0, std::sqrt(0.93e6f / (2400.0f * 1080.0f))},
-        {"llvmpipe", {.renderScale = 0.5f}, 0, 0.5f},
-        {"llvmpipe", {.renderScale = 0.01f}, 0, kMinRenderScale},
-        {"llvmpipe", {.renderScale = 3.0f}, 0, 1},
-        {"llvmpipe", {.renderScale = std::nanf("")}, 0, 1},
-        {"Adreno (TM) 740", {.renderScale = 0.8f, .samples = 0}, 0, 0.8f},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", {}, 0, 1, true},
+        {"softpipe", {}, 0, 1, true},
+        {"AMD Radeon RX 6600 (radeonsi, navi23)", {}, 4, 1, true},
+        {"Adreno (TM) 740", {}, 4, phone, true},
+        {"Mali-G78", {.level = QualityLevel::High}, 4, 1, false},
+        {"llvmpipe", {.level = QualityLevel::High}, 4, 1, false},
+        {"AMD Radeon", {.level = QualityLevel::Low}, 0, std::sqrt(0.93e6f / (2400.0f * 1080.0f)), true},
+        {"llvmpipe", {.renderScale = 0.5f}, 0, 0.5f, false},
+        {"llvmpipe", {.renderScale = 0.01f}, 0, kMinRenderScale, false},
+        {"llvmpipe", {.renderScale = 3.0f}, 0, 1, true},
+        {"llvmpipe", {.renderScale = std::nanf("")}, 0, 1, true},
+        {"Adreno (TM) 740", {.renderScale = 0.8f, .samples = 0}, 0, 0.8f, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.renderer);
@@ -499,6 +501,7 @@ TEST(Quality, ChosenFromTheDriverAndTheCommandLine) {
         EXPECT_NEAR(renderScaleFor(q, 2400, 1080), c.scaleAt2400x1080, 1e-3f);
         EXPECT_FLOAT_EQ(renderScaleFor(q, 320, 180), c.request.renderScale ? c.scaleAt2400x1080 : 1.0f)
             << "a small window is never scaled down by a pixel budget";
+        EXPECT_EQ(windowDepthWanted(c.request), c.windowDepth);
     }
     EXPECT_EQ(qualityNamed("medium"), QualityLevel::Medium);
     EXPECT_EQ(qualityNamed("ultra"), std::nullopt);

@@ -72,6 +72,8 @@ TEST(Render, FixtureDrawsEveryPartWhereItBelongsWithAndWithoutMultisamplingAndAt
         Pixels p = screen.frames(2);
         ASSERT_EQ(p.width, kWidth);
         ASSERT_EQ(p.height, kHeight);
+        EXPECT_EQ(screen.window->stats().sceneOnWindow, setting.samples == 0 && setting.renderScale == 0)
+            << "only a plain full-size 3D view goes straight onto the window";
 
         EXPECT_TRUE(near(p.at(5, 5), kClear, 2)) << "main view's clear colour";
         EXPECT_TRUE(near(p.at(kLeftBoxX, kBoxY), kRed, 2)) << "unlit red box in front of the camera";

@@ -56,6 +56,15 @@ Device::~Device() {
 void Device::configure(const Quality& quality) {
     quality_ = quality;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
+    // A window without a depth buffer reports no attachment at all, and asking its size then is an error.
+    GLint type = GL_NONE, bits = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+    if (type != GL_NONE) {
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &bits);
+    }
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    windowDepth_ = bits > 0;
 }
 
 Device::Size Device::beginScene(int width, int height) {
@@ -83,15 +92,18 @@ Device::Size Device::beginScene(int width, int height) {
             samples_ = 0;
         }
     }
-    if (samples_ == 0) {
-        // A target of our own even at full size: Mesa's offscreen surfaces grow without bound when the
-        // 3D views draw straight into them frame after frame.
+    onWindow_ = samples_ == 0 && !scaled_ && windowDepth_;
+    if (onWindow_) {
+        // Nothing to resolve or scale: no target to fill, and no copy of it onto the window.
+        plain_.release();
+    } else if (samples_ == 0) {
         if (plain_.ensure(scene_.width, scene_.height, 0, true)) {
             target = plain_.fbo;
         } else {
             plain_.release();
             scaled_ = false;
             scene_ = {windowWidth_, windowHeight_};
+            onWindow_ = true;
         }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, target);
@@ -106,7 +118,11 @@ Device::Size Device::beginScene(int width, int height) {
 void Device::endScene() {
     const GLenum depthOnly[] = {GL_DEPTH_ATTACHMENT};
     const GLenum everything[] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT};
-    if (samples_ > 0) {
+    const GLenum windowDepth[] = {GL_DEPTH};
+    if (onWindow_ && windowDepth_) {
+        // The UI draws without depth: a tiled GPU need not write the window's depth to memory.
+        glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, windowDepth);
+    } else if (samples_ > 0) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampled_.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, plain_.fbo);
         glBlitFramebuffer(0, 0, scene_.width, scene_.height, 0, 0, scene_.width, scene_.height,

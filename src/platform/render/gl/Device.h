@@ -1,7 +1,8 @@
 #pragma once
-// The GL device state of the window: the targets the 3D views draw into (multisampled, or smaller
-// than the window under a render scale), how they reach the window, and reading the window back.
-// The UI always draws straight onto the window at its full resolution.
+// The GL device state of the window: where the 3D views draw (straight onto the window when it has a
+// depth buffer and they are drawn at its size without multisampling; else into a target of their own,
+// multisampled or smaller than the window under a render scale), how that reaches the window, and
+// reading the window back. The UI always draws straight onto the window at its full resolution.
 
 #include <cstdint>
 #include <vector>
@@ -18,7 +19,8 @@ public:
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;
 
-    // Takes the quality (its multisampling capped at what the driver offers).
+    // Takes the quality (its multisampling capped at what the driver offers) and looks at whether the
+    // window has a depth buffer of its own. Called with the window's context current and bound.
     void configure(const Quality& quality);
     const Quality& quality() const { return quality_; }
     // Binds and clears the target of the 3D views for a `width` x `height` window; its size in pixels.
@@ -33,6 +35,8 @@ public:
     std::vector<std::uint8_t> readWindow(int width, int height) const;
     // The samples of the target drawn last (0: none).
     int samples() const { return samples_; }
+    // The last frame's 3D views drew straight onto the window.
+    bool sceneOnWindow() const { return onWindow_; }
 
 private:
     struct Target {
@@ -44,10 +48,12 @@ private:
     Quality quality_;
     int maxSamples_ = 0;
     // The multisampled target and the plain one it resolves into, or only the plain one; neither when
-    // the driver cannot make them (the 3D views then draw straight onto the window).
+    // the 3D views draw straight onto the window (or the driver cannot make them).
     Target multisampled_, plain_;
     int samples_ = 0;
     bool scaled_ = false;
+    bool windowDepth_ = false;
+    bool onWindow_ = false;
     int windowWidth_ = 1, windowHeight_ = 1;
     Size scene_;
 };
