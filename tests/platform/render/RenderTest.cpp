@@ -146,6 +146,9 @@ TEST(Render, CamerasDrawInDepthOrder) {
     p = screen.frames();
     EXPECT_EQ(screen.window->stats().cameras, 1);
     EXPECT_TRUE(near(p.at(560, 45), kCornerClear, 2));
+    // The second frame also builds the driver's code for what first frames seldom draw, in a corner
+    // pixel that no view covers here.
+    EXPECT_TRUE(near(p.at(0, kHeight - 1), Color{0.02f, 0.05f, 0.1f, 1}, 2)) << "the window's own clear colour";
 }
 
 TEST(Render, OnlyWhatAViewCanSeeCostsADrawCall) {

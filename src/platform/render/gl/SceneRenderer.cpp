@@ -632,15 +632,16 @@ std::string SceneRenderer::init() {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, 1, 1, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
                  &far);
     glActiveTexture(GL_TEXTURE0);
-    warmUp();
+    warmUp(WarmUp::FirstFrame);
+    framesBeforeRest_ = 2;
     return {};
 }
 
-void SceneRenderer::warmUp() {
-    // One tiny view of every kind of thing, drawn into a single pixel of the bound target and cleared
-    // again: the driver builds each program's code for the states the frames use now, not in the
-    // first frame.
-    static const MeshRef kTriangle = [] {
+namespace {
+
+// The one mesh the warm-up draws.
+const MeshRef& warmTriangle() {
+    static const MeshRef triangle = [] {
         Mesh m;
         m.vertices = {{{-1, -1, 5}, {0, 0, -1}, Color::white()},
                       {{0, 1, 5}, {0, 0, -1}, Color::white()},
@@ -648,44 +649,73 @@ void SceneRenderer::warmUp() {
         m.computeBounds();
         return std::make_shared<const Mesh>(std::move(m));
     }();
+    return triangle;
+}
+
+} // namespace
+
+void SceneRenderer::warmUp(WarmUp stage) {
+    // One tiny view of every kind of thing, drawn into a single pixel of the bound target: the driver
+    // builds each program's code for the states the frames use now rather than when a frame first
+    // needs it. What a first frame draws is built before it; particles and the sun's shadow map, which
+    // it seldom has, just after it, so that they do not hold up the first picture.
+    const MeshRef& triangle = warmTriangle();
+    const bool first = stage == WarmUp::FirstFrame;
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    GLfloat cleared[4] = {};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, cleared);
     RenderList list;
     list.light = {Vec3{-0.4f, -1.0f, 0.3f}.normalized(), Color::white(), Color::white(), Color::white(),
                   Color::white(), Color::white(), Color::white(), Color::white()};
     for (bool ortho : {false, true}) {
         CameraView v;
-        v.rect = {0, 0, 1, 1};
+        v.rect = {viewport[0], viewport[1], 1, 1};
         v.ortho = ortho;
         v.viewProj = Mat4::perspective(60, 1, 0.3f, 100) * Mat4::view({}, Quat::identity());
+        std::vector<MeshDraw> opaque;
+        std::vector<MeshBatch> batches;
         for (bool unlit : {false, true}) {
-            v.opaque.push_back({kTriangle, Mat4::trs({}, Quat::identity(), Vec3::one()), Color::white(), unlit});
-            v.batches.push_back({v.opaque.size() - 1, 1});
+            opaque.push_back({triangle, Mat4::trs({}, Quat::identity(), Vec3::one()), Color::white(), unlit});
+            batches.push_back({opaque.size() - 1, 1});
         }
-        v.translucent.push_back({kTriangle, Mat4::trs({}, Quat::identity(), Vec3::one()), Color{1, 1, 1, 0.5f}});
-        v.sea = {true, ortho ? SeaDetail::Coarse : SeaDetail::Fine, {}, 10, !ortho};
-        v.sea.wakes.push_back({{0, 5}, {0, 1}, 1, 1, 2});
-        v.sea.shores.push_back({{0, 5}, {1, 0}, {0, 1}});
-        v.shadows.push_back({{0, 0, 5}, {1, 0}, {0, 1}});
-        if (!ortho) {
-            v.shadowMap.active = true;
-            v.shadowMap.size = 16;
-            v.shadowMap.texel = 1;
-            v.shadowMap.viewProj = Mat4::orthographic(8, 1, -20, 20);
-            v.shadowMap.casters = v.opaque;
-            v.shadowMap.batches = v.batches;
+        if (first) {
+            v.opaque = opaque;
+            v.batches = batches;
+            v.translucent.push_back(
+                {triangle, Mat4::trs({}, Quat::identity(), Vec3::one()), Color{1, 1, 1, 0.5f}});
+            v.sea = {true, ortho ? SeaDetail::Coarse : SeaDetail::Fine, {}, 10, !ortho};
+            v.sea.wakes.push_back({{0, 5}, {0, 1}, 1, 1, 2});
+            v.sea.shores.push_back({{0, 5}, {1, 0}, {0, 1}});
+            v.shadows.push_back({{0, 0, 5}, {1, 0}, {0, 1}});
+        } else {
+            v.clear = Clear::Color;
+            if (!ortho) {
+                v.shadowMap.active = true;
+                v.shadowMap.size = 16;
+                v.shadowMap.texel = 1;
+                v.shadowMap.viewProj = Mat4::orthographic(8, 1, -20, 20);
+                v.shadowMap.casters = opaque;
+                v.shadowMap.batches = batches;
+            }
+            v.blended.push_back({{0, 0, 5}, 1, Color::white()});
+            v.additive.push_back({{0, 0, 5}, 1, Color::white()});
         }
-        v.blended.push_back({{0, 0, 5}, 1, Color::white()});
-        v.additive.push_back({{0, 0, 5}, 1, Color::white()});
         list.cameras.push_back(std::move(v));
     }
     gl::Counters ignored;
     draw(list, ignored);
-    glClearColor(0, 0, 0, 1);
+    // The pixel goes back to what the target was cleared to.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(viewport[0], viewport[1], 1, 1);
+    glClearColor(cleared[0], cleared[1], cleared[2], cleared[3]);
+    glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glFinish();
-    for (auto& [key, m] : meshes_) {
-        release(m);
+    glDisable(GL_SCISSOR_TEST);
+    if (auto it = meshes_.find(shapeOf(*triangle)); it != meshes_.end()) {
+        release(it->second);
+        meshes_.erase(it);
     }
-    meshes_.clear();
 }
 
 const SceneRenderer::GpuMesh& SceneRenderer::upload(const MeshRef& mesh) {
@@ -763,6 +793,9 @@ void SceneRenderer::forgetDeadMeshes() {
 }
 
 void SceneRenderer::draw(const RenderList& list, gl::Counters& counters) {
+    if (framesBeforeRest_ > 0 && --framesBeforeRest_ == 0) {
+        warmUp(WarmUp::Rest);
+    }
     if (++frames_ % 120 == 0) {
         forgetDeadMeshes();
     }

@@ -24,7 +24,7 @@ public:
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     // Builds the shaders and the sea grids and runs each program once, so that the driver has compiled
-    // everything before the first frame needs it; "" or what failed.
+    // what a first frame draws before it (the rest in the second frame); "" or what failed.
     std::string init();
     // Draws every camera view of `list` onto the bound target.
     void draw(const RenderList& list, gl::Counters& counters);
@@ -71,7 +71,8 @@ private:
     void drawBillboards(const std::vector<BillboardDraw>& billboards, gl::Counters& counters);
     void setLighting(Program& p, const CameraView& view, const Lighting& light);
     void buildSea(SeaDetail detail);
-    void warmUp();
+    enum class WarmUp { FirstFrame, Rest };
+    void warmUp(WarmUp stage);
 
     Program mesh_, sea_, sky_, particles_, shadow_, depth_;
     // By shapeOf(): one copy of meshes built alike.
@@ -93,6 +94,8 @@ private:
     std::vector<std::uint8_t> seaBlocks_;
     std::vector<std::uint16_t> seaOrder_;
     int frames_ = 0;
+    // Frames to draw before the rest of the warm-up runs, at the start of the last of them (0: done).
+    int framesBeforeRest_ = 0;
 };
 
 } // namespace sw
