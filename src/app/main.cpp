@@ -1,6 +1,8 @@
 // build/saltwind: reads the command line, picks the window, screenshot or headless backend, runs the loop.
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <future>
@@ -51,10 +53,28 @@ const Clock::time_point gStart = Clock::now();
 
 double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
-// --timings: the figures the benchmark table quotes for start-up.
+// --timings: the figures the benchmark table quotes for start-up and memory.
 struct Timings {
+    bool on = false;
     double sceneLoadMs = 0;
     double firstFrameMs = 0;
+    // The most memory of the process's own, at the start of a frame: resident pages less those shared
+    // with files (the GL driver's code above all, which every program using it shares).
+    double peakPrivateMiB = 0;
+    void sampleMemory() {
+        if (!on) {
+            return;
+        }
+        unsigned long size = 0, resident = 0, shared = 0;
+        if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(f, "%lu %lu %lu", &size, &resident, &shared) == 3 && resident >= shared) {
+                double mib = static_cast<double>(resident - shared) * static_cast<double>(sysconf(_SC_PAGESIZE)) /
+                             (1024.0 * 1024.0);
+                peakPrivateMiB = std::max(peakPrivateMiB, mib);
+            }
+            std::fclose(f);
+        }
+    }
     void loadScene(sw::Runtime& runtime, const std::string& scene) {
         Clock::time_point t = Clock::now();
         runtime.loadNow(scene);
@@ -64,7 +84,8 @@ struct Timings {
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
         std::cout << "timings: start to first frame " << firstFrameMs << " ms, scene load " << sceneLoadMs
-                  << " ms, peak memory " << usage.ru_maxrss / 1024.0 << " MiB\n";
+                  << " ms, peak memory " << usage.ru_maxrss / 1024.0 << " MiB, private " << peakPrivateMiB
+                  << " MiB\n";
     }
 };
 Timings gTimings;
@@ -80,6 +101,7 @@ public:
     }
     // Before each frame: false once the bot's time is up.
     bool beforeFrame() {
+        gTimings.sampleMemory();
         if (++frames_ == 2) {
             gTimings.firstFrameMs = msSince(gStart);
         }
@@ -216,6 +238,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    gTimings.on = opt.timings;
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
 
