@@ -51,6 +51,8 @@ struct FrameStats {
     int picturesDrawn = 0;
     // The 3D views drew straight onto the window, with no target of their own to copy from.
     bool sceneOnWindow = false;
+    // The 3D views' multisampling (0: none).
+    int samples = 0;
 };
 
 // RGBA8 pixels, origin top-left.

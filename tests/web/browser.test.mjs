@@ -126,6 +126,10 @@ describe('the web build on an emulated phone', () => {
 
     const later = await waitFor(page, 'frames to advance', (st) => st.frames > s.frames + 2);
     assert.ok(later.frames > s.frames);
+    // Headless chromium draws WebGL in software, which the game sees through the unmasked renderer
+    // and then does not multisample.
+    assert.match(later.renderer, /SwiftShader/i);
+    assert.equal(later.samples, 0, `no multisampling on ${later.renderer}`);
 
     // Not blank: the menu's sky, sea and buttons give many colours.
     const colours = distinctColours(decodePng(Buffer.from(await page.screenshot({ type: 'png' }))));

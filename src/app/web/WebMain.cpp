@@ -67,8 +67,9 @@ void step(void*) {
 } // namespace
 
 // A read-only look at the game for the page's tests: the scene, the frames run, the coins, the
-// player's ship (where it is, and its heading in degrees), the gamepads plugged in, the button a pad's
-// confirm would press, and where each shown button is on the canvas (in canvas pixels).
+// player's ship (where it is, and its heading in degrees), the gamepads plugged in, what draws and how
+// many samples the 3D views take, the button a pad's confirm would press, and where each shown button
+// is on the canvas (in canvas pixels).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* sw_state() {
     using namespace sw;
     nlohmann::json out;
@@ -84,6 +85,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* sw_state() {
         out["heading"] = ship->transform().eulerAngles().y;
     }
     out["gamepads"] = rt.input().gamepad().count();
+    if (gWindow) {
+        out["renderer"] = gWindow->rendererName();
+        out["samples"] = gWindow->stats().samples;
+    }
     nlohmann::json buttons = nlohmann::json::object();
     if (scene) {
         rt.ui().layout();

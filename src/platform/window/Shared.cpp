@@ -61,6 +61,7 @@ void drawFrame(Runtime& runtime, const FrameRenderers& r, int width, int height,
     stats.uiQuads = r.ui.quads();
     stats.picturesDrawn = scene ? r.ui.picturesDrawn() : 0;
     stats.sceneOnWindow = r.device.sceneOnWindow();
+    stats.samples = r.device.samples();
 }
 
 } // namespace sw

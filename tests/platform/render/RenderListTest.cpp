@@ -493,6 +493,9 @@ TEST(Quality, ChosenFromTheDriverAndTheCommandLine) {
         {"llvmpipe", {.renderScale = 3.0f}, 0, 1, true},
         {"llvmpipe", {.renderScale = std::nanf("")}, 0, 1, true},
         {"Adreno (TM) 740", {.renderScale = 0.8f, .samples = 0}, 0, 0.8f, false},
+        // A browser that fell back to software, as its WebGL names itself with the unmasked renderer.
+        {"WebKit WebGL (ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) (0x0000C0DE)), SwiftShader driver))",
+         {}, 0, phone, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.renderer);

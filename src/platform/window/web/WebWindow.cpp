@@ -15,6 +15,7 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "platform/Runtime.h"
@@ -212,6 +213,18 @@ Window::Open Window::open(const WindowOptions& options) {
     emscripten_webgl_make_context_current(impl->context);
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     impl->rendererName = renderer ? renderer : "?";
+    // Most browsers name their WebGL "WebKit WebGL" and say what really draws only through this
+    // extension: a browser that fell back to a software rasteriser must not be asked to multisample.
+    // The name is used for that alone and goes nowhere.
+    if (emscripten_webgl_enable_extension(impl->context, "WEBGL_debug_renderer_info")) {
+        constexpr GLenum kUnmaskedRenderer = 0x9246;
+        const char* unmasked = reinterpret_cast<const char*>(glGetString(kUnmaskedRenderer));
+        if (unmasked && *unmasked && impl->rendererName != unmasked) {
+            impl->rendererName += std::string(" (") + unmasked + ")";
+        }
+    }
+    while (glGetError() != GL_NO_ERROR) {
+    }
     FontLoad font = loadFont(options.fontDirs);
     if (!font.atlas) {
         return {nullptr, font.error};
