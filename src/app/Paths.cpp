@@ -17,7 +17,8 @@ fs::path defaultProfileFile() {
 }
 
 fs::path fontCacheFile() {
-    return {};
+    // Baked while the page was built and packed beside the fonts.
+    return "/fonts/font-atlas.bin";
 }
 
 std::vector<fs::path> fontFolders() {

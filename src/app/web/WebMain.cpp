@@ -117,6 +117,7 @@ int main() {
     registerScenes(gRuntime->scenes());
     WindowOptions wo;
     wo.fontDirs = fontFolders();
+    wo.fontCache = fontCacheFile();
     Window::Open opened = Window::open(wo);
     if (!opened.window) {
         swReport(opened.error.c_str());

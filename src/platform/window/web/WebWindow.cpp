@@ -225,7 +225,7 @@ Window::Open Window::open(const WindowOptions& options) {
     }
     while (glGetError() != GL_NO_ERROR) {
     }
-    FontLoad font = loadFont(options.fontDirs);
+    FontLoad font = loadFont(options.fontDirs, options.fontCache);
     if (!font.atlas) {
         return {nullptr, font.error};
     }
