@@ -10,14 +10,14 @@ namespace sw {
 namespace fs = std::filesystem;
 
 #ifdef __EMSCRIPTEN__
-// The web build's profile lives in the page's storage under this name, and its fonts are packed into
-// the download at /fonts.
+// The web build's profile lives in the page's storage under this name, and its font atlas is packed
+// into the download at /fonts.
 fs::path defaultProfileFile() {
     return "/saltwind/profile.json";
 }
 
 fs::path fontCacheFile() {
-    // Baked while the page was built and packed beside the fonts.
+    // Baked while the page was built, and packed in place of the fonts.
     return "/fonts/font-atlas.bin";
 }
 

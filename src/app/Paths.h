@@ -12,7 +12,8 @@ namespace sw {
 std::filesystem::path defaultProfileFile();
 
 // Where the baked UI font is kept between runs: $XDG_CACHE_HOME/saltwind/font-atlas.bin, else
-// ~/.cache/saltwind/font-atlas.bin; on the web the atlas baked while the page was built, beside the fonts.
+// ~/.cache/saltwind/font-atlas.bin; on the web the atlas baked while the page was built, which the page
+// carries in place of the fonts.
 std::filesystem::path fontCacheFile();
 
 // Folders that hold DejaVuSans.ttf and DejaVuSans-Bold.ttf, in the order to search them.

@@ -1,6 +1,6 @@
 // build/web/bake-font-atlas.js: run by node while the web build packs the page's files. Bakes the UI
-// font atlas from the fonts in FOLDER into FILE, which goes into the page beside them, so that a phone
-// reads the atlas at start instead of baking its distance fields (a quarter of a second or more).
+// font atlas from the fonts in FOLDER into FILE, which the page carries in place of the fonts, so that a
+// phone reads the atlas at start instead of baking its distance fields (a quarter of a second or more).
 #include <cstdio>
 #include <filesystem>
 

@@ -48,7 +48,8 @@ struct FontLoad {
 
 // Finds the fonts in the first folder that has them and bakes the atlas (cached for the process); only
 // in builds with a window. With `cacheFile`, the bake of the same font files is kept there, and later
-// processes read it back instead of baking again.
+// processes read it back instead of baking again; where no folder has the fonts, the atlas kept there
+// stands in for them, whichever fonts it was baked from.
 FontLoad loadFont(const std::vector<std::filesystem::path>& dirs, const std::filesystem::path& cacheFile = {});
 
 // The next code point of UTF-8 text (U+FFFD for a broken sequence), advancing `i`.

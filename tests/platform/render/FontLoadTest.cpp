@@ -184,6 +184,28 @@ TEST(FontLoad, AKeptAtlasReadsBackWholeAndADamagedOneAsNothing) {
     fs::remove_all(dir);
 }
 
+// Where no folder has the fonts (the web page ships only their atlas), the atlas kept from them
+// stands in, whatever fonts it was baked from; without one the fonts are reported missing.
+TEST(FontLoad, WithoutTheFontsAKeptAtlasStandsInForThem) {
+    std::shared_ptr<const FontAtlas> baked = loadFont({kFonts}).atlas;
+    ASSERT_TRUE(baked);
+    const fs::path dir = fs::temp_directory_path() / ("saltwind-packed-" + std::to_string(::getpid()));
+    const fs::path empty = dir / "no-fonts";
+    fs::create_directories(empty);
+    const fs::path file = dir / "font-atlas.bin";
+    ASSERT_TRUE(writeAtlas(file, 7, *baked));
+
+    FontLoad packed = loadFont({empty}, file);
+    ASSERT_TRUE(packed.atlas) << packed.error;
+    EXPECT_TRUE(packed.atlas->pixels == baked->pixels);
+    expectSameFace(packed.atlas->regular, baked->regular);
+
+    FontLoad none = loadFont({empty}, dir / "missing.bin");
+    EXPECT_FALSE(none.atlas);
+    EXPECT_NE(none.error.find("no UI font found"), std::string::npos) << none.error;
+    fs::remove_all(dir);
+}
+
 } // namespace
 } // namespace sw
 

@@ -249,6 +249,16 @@ FontLoad loadFont(const std::vector<std::filesystem::path>& dirs, const std::fil
         cache.emplace(regular, atlas);
         return {atlas, {}};
     }
+    // Without the fonts, an atlas kept from them stands in (the web page ships only that).
+    if (!cacheFile.empty()) {
+        if (auto hit = cache.find(cacheFile); hit != cache.end()) {
+            return {hit->second, {}};
+        }
+        if (std::shared_ptr<FontAtlas> kept = readAtlas(cacheFile, std::nullopt)) {
+            cache.emplace(cacheFile, kept);
+            return {kept, {}};
+        }
+    }
     return {nullptr, "no UI font found (looked for " + (tried.empty() ? std::string("no folders") : tried) +
                          "); install the fonts-dejavu-core package"};
 }

@@ -111,7 +111,7 @@ std::uint64_t hashBytes(const void* data, std::size_t size, std::uint64_t seed) 
     return h;
 }
 
-std::shared_ptr<FontAtlas> readAtlas(const std::filesystem::path& file, std::uint64_t key) {
+std::shared_ptr<FontAtlas> readAtlas(const std::filesystem::path& file, std::optional<std::uint64_t> key) {
     std::error_code ec;
     const std::uintmax_t bytes = std::filesystem::file_size(file, ec);
     if (ec || bytes > kMaxFileBytes || !std::filesystem::is_regular_file(file, ec)) {
@@ -120,8 +120,10 @@ std::shared_ptr<FontAtlas> readAtlas(const std::filesystem::path& file, std::uin
     std::ifstream in(file, std::ios::binary);
     std::vector<char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     Reader r{data};
-    if (r.get<std::uint32_t>() != kMagic || r.get<std::uint32_t>() != kVersion ||
-        r.get<std::uint64_t>() != key) {
+    if (r.get<std::uint32_t>() != kMagic || r.get<std::uint32_t>() != kVersion) {
+        return nullptr;
+    }
+    if (std::uint64_t kept = r.get<std::uint64_t>(); !r.ok || (key && kept != *key)) {
         return nullptr;
     }
     auto atlas = std::make_shared<FontAtlas>();

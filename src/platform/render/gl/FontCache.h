@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "platform/ui/Font.h"
 
@@ -17,8 +18,8 @@ namespace sw {
 // settings run through this.
 std::uint64_t hashBytes(const void* data, std::size_t size, std::uint64_t seed = 0xcbf29ce484222325ull);
 
-// The atlas kept in `file` under `key`, or null.
-std::shared_ptr<FontAtlas> readAtlas(const std::filesystem::path& file, std::uint64_t key);
+// The atlas kept in `file` under `key` (unset: under any key), or null.
+std::shared_ptr<FontAtlas> readAtlas(const std::filesystem::path& file, std::optional<std::uint64_t> key);
 // Keeps the atlas in `file` under `key` (its folder made as needed), replacing any older one whole; false
 // when it cannot be written.
 bool writeAtlas(const std::filesystem::path& file, std::uint64_t key, const FontAtlas& atlas);
