@@ -259,8 +259,17 @@ FontLoad loadFont(const std::vector<std::filesystem::path>& dirs, const std::fil
             return {kept, {}};
         }
     }
-    return {nullptr, "no UI font found (looked for " + (tried.empty() ? std::string("no folders") : tried) +
-                         "); install the fonts-dejavu-core package"};
+#ifdef __EMSCRIPTEN__
+    // The page carries only the atlas: without it the page itself is incomplete.
+    const std::string remedy = "the page is missing its font atlas (build it again)";
+#else
+    const std::string remedy = "install the fonts-dejavu-core package";
+#endif
+    std::string lookedFor = tried.empty() ? std::string("no folders") : tried;
+    if (!cacheFile.empty()) {
+        lookedFor += ", " + cacheFile.string();
+    }
+    return {nullptr, "no UI font found (looked for " + lookedFor + "); " + remedy};
 }
 
 } // namespace sw
