@@ -63,6 +63,17 @@ struct Frustum {
         }
         return true;
     }
+    // False when the box from `lo` to `hi` lies wholly outside one of the planes.
+    bool sees(Vec3 lo, Vec3 hi) const {
+        for (const auto& p : planes) {
+            // The corner furthest inside.
+            Vec3 c{p[0] >= 0 ? hi.x : lo.x, p[1] >= 0 ? hi.y : lo.y, p[2] >= 0 ? hi.z : lo.z};
+            if (p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] < 0) {
+                return false;
+            }
+        }
+        return true;
+    }
 };
 
 // Pixels per metre at `distance` from the camera (a top view: everywhere the same).
@@ -474,31 +485,6 @@ float seaWarp(SeaDetail detail, float g) {
     return g * (kFineCentre + 2 * (1 - kFineCentre) * std::fabs(g));
 }
 
-namespace {
-
-// Whether a box of the water, from its lowest trough to its highest crest, lies wholly outside one of
-// the view's clipping planes.
-bool outsideView(const Mat4& viewProj, Vec2 lo, Vec2 hi) {
-    constexpr float kSwell = 0.25f;
-    int outside[6] = {};
-    for (int i = 0; i < 8; ++i) {
-        float x = i & 1 ? hi.x : lo.x, y = i & 2 ? kSwell : -kSwell, z = i & 4 ? hi.y : lo.y;
-        float c[4];
-        for (int r = 0; r < 4; ++r) {
-            c[r] = viewProj.at(r, 0) * x + viewProj.at(r, 1) * y + viewProj.at(r, 2) * z + viewProj.at(r, 3);
-        }
-        outside[0] += c[0] < -c[3];
-        outside[1] += c[0] > c[3];
-        outside[2] += c[1] < -c[3];
-        outside[3] += c[1] > c[3];
-        outside[4] += c[2] < -c[3];
-        outside[5] += c[2] > c[3];
-    }
-    return std::any_of(std::begin(outside), std::end(outside), [](int n) { return n == 8; });
-}
-
-} // namespace
-
 void seaBlocks(const SeaDraw& sea, const Mat4& viewProj, std::vector<std::uint8_t>& out) {
     const int cells = seaCells(sea.detail);
     const int blocks = (cells + kSeaBlockCells - 1) / kSeaBlockCells;
@@ -510,10 +496,13 @@ void seaBlocks(const SeaDraw& sea, const Mat4& viewProj, std::vector<std::uint8_
         return std::pair(sea.origin + Vec2{edge(bx * kSeaBlockCells), edge(bz * kSeaBlockCells)} * sea.size,
                          sea.origin + Vec2{edge((bx + 1) * kSeaBlockCells), edge((bz + 1) * kSeaBlockCells)} * sea.size);
     };
+    // Each block from its lowest trough to its highest crest.
+    constexpr float kSwell = 0.25f;
+    const Frustum view(viewProj);
     for (int bz = 0; bz < blocks; ++bz) {
         for (int bx = 0; bx < blocks; ++bx) {
             auto [lo, hi] = bounds(bx, bz);
-            if (outsideView(viewProj, lo, hi)) {
+            if (!view.sees(Vec3{lo.x, -kSwell, lo.y}, Vec3{hi.x, kSwell, hi.y})) {
                 out[static_cast<std::size_t>(bz * blocks + bx)] = kSeaHidden;
             }
         }

@@ -65,13 +65,18 @@ const Screen kScreens[] = {
     {"20:9 with a notch and a home bar", {2400, 1080}, {120, 0, 40, 50}},
 };
 
+// "Game" on `screen`, its safe area as the screen reports it.
+void loadGameOn(test::Harness& h, const Screen& screen) {
+    h.runtime().input().setScreenSize(screen.pixels);
+    h.runtime().input().setSafeInsets(screen.safe);
+    h.load("Game");
+}
+
 TEST(HudLayoutTest, NoTwoControlsOverlapAndEachIsInsideTheSafeAreaAndLargeEnough) {
     for (const Screen& screen : kScreens) {
         SCOPED_TRACE(screen.name);
         test::Harness h({.seed = 3});
-        h.runtime().input().setScreenSize(screen.pixels);
-        h.runtime().input().setSafeInsets(screen.safe);
-        h.load("Game");
+        loadGameOn(h, screen);
         h.step(2);
         Ui& ui = h.runtime().ui();
         ui.layout();
@@ -118,9 +123,7 @@ TEST(HudLayoutTest, PanelsFitTheSafeAreaBesideThePurseAndTheirButtonsAreThumbSiz
     for (const Screen& screen : kScreens) {
         SCOPED_TRACE(screen.name);
         test::Harness h({.seed = 3});
-        h.runtime().input().setScreenSize(screen.pixels);
-        h.runtime().input().setSafeInsets(screen.safe);
-        h.load("Game");
+        loadGameOn(h, screen);
         // Moored at the pier's root, within the market's reach.
         Vec3 outpost = h.object("Outpost").transform().position();
         h.object("Player").transform().setPosition(outpost + Vec3{3.3f, 0, 3.3f});

@@ -4,6 +4,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <initializer_list>
 #include <string>
 #include <utility>
 
@@ -12,6 +13,12 @@ namespace sw::gl {
 // A linked program, or 0 with the compiler's log in `error`.
 GLuint buildProgram(const char* vertexSource, const char* fragmentSource, const char* name,
                     std::string& error);
+
+// Attributes 0, 1, ... of the bound vertex buffer as floats packed one after another, `sizes[i]` of them
+// for attribute i.
+void packedFloatAttributes(std::initializer_list<GLint> sizes);
+// The bound 2D texture filtered linearly and clamped at its edges.
+void linearClampedTexture();
 
 // Counts what one frame draws.
 struct Counters {

@@ -2,28 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 
 namespace sw {
 
 namespace {
-
-// Attributes 0, 1, ... of the bound vertex buffer as floats packed one after another, `sizes[i]` of them
-// for attribute i.
-void packedFloatAttributes(std::initializer_list<GLint> sizes) {
-    GLsizei stride = 0;
-    for (GLint n : sizes) {
-        stride += n * static_cast<GLsizei>(sizeof(float));
-    }
-    GLuint index = 0;
-    std::size_t offset = 0;
-    for (GLint n : sizes) {
-        glEnableVertexAttribArray(index);
-        glVertexAttribPointer(index, n, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
-        offset += static_cast<std::size_t>(n) * sizeof(float);
-        ++index;
-    }
-}
 
 // How much of the sky shows through the sea (submerged wrecks and hulls stay faintly visible).
 constexpr float kSeaAlpha = 0.9f;
@@ -603,14 +585,14 @@ std::string SceneRenderer::init() {
     glGenBuffers(1, &particleVbo_);
     glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
     // Position, corner, colour, size.
-    packedFloatAttributes({3, 2, 4, 1});
+    gl::packedFloatAttributes({3, 2, 4, 1});
 
     glGenVertexArrays(1, &shadowVao_);
     glBindVertexArray(shadowVao_);
     glGenBuffers(1, &shadowVbo_);
     glBindBuffer(GL_ARRAY_BUFFER, shadowVbo_);
     // Position, shape (corner, darkness, boxiness).
-    packedFloatAttributes({3, 4});
+    gl::packedFloatAttributes({3, 4});
     glBindVertexArray(0);
 
     // The lit programs look the sun's depths up on unit 1: a depth texture that compares is bound there
@@ -622,10 +604,7 @@ std::string SceneRenderer::init() {
     glGenTextures(1, &shadowTexture_);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl::linearClampedTexture();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     const GLushort far = 0xffff;

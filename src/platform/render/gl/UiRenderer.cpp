@@ -9,7 +9,6 @@ namespace sw {
 
 namespace {
 
-constexpr int kFloatsPerVertex = 22;
 enum Program { kShapes, kGlyphs, kPictures, kEffects, kPrograms };
 // The picture atlas starts this wide and doubles, up to the largest, when one frame's pictograms do
 // not fit.
@@ -137,15 +136,8 @@ std::string UiRenderer::init(std::shared_ptr<const FontAtlas> font) {
     glBindVertexArray(vao_);
     glGenBuffers(1, &vbo_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    constexpr GLsizei stride = kFloatsPerVertex * sizeof(float);
-    const int sizes[] = {2, 2, 2, 4, 4, 4, 4};
-    std::size_t offset = 0;
-    for (GLuint i = 0; i < 7; ++i) {
-        glEnableVertexAttribArray(i);
-        glVertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offset * sizeof(float)));
-        offset += static_cast<std::size_t>(sizes[i]);
-    }
+    // 22 floats a vertex: position, local point, half size, colour, accent, outline, shape parameters.
+    gl::packedFloatAttributes({2, 2, 2, 4, 4, 4, 4});
     glBindVertexArray(0);
 
     glGenTextures(1, &atlas_);
@@ -153,10 +145,7 @@ std::string UiRenderer::init(std::shared_ptr<const FontAtlas> font) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font_->width, font_->height, 0, GL_RED, GL_UNSIGNED_BYTE,
                  font_->pixels.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl::linearClampedTexture();
     glBindTexture(GL_TEXTURE_2D, 0);
 
     // One quad through each program into a corner pixel, cleared again: the driver builds their code
@@ -231,19 +220,17 @@ void UiRenderer::pushPicture(const UiQuad& q, const Cell& cell) {
 }
 
 bool UiRenderer::makeAtlas(int size) {
+    GLint drawn = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
     if (!pictures_) {
         glGenTextures(1, &pictures_);
         glGenFramebuffers(1, &picturesFbo_);
+        glBindTexture(GL_TEXTURE_2D, pictures_);
+        gl::linearClampedTexture();
     }
-    GLint drawn = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
     glBindTexture(GL_TEXTURE_2D, pictures_);
     if (size != atlasSize_) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
     glBindTexture(GL_TEXTURE_2D, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, picturesFbo_);

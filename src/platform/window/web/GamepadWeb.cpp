@@ -71,12 +71,13 @@ void GamepadWeb::poll(Gamepad& pads, Log& log) {
                 continue;
             }
             seen.push_back(i);
-            connect(pads, log, i, e.id, isStandard(e));
+            const bool standard = isStandard(e);
+            connect(pads, log, i, e.id, standard);
             // No more than html5.h's state holds of each.
             auto n = [](int k, const auto& held) {
                 return std::min(static_cast<std::size_t>(std::max(k, 0)), std::size(held));
             };
-            BrowserPadLook look{.standard = isStandard(e),
+            BrowserPadLook look{.standard = standard,
                                 .axes = {e.axis, n(e.numAxes, e.axis)},
                                 .values = {e.analogButton, n(e.numButtons, e.analogButton)},
                                 .pressed = {e.digitalButton, n(e.numButtons, e.digitalButton)}};
