@@ -29,6 +29,7 @@ std::string usage() {
            "  --autopilot         let the autopilot play\n"
            "  --minutes M         autopilot: game minutes to play (default 5)\n"
            "  --timings           print start-up, scene-load and memory figures on exit\n"
+           "  --log               write the developer log to the terminal\n"
            "  --quality Q         low, medium or high (default: chosen from the graphics driver)\n"
            "  --render-scale S    draw the 3D view at S (0.25 to 1) of the window's resolution\n"
            "  --shadows KIND      blob, map (the sun's shadow map) or off (default: the player's setting)\n";
@@ -64,6 +65,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             o.autopilot = true;
         } else if (a == "--timings") {
             o.timings = true;
+        } else if (a == "--log") {
+            o.log = true;
         } else if (a == "--frames") {
             long n = 0;
             if (!value(v)) {
@@ -143,7 +146,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             }
             char* end = nullptr;
             float scale = std::strtof(v.c_str(), &end);
-            if (v.empty() || end != v.c_str() + v.size() || !(scale >= kMinRenderScale && scale <= kMaxRenderScale)) {
+            if (v.empty() || end != v.c_str() + v.size() ||
+                !(scale >= kMinRenderScale && scale <= kMaxRenderScale)) {
                 r.error = "--render-scale wants a number from 0.25 to 1, not \"" + v + "\"";
                 return r;
             }

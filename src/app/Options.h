@@ -25,6 +25,8 @@ struct Options {
     bool autopilot = false;
     // Print the time from start to the first frame, the scene load time and the peak memory on exit.
     bool timings = false;
+    // Write the developer log (what the game does, line by line) to stderr; a release build is quiet.
+    bool log = false;
     double minutes = 5;
     // Drawing quality and the 3D view's render scale; unset: chosen from the graphics driver.
     std::optional<QualityLevel> quality;

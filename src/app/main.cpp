@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <future>
 #include <cstdio>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -51,7 +51,9 @@ constexpr double kFixedFrame = 1.0 / 60.0;
 using Clock = std::chrono::steady_clock;
 const Clock::time_point gStart = Clock::now();
 
-double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+double msSince(Clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
 
 // --timings: the figures the benchmark table quotes for start-up and memory.
 struct Timings {
@@ -68,8 +70,8 @@ struct Timings {
         unsigned long size = 0, resident = 0, shared = 0;
         if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
             if (std::fscanf(f, "%lu %lu %lu", &size, &resident, &shared) == 3 && resident >= shared) {
-                double mib = static_cast<double>(resident - shared) * static_cast<double>(sysconf(_SC_PAGESIZE)) /
-                             (1024.0 * 1024.0);
+                double mib = static_cast<double>(resident - shared) *
+                             static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
                 peakPrivateMiB = std::max(peakPrivateMiB, mib);
             }
             std::fclose(f);
@@ -158,7 +160,7 @@ int runWindowed(sw::Runtime& runtime, const sw::Options& opt, const std::string&
             if (sound.audio) {
                 runtime.setAudio(std::move(sound.audio));
             } else {
-                runtime.log().info(sound.error);
+                runtime.log().notice(sound.error);
             }
         }
         gTimings.loadScene(runtime, scene);
@@ -227,6 +229,9 @@ int main(int argc, char** argv) {
     config.profile = opt.profile.empty() ? defaultProfileFile() : std::filesystem::path(opt.profile);
     config.abortOnProgrammerError = false;
     Runtime runtime(config);
+    if (opt.log) {
+        runtime.log().verbose(true);
+    }
     registerScenes(runtime.scenes());
     // The player's volumes, vibration switch and render settings, before any scene or backend.
     applyStoredSettings(runtime);
@@ -250,11 +255,11 @@ int main(int argc, char** argv) {
         code = runWindowed(runtime, opt, scene);
 #else
         if (!opt.screenshot.empty()) {
-            std::cerr
-                << "saltwind: this build has no renderer (SALTWIND_WINDOW=OFF), so it cannot take screenshots\n";
+            std::cerr << "saltwind: this build has no renderer (SALTWIND_WINDOW=OFF), so it cannot take "
+                         "screenshots\n";
             return 1;
         }
-        runtime.log().info("this build has no window: running the headless loop (Ctrl-C ends it)");
+        runtime.log().notice("this build has no window: running the headless loop (Ctrl-C ends it)");
         code = runHeadless(runtime, opt, scene);
 #endif
     }

@@ -4,7 +4,13 @@
 
 namespace sw {
 
-void Log::info(std::string_view text) { write(Level::Info, text); }
+void Log::info(std::string_view text) {
+    write(Level::Info, text);
+}
+
+void Log::notice(std::string_view text) {
+    write(Level::Notice, text);
+}
 
 void Log::error(std::string_view text) {
     ++errors_;
@@ -21,7 +27,7 @@ bool Log::contains(std::string_view fragment) const {
 }
 
 void Log::write(Level level, std::string_view text) {
-    if (echo_) {
+    if (echo_ && (level != Level::Info || verbose_)) {
         std::fprintf(stderr, "saltwind: %s%.*s\n", level == Level::Error ? "error: " : "",
                      static_cast<int>(text.size()), text.data());
     }

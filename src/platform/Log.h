@@ -1,6 +1,11 @@
 #pragma once
-// The developer log: informational and error lines on stderr. Nothing in the game depends on it.
-// Tests can capture the lines (capture()) to check that a failure was reported.
+// The log: lines on stderr. Nothing in the game depends on it.
+// - info: the developer's trace of what the game does ("spawning new enemy"). A player's terminal would
+//   fill with it, so it reaches stderr only when verbose (--log, or any build with assertions on).
+// - notice: a line meant for the player (no sound device, no window): always written.
+// - error: a failure a player can meet or a programmer's mistake: always written.
+// Tests can capture the lines (capture()) to check that a failure was reported; capture keeps every
+// line, verbose or not.
 
 #include <string>
 #include <string_view>
@@ -10,19 +15,23 @@ namespace sw {
 
 class Log {
 public:
-    enum class Level { Info, Error };
+    enum class Level { Info, Notice, Error };
     struct Line {
         Level level;
         std::string text;
     };
 
     void info(std::string_view text);
+    void notice(std::string_view text);
     void error(std::string_view text);
 
     // When on, lines are kept in lines() as well as written to stderr (tests).
     void capture(bool on) { capture_ = on; }
     // When off, nothing reaches stderr (benchmarks, noisy tests).
     void echo(bool on) { echo_ = on; }
+    // When on, info lines reach stderr too.
+    void verbose(bool on) { verbose_ = on; }
+    bool verbose() const { return verbose_; }
     const std::vector<Line>& lines() const { return lines_; }
     int errorCount() const { return errors_; }
     bool contains(std::string_view fragment) const;
@@ -33,6 +42,11 @@ private:
     std::vector<Line> lines_;
     bool capture_ = false;
     bool echo_ = true;
+#ifdef NDEBUG
+    bool verbose_ = false;
+#else
+    bool verbose_ = true;
+#endif
     int errors_ = 0;
 };
 

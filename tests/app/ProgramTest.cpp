@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -124,6 +125,27 @@ TEST_F(ProgramTest, AProfileItCannotUseNeverStopsTheGameFromStarting) {
         ASSERT_EQ(out.lines.size(), 1u);
         EXPECT_NE(out.lines[0].find(c.says), std::string::npos) << out.lines[0];
     }
+}
+
+// A player's terminal stays quiet through play; the developer's trace of it is there on asking.
+TEST_F(ProgramTest, TheDeveloperLogIsWrittenOnlyWithLog) {
+    const std::vector<std::string> play = {
+        "--headless", "--autopilot", "--minutes", "1",
+        "--seed",     "1",           "--profile", (dir_ / "profile.json").string()};
+    Outcome quiet = run(play, dir_);
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_TRUE(quiet.lines.empty()) << quiet.lines.front();
+
+    std::vector<std::string> traced = play;
+    traced.push_back("--log");
+    Outcome loud = run(traced, dir_);
+    EXPECT_EQ(loud.status, 0);
+    auto said = [&](const std::string& words) {
+        return std::any_of(loud.lines.begin(), loud.lines.end(),
+                           [&](const std::string& line) { return line.find(words) != std::string::npos; });
+    };
+    EXPECT_TRUE(said("spawning new enemy"));
+    EXPECT_TRUE(said("autopilot: "));
 }
 
 #ifdef SALTWIND_WINDOW

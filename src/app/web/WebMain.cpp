@@ -11,15 +11,15 @@
 #include "app/FrameLoop.h"
 #include "app/GamepadControls.h"
 #include "app/Paths.h"
+#include "core/Names.h"
+#include "core/ProfileKeys.h"
 #include "platform/ClassWide.h"
 #include "platform/GameObject.h"
 #include "platform/Haptics.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
-#include "platform/Scene.h"
-#include "core/Names.h"
-#include "core/ProfileKeys.h"
 #include "platform/Runtime.h"
+#include "platform/Scene.h"
 #include "platform/SoundDevice.h"
 #include "platform/Ui.h"
 #include "platform/Window.h"
@@ -35,13 +35,13 @@ std::unique_ptr<sw::GamepadControls> gGamepad;
 std::string gState;
 
 EM_JS(void, swReport, (const char* text), {
-    if (typeof Module.showMessage === 'function') {
+    if (typeof Module.showMessage == = 'function') {
         Module.showMessage(UTF8ToString(text));
     }
 });
 
 EM_JS(void, swFirstFrame, (), {
-    if (typeof Module.onFirstFrame === 'function') {
+    if (typeof Module.onFirstFrame == = 'function') {
         Module.onFirstFrame();
     }
 });
@@ -49,7 +49,7 @@ EM_JS(void, swFirstFrame, (), {
 // Copies the profile's folder into the page's storage when a file there changed (the shell keeps
 // the copy and compares).
 EM_JS(void, swMirrorProfile, (), {
-    if (typeof Module.mirrorProfile === 'function') {
+    if (typeof Module.mirrorProfile == = 'function') {
         Module.mirrorProfile();
     }
 });
@@ -94,7 +94,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* sw_state() {
         rt.ui().layout();
         for (const auto& o : scene->objects()) {
             auto* rect = o->getComponent<RectTransform>();
-            if (!rect || !o->activeInHierarchy() || (!o->getComponent<Button>() && !o->getComponent<Joystick>())) {
+            if (!rect || !o->activeInHierarchy() ||
+                (!o->getComponent<Button>() && !o->getComponent<Joystick>())) {
                 continue;
             }
             Vec2 c = rt.ui().toScreen(rect->rect().centre());
@@ -128,7 +129,7 @@ int main() {
     if (sound.audio) {
         gRuntime->setAudio(std::move(sound.audio));
     } else {
-        gRuntime->log().info(sound.error);
+        gRuntime->log().notice(sound.error);
     }
     gRuntime->setHaptics(gWindow->haptics());
     gRuntime->loadNow(kFirstScene);
