@@ -34,25 +34,34 @@ std::unique_ptr<sw::FrameLoop> gLoop;
 std::unique_ptr<sw::GamepadControls> gGamepad;
 std::string gState;
 
+// The body is JavaScript, which the C++ formatter would mangle.
+// clang-format off
 EM_JS(void, swReport, (const char* text), {
-    if (typeof Module.showMessage == = 'function') {
+    if (typeof Module.showMessage === 'function') {
         Module.showMessage(UTF8ToString(text));
     }
 });
+// clang-format on
 
+// The body is JavaScript, which the C++ formatter would mangle.
+// clang-format off
 EM_JS(void, swFirstFrame, (), {
-    if (typeof Module.onFirstFrame == = 'function') {
+    if (typeof Module.onFirstFrame === 'function') {
         Module.onFirstFrame();
     }
 });
+// clang-format on
 
+// The body is JavaScript, which the C++ formatter would mangle.
+// clang-format off
 // Copies the profile's folder into the page's storage when a file there changed (the shell keeps
 // the copy and compares).
 EM_JS(void, swMirrorProfile, (), {
-    if (typeof Module.mirrorProfile == = 'function') {
+    if (typeof Module.mirrorProfile === 'function') {
         Module.mirrorProfile();
     }
 });
+// clang-format on
 
 void step(void*) {
     if (!gLoop->step()) {

@@ -40,12 +40,15 @@ constexpr const char* kCanvas = "#canvas";
 // 3 would otherwise be asked to fill several megapixels more every frame for detail nobody sees.
 constexpr double kMaxPixels = 2400.0 * 1080.0;
 
+// The body is JavaScript, which the C++ formatter would mangle.
+// clang-format off
 // One line on the page, over the canvas (the shell's message box); "" hides it.
 EM_JS(void, swShowMessage, (const char* text), {
     if (typeof Module.showMessage === 'function') {
         Module.showMessage(UTF8ToString(text));
     }
 });
+// clang-format on
 
 std::optional<Key> keyOf(const char* code) {
     static const std::map<std::string, Key, std::less<>> keys = {
@@ -59,12 +62,15 @@ std::optional<Key> keyOf(const char* code) {
     return found == keys.end() ? std::nullopt : std::optional<Key>(found->second);
 }
 
+// The body is JavaScript, which the C++ formatter would mangle.
+// clang-format off
 // The page's safe-area inset on one side (0 left, 1 top, 2 right, 3 bottom), in CSS pixels.
 EM_JS(float, sw_safe_inset, (int side), {
     const name = ["left", "top", "right", "bottom"][side];
     const v = parseFloat(getComputedStyle(document.documentElement).getPropertyValue("--sw-safe-" + name));
     return isFinite(v) ? v : 0;
 });
+// clang-format on
 
 struct KeyChange {
     Key key;
@@ -410,13 +416,18 @@ Pixels Window::readPixels() const {
     return p;
 }
 
+// The body is JavaScript, which the C++ formatter would mangle.
+// clang-format off
 // The page's vibration (phones that have it; elsewhere the call does nothing).
 EM_JS(void, sw_vibrate, (int milliseconds), {
     if (navigator.vibrate) {
         navigator.vibrate(milliseconds);
     }
 });
+// clang-format on
 
+// The body is JavaScript, which the C++ formatter would mangle.
+// clang-format off
 // Every plugged-in pad that can rumble (the browser's dual-rumble effect: a strong low motor and a weak
 // high one, as SDL's pads have); a browser that cannot, or a pad that refuses, plays nothing.
 EM_JS(void, sw_pad_rumble, (int milliseconds, float low, float high), {
@@ -429,6 +440,7 @@ EM_JS(void, sw_pad_rumble, (int milliseconds, float low, float high), {
         }
     }
 });
+// clang-format on
 
 namespace {
 
