@@ -35,6 +35,10 @@ inline constexpr const char* kRenderScale = "RenderScale";     // percent, 25 to
 inline constexpr const char* kShadows = "Shadows";             // 1 when on
 inline constexpr const char* kShadowKind = "ShadowKind";       // text: "blob" or "map", when on
 inline constexpr const char* kHaptics = "Haptics";             // 1 when on
+inline constexpr const char* kDifficulty = "Difficulty";       // text: "standard" or "gentle"
+// The first-voyage guide's hints already shown, one bit each (scenes/presentation/Guide.h); absent or 0:
+// the whole guide is still to come.
+inline constexpr const char* kGuideSeen = "GuideSeen";
 
 // Every reader of the balance uses this default: a fresh profile holds 200 coins everywhere.
 inline constexpr int kStartingCoins = 200;

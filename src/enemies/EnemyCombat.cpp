@@ -1,5 +1,6 @@
 #include "enemies/EnemyCombat.h"
 
+#include "core/Difficulty.h"
 #include "core/Gunfire.h"
 #include "core/Names.h"
 #include "core/ProfileKeys.h"
@@ -32,17 +33,20 @@ void EnemyCombat::onFrame() {
         return;
     }
     shotCannonBall = true;
+    // The gentle difficulty keeps every draw of the shot and softens only what it does.
+    bool gentle = storedDifficulty(prefs()) == Difficulty::Gentle;
     playCannonShot(cannonBall, cannonSmoke, audio, cannonAudio, random());
     if (GameObject* sight = raycastObject.get()) {
         RaycastHit hit;
         if (physics().raycast(sight->transform().position(), sight->transform().forward(), kRange, hit) &&
             hit.object->name() == names::kPlayer) {
             if (auto* player = hit.object->getComponent<Player>()) {
-                player->TakeDamage(static_cast<float>(random().range(kMinDamage, kMaxDamageExcluded)));
+                float damage = static_cast<float>(random().range(kMinDamage, kMaxDamageExcluded));
+                player->TakeDamage(gentle ? damage * kGentleHitShare : damage);
             }
         }
     }
-    invoke("Reload", kReload);
+    invoke("Reload", gentle ? kGentleEnemyReload : kReload);
 }
 
 void EnemyCombat::Reload() { shotCannonBall = false; }

@@ -1,6 +1,7 @@
 #pragma once
 // An enemy ship's gunnery and health: fires at the player's ship while the shared aiming flag is set,
-// and takes the hits of the player's cannon.
+// and takes the hits of the player's cannon. On the gentle difficulty its hits are softer and it reloads
+// more slowly (core/Difficulty.h).
 
 #include <vector>
 

@@ -1,5 +1,6 @@
 // The settings panel of the main menu and the pause panel: sound effects and music volumes with their
-// mutes, the 3D view's render scale, shadows and vibration.
+// mutes, the 3D view's render scale, shadows and vibration side by side, and the difficulty beside the
+// guide's replay.
 #include "scenes/SettingsScene.h"
 
 #include "platform/Scene.h"
@@ -13,14 +14,19 @@ namespace {
 
 constexpr float kRow = kit::kMinTouch;
 constexpr float kRowGap = 10;
+constexpr float kRowWidth = 800;
+// Rows that share a line leave this much between them.
+constexpr float kPairGap = 10;
 constexpr float kStep = kit::kMinTouch;
 // En dash and plus: the stepper's captions.
 constexpr const char* kLess = "\u2013";
 constexpr const char* kMore = "+";
 
-GameObject& row(GameObject& card, const char* name, float y, const char* caption) {
+// A row `width` wide, `x` in from the left end of a whole row.
+GameObject& row(GameObject& card, const char* name, float y, const char* caption, float x = 0,
+                float width = kRowWidth) {
     using namespace kit;
-    GameObject& line = group(card, name, topCentre({0, y}, {800, kRow}));
+    GameObject& line = group(card, name, topCentre({(width - kRowWidth) * 0.5f + x, y}, {width, kRow}));
     line.addComponent<Image>(kCard, Sprite::Rounded, 16).catchesPointer = false;
     label(line, "Label", at({0, 0.5f}, {24, 0}, {280, 50}), caption, 30, Align::Left)
         .getComponent<Text>()
@@ -39,9 +45,10 @@ Ref<Text> stepper(GameObject& line, SettingsPanel& settings, const char* less, c
 }
 
 // A tap-to-toggle button at the row's right end; the panel sets its caption and colour to its state.
-GameObject& toggle(GameObject& line, const char* name, SettingsPanel& settings, const char* method) {
+GameObject& toggle(GameObject& line, const char* name, SettingsPanel& settings, const char* method,
+                   float width = 140) {
     using namespace kit;
-    return button(line, name, at({1, 0.5f}, {-12, 0}, {140, kStep}), settings, method, "OFF", kButtonDark,
+    return button(line, name, at({1, 0.5f}, {-12, 0}, {width, kStep}), settings, method, "OFF", kButtonDark,
                   28);
 }
 
@@ -69,11 +76,21 @@ SettingsPanel& buildSettingsPanel(Scene& scene, GameObject& parent) {
     GameObject& scale = row(card, "RenderScale", y, "RENDER SCALE");
     settings.scaleValue = stepper(scale, settings, "ScaleDown", "ScaleUp");
     y += kRow + kRowGap;
-    GameObject& shadows = row(card, "Shadows", y, "SHADOWS");
+    const float half = (kRowWidth - kPairGap) * 0.5f;
+    GameObject& shadows = row(card, "Shadows", y, "SHADOWS", 0, half);
     settings.shadowsToggle = &toggle(shadows, "ToggleButton", settings, "Shadows");
-    y += kRow + kRowGap;
-    GameObject& haptics = row(card, "Vibration", y, "VIBRATION");
+    GameObject& haptics = row(card, "Vibration", y, "VIBRATION", half + kPairGap, half);
     settings.hapticsToggle = &toggle(haptics, "ToggleButton", settings, "Haptics");
+    y += kRow + kRowGap;
+    // The difficulty's button names it, and the line under its label says what it does to the enemies.
+    const float wide = 510;
+    GameObject& difficulty = row(card, "Difficulty", y, "DIFFICULTY", 0, wide);
+    difficulty.find("Label")->getComponent<RectTransform>()->desc.position.y = -15;
+    GameObject& note = label(difficulty, "Note", at({0, 0.5f}, {24, 22}, {270, 30}), "", 21, Align::Left);
+    settings.difficultyNote = note.getComponent<Text>();
+    settings.difficultyToggle = &toggle(difficulty, "ToggleButton", settings, "ToggleDifficulty", 200);
+    GameObject& guide = row(card, "Guide", y, "GUIDE", wide + kPairGap, kRowWidth - wide - kPairGap);
+    settings.guideReplay = &toggle(guide, "ReplayButton", settings, "ReplayGuide");
 
     layer.setActive(false);
     settings.panel = &layer;

@@ -1,10 +1,12 @@
-// The enemy fleet: the spawner's timeline, the helm's bands, the gunnery, the sinking and the crates.
+// The enemy fleet: the spawner's timeline, the helm's bands, the gunnery on both difficulties, the
+// sinking and the crates.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <set>
 
 #include "chart/Map.h"
+#include "core/Difficulty.h"
 #include "core/ProfileKeys.h"
 #include "enemies/EnemyBoatMovement.h"
 #include "enemies/EnemyCombat.h"
@@ -39,6 +41,58 @@ protected:
     NavMeshAgent& agent(GameObject& e) { return *e.getComponent<NavMeshAgent>(); }
     test::Harness h{test::Harness::bare()};
 };
+
+// What an enemy 8 units off does to the idle ship in its first seconds on one difficulty: the hull each
+// hit took off and the game time of each hit.
+struct Volley {
+    std::vector<float> hits;
+    std::vector<double> at;
+};
+
+Volley firstHits(Difficulty difficulty, int count) {
+    test::Harness h{test::Harness::bare()};
+    h.loadFixture([](Scene& s) {
+        test::buildShipFixture(s);
+        s.find("Sea")->addComponent<NavMeshSurface>(-40, 40, kEnemyAgentRadius);
+    });
+    storeDifficulty(h.runtime().prefs(), difficulty);
+    h.step();
+    Vec3 ship = h.object("Player").transform().position();
+    GameObject& enemy =
+        h.scene().instantiate(enemyTemplate(cratesTemplate()), ship + Vec3{8, 0, 0}, Quat::euler(0, -90, 0));
+    // The fixture's hull stands lower than the game's: its gun sight looks at that height.
+    enemy.find("GunSight")->transform().setLocalPosition({0, 0.2f, 1.6f});
+    Volley v;
+    float before = Player::currentHealth();
+    for (int frame = 0; frame < 60 * 20 && static_cast<int>(v.hits.size()) < count; ++frame) {
+        h.step();
+        if (float now = Player::currentHealth(); now < before) {
+            v.hits.push_back(before - now);
+            v.at.push_back(h.runtime().time().time());
+            before = now;
+        }
+    }
+    return v;
+}
+
+TEST(EnemyGunnery, TheStandardGameKeepsTheRulesAndTheGentleOneHalvesTheSameHitsAndReloadsInThreeAndAHalf) {
+    Volley standard = firstHits(Difficulty::Standard, 3);
+    Volley gentle = firstHits(Difficulty::Gentle, 3);
+    ASSERT_EQ(standard.hits.size(), 3u);
+    ASSERT_EQ(gentle.hits.size(), 3u);
+    for (std::size_t k = 0; k < 3; ++k) {
+        SCOPED_TRACE("hit " + std::to_string(k));
+        EXPECT_GE(standard.hits[k], 25);
+        EXPECT_LE(standard.hits[k], 49);
+        EXPECT_EQ(standard.hits[k], std::floor(standard.hits[k])) << "a whole number";
+        EXPECT_EQ(gentle.hits[k], standard.hits[k] / 2) << "the same draw, half the hit";
+    }
+    EXPECT_EQ(gentle.at[0], standard.at[0]) << "the first shot comes as soon";
+    for (std::size_t k = 1; k < 3; ++k) {
+        EXPECT_NEAR(standard.at[k] - standard.at[k - 1], 2.0, 1.5 / 60);
+        EXPECT_NEAR(gentle.at[k] - gentle.at[k - 1], 3.5, 1.5 / 60);
+    }
+}
 
 TEST_F(EnemyTest, TheSpawnerLaunchesTwoShipsAtTenSecondsAndCountsOnlyThisScenesShips) {
     // A count carried over from an earlier play scene must not hold the fleet back.

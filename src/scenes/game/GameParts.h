@@ -42,5 +42,8 @@ void buildDangerMarks(GameObject& canvas, GameObject& hud, std::vector<Ref<Camer
 void buildTradeAndChart(GameSceneParts& parts);
 // Pause and help panels, the pause button, the sunk panel's buttons and the ship's livery.
 void buildPauseAndLivery(GameSceneParts& parts);
+// The first-voyage guide's hints over the heads-up display; after the other pieces, whose controls the
+// hints point at.
+void buildGuide(GameSceneParts& parts);
 
 } // namespace sw

@@ -343,6 +343,7 @@ void buildGameScene(Scene& scene) {
                          outpost, ship.sails, ship.cannon, ship.hull,  hud.minimapArea};
     buildTradeAndChart(parts);
     buildPauseAndLivery(parts);
+    buildGuide(parts);
     buildHudLayout(parts);
 }
 

@@ -23,6 +23,12 @@ namespace {
 // fine one.
 constexpr const char* kShadowBlobCaption = "LOW";
 constexpr const char* kShadowMapCaption = "HIGH";
+// The difficulty button names the one in play.
+constexpr const char* kStandardCaption = "STANDARD";
+constexpr const char* kGentleCaption = "GENTLE";
+// The guide's button: replays the hints once any has been shown.
+constexpr const char* kReplayCaption = "REPLAY";
+constexpr const char* kAllToComeCaption = "ON";
 
 constexpr int kMinScale = static_cast<int>(kMinRenderScale * 100);
 constexpr int kMaxScale = static_cast<int>(kMaxRenderScale * 100);
@@ -72,6 +78,7 @@ PlayerSettings PlayerSettings::load(const Prefs& prefs) {
         s.shadows = *kind;
     }
     s.haptics = flag(prefs, keys::kHaptics, s.haptics);
+    s.difficulty = storedDifficulty(prefs);
     return s;
 }
 
@@ -86,6 +93,7 @@ void PlayerSettings::store(Prefs& prefs) const {
         prefs.setString(keys::kShadowKind, shadowName(shadows));
     }
     prefs.setInt(keys::kHaptics, haptics ? 1 : 0);
+    storeDifficulty(prefs, difficulty);
 }
 
 void PlayerSettings::apply(Runtime& runtime) const {
@@ -199,6 +207,17 @@ void SettingsPanel::Haptics() {
     change();
 }
 
+void SettingsPanel::ToggleDifficulty() {
+    settings_.difficulty =
+        settings_.difficulty == Difficulty::Standard ? Difficulty::Gentle : Difficulty::Standard;
+    change();
+}
+
+void SettingsPanel::ReplayGuide() {
+    prefs().setInt(keys::kGuideSeen, 0);
+    show();
+}
+
 void SettingsPanel::change() {
     settings_.store(prefs());
     settings_.apply(runtime());
@@ -222,6 +241,12 @@ void SettingsPanel::show() {
                s.shadows == ShadowKind::Map ? kShadowMapCaption : kShadowBlobCaption, "OFF", kit::kGood,
                kit::kButtonDark);
     showToggle(hapticsToggle.get(), s.haptics, "ON", "OFF", kit::kGood, kit::kButtonDark);
+    bool gentle = s.difficulty == Difficulty::Gentle;
+    showToggle(difficultyToggle.get(), gentle, kGentleCaption, kStandardCaption, kit::kGood,
+               kit::kButtonDark);
+    value(difficultyNote, gentle ? kGentleNote : kStandardNote, true);
+    bool anySeen = prefs().getInt(keys::kGuideSeen, 0) != 0;
+    showToggle(guideReplay.get(), anySeen, kReplayCaption, kAllToComeCaption, kit::kButtonDark, kit::kGood);
 }
 
 void MusicBed::onStart() {

@@ -1,11 +1,13 @@
 #pragma once
 // The player's settings: the volumes of the sound effects and the music with their mutes, the 3D view's
-// render scale, shadows and vibration. Kept in the saved profile under keys of their own, applied to the
-// runtime's services when a scene starts and at once when changed. Presentation only: it reads and
-// writes those keys and nothing of the game's state.
+// render scale, shadows, vibration and the difficulty, and a replay of the first-voyage guide. Kept in
+// the saved profile under keys of their own, applied to the runtime's services when a scene starts and
+// at once when changed; the enemy gunnery reads the difficulty from the profile itself. Presentation
+// only: it reads and writes those keys and nothing of the game's state.
 
 #include <string>
 
+#include "core/Difficulty.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
 #include "platform/RenderSettings.h"
@@ -29,6 +31,7 @@ struct PlayerSettings {
     int renderScale = 0;
     ShadowKind shadows = kShippedShadows;
     bool haptics = true;
+    Difficulty difficulty = Difficulty::Standard;
 
     bool operator==(const PlayerSettings&) const = default;
 
@@ -60,6 +63,15 @@ public:
     Ref<GameObject> musicMute;
     Ref<GameObject> shadowsToggle;
     Ref<GameObject> hapticsToggle;
+    Ref<GameObject> difficultyToggle;
+    // Under the difficulty's name: what the chosen one means for the enemies.
+    Ref<Text> difficultyNote;
+    // Clears the guide's record of hints shown, so that they come again; its caption says whether any
+    // are left to replay.
+    Ref<GameObject> guideReplay;
+
+    static constexpr const char* kStandardNote = "Enemies at full strength";
+    static constexpr const char* kGentleNote = "Softer, slower enemy fire";
 
     const PlayerSettings& settings() const { return settings_; }
 
@@ -81,10 +93,13 @@ public:
     void ScaleUp();
     void Shadows();
     void Haptics();
+    void ToggleDifficulty();
+    void ReplayGuide();
 
     SW_METHODS(SettingsPanel, SW_METHOD(Open), SW_METHOD(Close), SW_METHOD(EffectsDown), SW_METHOD(EffectsUp),
                SW_METHOD(EffectsMute), SW_METHOD(MusicDown), SW_METHOD(MusicUp), SW_METHOD(MusicMute),
-               SW_METHOD(ScaleDown), SW_METHOD(ScaleUp), SW_METHOD(Shadows), SW_METHOD(Haptics))
+               SW_METHOD(ScaleDown), SW_METHOD(ScaleUp), SW_METHOD(Shadows), SW_METHOD(Haptics),
+               SW_METHOD(ToggleDifficulty), SW_METHOD(ReplayGuide))
 
 private:
     void change();

@@ -1,6 +1,6 @@
 // The settings panel: opened from the main menu and the pause panel, its buttons reach the mixer's buses,
-// the vibration switch and the render settings at once, and what it keeps in the profile comes back,
-// clamped, in the next run.
+// the vibration switch and the render settings at once, and what it keeps in the profile (the difficulty
+// too) comes back, clamped, in the next run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,6 +31,7 @@ TEST(Settings, MissingKeysGiveTheDefaultsAndBadStoredValuesAreClamped) {
     EXPECT_EQ(defaults.shadows, kShippedShadows);
     EXPECT_TRUE(defaults.haptics);
     EXPECT_EQ(defaults.renderScale, 0) << "automatic";
+    EXPECT_EQ(defaults.difficulty, Difficulty::Standard) << "the game as it stands";
 
     struct Case {
         const char* key;
@@ -118,6 +119,36 @@ TEST(Settings, ShadowsKeepTheMeaningOfTheOnOffKeyAndTakeTheirKindFromAKeyOfItsOw
     EXPECT_EQ(seen, (std::vector{ShadowKind::Off, ShadowKind::Blob, ShadowKind::Map}));
 }
 
+TEST(Settings, TheDifficultyIsGentleOnlyWhenTheProfileSaysSoAndComesBackAsStored) {
+    struct Case {
+        const char* stored; // null: absent
+        Difficulty expected;
+    };
+    const Case cases[] = {
+        {nullptr, Difficulty::Standard},  {"gentle", Difficulty::Gentle}, {"standard", Difficulty::Standard},
+        {"Gentle", Difficulty::Standard}, {"easy", Difficulty::Standard}, {"", Difficulty::Standard},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "absent");
+        Prefs prefs;
+        if (c.stored) {
+            prefs.setString(keys::kDifficulty, c.stored);
+        }
+        EXPECT_EQ(PlayerSettings::load(prefs).difficulty, c.expected);
+    }
+    Prefs number;
+    number.setInt(keys::kDifficulty, 1);
+    EXPECT_EQ(PlayerSettings::load(number).difficulty, Difficulty::Standard) << "a number is no difficulty";
+    for (Difficulty d : {Difficulty::Gentle, Difficulty::Standard}) {
+        Prefs prefs;
+        PlayerSettings s;
+        s.difficulty = d;
+        s.store(prefs);
+        EXPECT_EQ(prefs.getString(keys::kDifficulty, "?"), difficultyName(d));
+        EXPECT_EQ(PlayerSettings::load(prefs), s);
+    }
+}
+
 TEST(Settings, TheRenderScaleStepsFromAutomaticToFullAndFromOddStoredValues) {
     EXPECT_EQ(PlayerSettings::scaleStep(0, -1), 0);
     EXPECT_EQ(PlayerSettings::scaleStep(0, +1), 50);
@@ -144,7 +175,7 @@ TEST(Settings, ButtonsReachTheMixerTheVibrationSwitchAndTheRenderSettingsAndCome
         EXPECT_EQ(h.text(std::string(kRows) + "RenderScale/Value"), "AUTO");
         // A gamepad's focus reaches the panel's buttons and nothing of the menu under it.
         std::vector<Button*> targets = h.runtime().ui().focusTargets();
-        EXPECT_EQ(targets.size(), 11u) << "close, three steppers of two and four toggles";
+        EXPECT_EQ(targets.size(), 13u) << "close, three steppers of two and six toggles";
         for (Button* b : targets) {
             EXPECT_EQ(b->gameObject().path().rfind(kPanel, 0), 0u) << b->gameObject().path();
         }
@@ -161,6 +192,9 @@ TEST(Settings, ButtonsReachTheMixerTheVibrationSwitchAndTheRenderSettingsAndCome
         EXPECT_EQ(h.runtime().renderSettings().shadows, ShadowKind::Map) << "the sun's shadow map";
         h.press(std::string(kRows) + "Shadows/ToggleButton");
         h.press(std::string(kRows) + "Vibration/ToggleButton");
+        EXPECT_EQ(h.text(std::string(kRows) + "Difficulty/ToggleButton/Caption"), "STANDARD");
+        EXPECT_EQ(h.text(std::string(kRows) + "Difficulty/Note"), SettingsPanel::kStandardNote);
+        h.press(std::string(kRows) + "Difficulty/ToggleButton");
 
         EXPECT_EQ(h.text(std::string(kRows) + "Effects/Value"), "50%");
         EXPECT_NEAR(audio.busGain(Bus::Effects), 0.25f, 1e-6f) << "half-way on the fader's taper";
@@ -172,6 +206,8 @@ TEST(Settings, ButtonsReachTheMixerTheVibrationSwitchAndTheRenderSettingsAndCome
         EXPECT_EQ(h.text(std::string(kRows) + "Shadows/ToggleButton/Caption"), "OFF");
         EXPECT_FALSE(h.runtime().haptics().enabled());
         EXPECT_EQ(h.text(std::string(kRows) + "Vibration/ToggleButton/Caption"), "OFF");
+        EXPECT_EQ(h.text(std::string(kRows) + "Difficulty/ToggleButton/Caption"), "GENTLE");
+        EXPECT_EQ(h.text(std::string(kRows) + "Difficulty/Note"), SettingsPanel::kGentleNote);
 
         h.press(std::string(kRows) + "Close");
         EXPECT_FALSE(h.object(kPanel).activeInHierarchy());
@@ -181,6 +217,7 @@ TEST(Settings, ButtonsReachTheMixerTheVibrationSwitchAndTheRenderSettingsAndCome
         onDisk.open(h.profilePath(), nullptr);
         EXPECT_EQ(onDisk.getInt(keys::kEffectsVolume, -1), 5);
         EXPECT_EQ(onDisk.getInt(keys::kRenderScale, -1), 60);
+        EXPECT_EQ(onDisk.getString(keys::kDifficulty, "?"), "gentle");
         EXPECT_EQ(onDisk.getInt(keys::kCoin, -1), -1) << "no other key is written";
     }
     // The next run: the play scene applies what the profile keeps as it starts.
@@ -194,6 +231,7 @@ TEST(Settings, ButtonsReachTheMixerTheVibrationSwitchAndTheRenderSettingsAndCome
     EXPECT_FALSE(rt.haptics().enabled());
     EXPECT_FLOAT_EQ(rt.renderSettings().renderScale, 0.6f);
     EXPECT_EQ(rt.renderSettings().shadows, ShadowKind::Off);
+    EXPECT_EQ(storedDifficulty(rt.prefs()), Difficulty::Gentle);
 }
 
 TEST(Settings, ThePausePanelOpensTheSettingsAndEscapeTakesBothAway) {
