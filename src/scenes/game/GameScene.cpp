@@ -140,8 +140,10 @@ Ship buildShip(Scene& scene) {
     // The aiming view sits at the bow at deck height, just clear of the hull, looking forward.
     GameObject& gun = ship.createChild("CannonCamera");
     gun.transform().setLocalPosition({0, 0.5f, 1.32f});
-    // The ship's own smoke fades out within a few units of the lens instead of turning the view white.
-    gun.addComponent<Camera>(CameraDesc{.fieldOfView = 48, .nearPlane = 0.1f, .particleFadeNear = 6});
+    // The ship's own smoke fades out within a few units of the lens instead of turning the view white;
+    // a rock, a pier or a hull the bow lies against is cut away rather than seen from inside.
+    gun.addComponent<Camera>(
+        CameraDesc{.fieldOfView = 48, .nearPlane = 0.1f, .particleFadeNear = 6, .nearClearance = 2.5f});
     GunEffects fx = gunEffects(ship, {0, 0.5f, 1.25f});
 
     auto& player = ship.addComponent<Player>();
