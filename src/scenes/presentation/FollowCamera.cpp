@@ -55,8 +55,8 @@ float FollowCamera::clearReach(Vec3 from, Vec3 to) const {
     return along < 1 ? std::min(full, std::max(closest, along * full)) : full;
 }
 
-void FollowCamera::settle() {
-    lift_ = overLand(desired(0)) ? 1.0f : 0.0f;
+void FollowCamera::settle(float lift) {
+    lift_ = lift;
     free_ = desired(lift_);
     Vec3 from = deck();
     float full = distance(from, free_);
@@ -72,8 +72,9 @@ void FollowCamera::onStart() {
             scenery_.emplace_back(b);
         }
     }
+    // From the low place: over land it climbs from there in view, as the play begins.
     if (target) {
-        settle();
+        settle(lift_);
     }
 }
 
@@ -96,7 +97,7 @@ void FollowCamera::onFrame() {
     if (own && !own->enabled()) {
         shakeStrength_ = 0;
         shakeOffset_ = {};
-        settle();
+        settle(overLand(desired(0)) ? 1.0f : 0.0f);
         return;
     }
     float k = 1 - std::exp(-stiffness * dt);

@@ -70,8 +70,8 @@ private:
     float clearFor_ = 0;
     // Every piece of scenery of the scene, gathered once at the start (the islands are dressed by then).
     std::vector<Ref<ViewBlocker>> scenery_;
-    // Goes to the settled place at once, as at the start.
-    void settle();
+    // Goes at once to where it would settle at `lift` (0 over water, 1 over land).
+    void settle(float lift);
     // The shake under way: its strength, its age (real seconds) and this frame's offset.
     float shakeStrength_ = 0;
     float shakeAge_ = 0;
