@@ -30,6 +30,7 @@
 #include "scenes/presentation/HudLayout.h"
 #include "scenes/presentation/ReloadSweep.h"
 #include "scenes/presentation/ShotMarks.h"
+#include "scenes/presentation/SinkingMoment.h"
 #include "scenes/presentation/SoundCues.h"
 #include "scenes/presentation/ViewBlocker.h"
 #include "ship/HealthBar.h"
@@ -267,10 +268,16 @@ Hud buildHud(Scene& scene, Player& player) {
     player.crosshair =
         &image(canvasObject, "Crosshair", centre({0, 0}, {96, 96}), Sprite::Crosshair, Color{1, 1, 1, 0.9f});
 
-    GameObject& sunk = panel(canvasObject, "SunkPanel", centre({0, 0}, {600, 330}), "Your ship has sunk");
+    GameObject& sunk = panel(canvasObject, "SunkPanel", centre({0, 0}, {600, 360}), "Your ship has sunk");
     label(sunk, "Message", topCentre({0, 86}, {520, 40}), "The crew swam ashore. Set sail again?", 26,
           Align::Centre, kTextDim);
     player.sunkUI = &sunk;
+    // What went down with her; the panel fades in once she has gone under.
+    GameObject& lost = label(sunk, "Lost", topCentre({0, 130}, {540, 96}), "", 24, Align::Centre, kGold);
+    auto& moment = canvasObject.addComponent<SinkingMoment>();
+    moment.player = &player;
+    moment.panel = &sunk;
+    moment.lost = lost.getComponent<Text>();
     return {canvasObject, hud, sunk, minimap};
 }
 
