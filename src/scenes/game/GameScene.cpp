@@ -28,6 +28,7 @@
 #include "scenes/presentation/HapticCues.h"
 #include "scenes/presentation/HitFlash.h"
 #include "scenes/presentation/HudLayout.h"
+#include "scenes/presentation/LandBump.h"
 #include "scenes/presentation/ReloadSweep.h"
 #include "scenes/presentation/ShotMarks.h"
 #include "scenes/presentation/SinkingMoment.h"
@@ -369,6 +370,7 @@ void buildGameScene(Scene& scene) {
     mainCamera.addComponent<SoundCues>();
     mainCamera.addComponent<HapticCues>();
     mainCamera.addComponent<ShotMarks>().player = &ship.player;
+    ship.root.addComponent<LandBump>().follow = mainCamera.getComponent<FollowCamera>();
     ship.player.mainCamera = mainCamera.getComponent<Camera>();
     // The views from the ship see the world; the minimap alone sees its marks.
     mainCamera.getComponent<Camera>()->desc().cullMask = kWorldLayer;
