@@ -49,7 +49,7 @@ void LandBump::onStart() {
                      .gravity = {0, -2, 0},
                      .ownSeed = 0xb0a9});
     spray_ = &spray;
-    sound_ = &gameObject().createChild("Bump").addComponent<AudioSource>(art::landBump(), false, 0.85f);
+    sound_ = &gameObject().createChild("Bump").addComponent<AudioSource>(art::landBump(), false, 0.7f);
     lastAt_ = transform().position();
 }
 
@@ -99,7 +99,7 @@ void LandBump::onCollisionEnter(GameObject& other) {
         }
     }
     if (AudioSource* s = sound_.get()) {
-        s->setVolume(0.85f * (0.45f + 0.55f * strength));
+        s->setVolume(0.7f * (0.45f + 0.55f * strength));
         s->play();
     }
     if (FollowCamera* camera = follow.get()) {
