@@ -5,14 +5,17 @@
 // the renderer draws them as camera-facing billboards. An Animator holds named boolean parameters and
 // drives a procedural motion of its object from them.
 
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/Random.h"
 
 namespace sw {
 
@@ -34,6 +37,9 @@ struct ParticleDesc {
     // Stop emitting by itself after this many seconds (0 = only when stopped).
     float duration = 0;
     bool playOnStart = false;
+    // Not 0: the particles' scatter comes from a generator of the system's own, seeded with this, not
+    // from the runtime's random source, so that an effect no rule asks for never shifts the game's draws.
+    std::uint64_t ownSeed = 0;
 };
 
 struct Particle {
@@ -61,6 +67,7 @@ public:
 private:
     void spawn(int count);
     ParticleDesc desc_;
+    std::optional<Random> own_;
     std::vector<Particle> particles_;
     bool emitting_ = false;
     float emitted_ = 0;

@@ -89,6 +89,10 @@ public:
     // a pause at time scale 0). Frozen axes ignore their component.
     Vec3 velocity() const { return velocity_; }
     void setVelocity(Vec3 v);
+    // How fast the body really went over its last step: what contacts and locks left of its velocity
+    // (a ship pressed against a shore barely moves), whatever code has set since. Zero before its first
+    // step; it keeps its last value while the world stands still.
+    Vec3 travel() const { return travel_; }
     // Radians per second about each world axis.
     Vec3 angularVelocity() const { return angularVelocity_; }
     void setAngularVelocity(Vec3 w);
@@ -106,6 +110,7 @@ private:
     friend class Physics;
     RigidbodyDesc desc_;
     Vec3 velocity_{};
+    Vec3 travel_{};
     Vec3 angularVelocity_{};
     bool velocityDirty_ = false;
     bool angularDirty_ = false;

@@ -38,6 +38,10 @@ struct CameraDesc {
     // Particles nearer the camera than this fade out (0: none), so a gun's own smoke does not blind a view
     // from its muzzle.
     float particleFadeNear = 0;
+    // Meshes are cut away within this distance of the camera (0: none), and thin out in a fine pattern
+    // over a band a third as deep beyond it, so a view from a ship's bow never shows the inside of the
+    // rock or the hull it lies against. The sea and particles are not cut; the camera stays where it is.
+    float nearClearance = 0;
     // The MeshRenderer layers this camera sees (a renderer shows when layerMask & cullMask is not 0).
     unsigned cullMask = ~0u;
 };

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Effects.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -359,6 +360,31 @@ TEST(RandomTest, RangesMatchTheirContract) {
     EXPECT_TRUE(sawMin);
     EXPECT_FALSE(sawMax) << "the upper end of an integer range is excluded";
     EXPECT_EQ(c.range(5, 5), 5);
+}
+
+TEST(RandomTest, AParticleEffectWithASeedOfItsOwnLeavesTheRuntimesDrawsAlone) {
+    // Two runs of one seed: in each an effect bursts, then the game draws a number.
+    auto nextDraw = [](std::uint64_t effectSeed) {
+        test::Harness h({.seed = 11, .gameScenes = false});
+        h.loadFixture([effectSeed](Scene& s) {
+            s.createObject("Splash").addComponent<ParticleSystem>(
+                ParticleDesc{.burst = 30, .spread = 40, .ownSeed = effectSeed});
+        });
+        h.step();
+        auto* splash = h.object("Splash").getComponent<ParticleSystem>();
+        splash->play();
+        h.step(10);
+        EXPECT_EQ(splash->particles().size(), 30u);
+        return h.runtime().random().value();
+    };
+    float untouched = [] {
+        test::Harness h({.seed = 11, .gameScenes = false});
+        h.loadFixture([](Scene&) {});
+        h.step(11);
+        return h.runtime().random().value();
+    }();
+    EXPECT_EQ(nextDraw(77), untouched);
+    EXPECT_NE(nextDraw(0), untouched) << "without a seed of its own it scatters with the game's draws";
 }
 
 TEST(InputTest, KeysLatchPerFrame) {

@@ -658,6 +658,7 @@ struct Physics::Impl {
             enforceLocks(*b);
             b->currPos = fromBt(rb.getWorldTransform().getOrigin());
             b->currRot = fromBt(rb.getWorldTransform().getRotation());
+            b->rigidbody->travel_ = (b->currPos - b->prevPos) * (1.0f / kFixedStep);
         }
         for (auto& c : colliders) {
             placeStandalone(*c);

@@ -43,7 +43,10 @@ void ParticleSystem::onStart() {
 void ParticleSystem::spawn(int count) {
     Vec3 origin = transform().position();
     Quat rot = transform().rotation();
-    Random& rng = random();
+    if (desc_.ownSeed != 0 && !own_) {
+        own_.emplace(desc_.ownSeed);
+    }
+    Random& rng = own_ ? *own_ : random();
     for (int i = 0; i < count; ++i) {
         // A direction inside a cone of half-angle `spread` about the forward axis.
         float yaw = rng.range(-desc_.spread, desc_.spread);

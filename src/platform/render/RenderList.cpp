@@ -109,14 +109,15 @@ struct Gathered {
     const Environment* environment = nullptr;
 };
 
-// How fast the object of `o` moves over the water: its own or its nearest ancestor's agent or body.
+// How fast the object of `o` moves over the water: its own or its nearest ancestor's agent, or how
+// far its body really went (not the velocity asked of it: a hull driven against a shore stands still).
 Vec3 velocityOf(const GameObject& o) {
     for (const GameObject* a = &o; a; a = a->parent()) {
         if (auto* agent = a->getComponent<NavMeshAgent>()) {
             return agent->velocity();
         }
         if (auto* body = a->getComponent<Rigidbody>(); body && !body->isKinematic()) {
-            return body->velocity();
+            return body->travel();
         }
     }
     return {};
@@ -269,8 +270,10 @@ void batch(std::vector<MeshDraw>& draws, std::vector<MeshBatch>& batches) {
     }
 }
 
+// `clearance` > 0: a mesh wholly within it of the camera is left out, and one that reaches into it casts
+// no blob (it is cut away at the lens, and its blob would lie round the camera, seen edge on).
 void addMeshes(const Gathered& g, unsigned cullMask, const Frustum& frustum, const PixelScale& pixels,
-               bool blobs, Vec3 sunDirection, CameraView& v) {
+               bool blobs, Vec3 sunDirection, float clearance, CameraView& v) {
     for (const MeshRenderer* r : g.meshes) {
         if ((r->layerMask() & cullMask) == 0) {
             continue;
@@ -283,11 +286,13 @@ void addMeshes(const Gathered& g, unsigned cullMask, const Frustum& frustum, con
         float worldRadius = radius * largestScale(model);
         float dist = distance(worldCentre, v.position);
         float across = 2 * worldRadius * pixels.at(dist);
-        if (!frustum.sees(worldCentre, worldRadius) || across < kSmallestPixels) {
+        bool withinClearance = clearance > 0 && dist + worldRadius < clearance;
+        if (!frustum.sees(worldCentre, worldRadius) || across < kSmallestPixels || withinClearance) {
             ++v.culled;
             continue;
         }
-        if (blobs && r->footprint().shadow) {
+        bool reachesClearance = clearance > 0 && dist - worldRadius < clearance;
+        if (blobs && r->footprint().shadow && !reachesClearance) {
             v.shadows.push_back(shadowOf(*r, model, sunDirection));
         }
         bool distant = r->distantMesh() && across < r->distantBelow();
@@ -641,6 +646,7 @@ void buildRenderList(const Scene& scene, double seconds, const RenderTarget& tar
         v.tanY = std::tan(fov * kDegToRad * 0.5f);
         v.tanX = v.tanY * aspect;
         v.fog = d.fog && !v.ortho;
+        v.clearance = std::max(d.nearClearance, 0.0f);
         v.clear = d.clear;
         v.clearColor = d.clearColor;
         v.frameColor = d.frameColor;
@@ -650,7 +656,7 @@ void buildRenderList(const Scene& scene, double seconds, const RenderTarget& tar
         // Shadows belong to a view across the world, not to a chart-like top view.
         ShadowKind shadows = v.ortho ? ShadowKind::Off : target.shadows;
         addMeshes(g, d.cullMask, Frustum(v.viewProj), pixels, shadows == ShadowKind::Blob,
-                  out.light.sunDirection, v);
+                  out.light.sunDirection, v.clearance, v);
         if (shadows == ShadowKind::Map) {
             addShadowMap(g, d.cullMask, out.light.sunDirection, v);
         }

@@ -132,6 +132,8 @@ struct CameraView {
     bool ortho = false;
     // Fog applies (perspective views that ask for it).
     bool fog = true;
+    // Meshes are not drawn within this distance of the camera (CameraDesc::nearClearance).
+    float clearance = 0;
     float tanX = 1, tanY = 1;
     Clear clear = Clear::Sky;
     Color clearColor = Color::black();

@@ -346,6 +346,76 @@ AudioClipRef shipSinking() {
     return clip;
 }
 
+AudioClipRef sunkSting() {
+    static const AudioClipRef clip = lazyClip("sunkSting", kRate, [] {
+        Noise noise(71);
+        OnePole skin;
+        std::vector<float> s = silence(2.8f);
+        // A low drum: a falling thump with the rattle of its skin.
+        float phase = 0;
+        for (std::size_t i = 0; i < kRate; ++i) {
+            float t = static_cast<float>(i) / kRate;
+            phase += kTau * (62 + 40 * std::exp(-t / 0.04f)) / kRate;
+            float drum = std::sin(phase) * std::exp(-t / 0.45f) * attack(t, 0.003f);
+            drum += skin.lowpass(noise.next(), 600, kRate) * 1.6f * std::exp(-t / 0.08f);
+            s[i] += drum * 0.9f;
+        }
+        // A, F, then D held under a D minor chord: the call falls as the ship does.
+        addHorn(s, 0.05f, 0.3f, 220.0f, 0.6f);
+        addHorn(s, 0.42f, 0.3f, 174.61f, 0.6f);
+        addHorn(s, 0.8f, 1.45f, 146.83f, 0.65f);
+        addHorn(s, 0.8f, 1.45f, 73.42f, 0.35f);
+        addHorn(s, 0.95f, 1.3f, 174.61f, 0.22f);
+        addHorn(s, 0.95f, 1.3f, 220.0f, 0.18f);
+        // The last swell of the held chord fades rather than stops.
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            float t = static_cast<float>(i) / kRate;
+            s[i] *= t < 1.6f ? 1.0f : std::exp(-(t - 1.6f) / 0.45f);
+        }
+        finish(s, 0.8f);
+        return s;
+    });
+    return clip;
+}
+
+AudioClipRef landBump() {
+    static const AudioClipRef clip = lazyClip("landBump", kRate, [] {
+        Noise noise(83);
+        BandPass grit;
+        OnePole wash1, wash2;
+        std::vector<float> s = silence(0.8f);
+        float phase = 0;
+        float grain = 0;
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            float t = static_cast<float>(i) / kRate;
+            float white = noise.next();
+            // The hull's timbers take the blow: a low, dull knock.
+            phase += kTau * (48 + 50 * std::exp(-t / 0.03f)) / kRate;
+            float thud = std::sin(phase) * std::exp(-t / 0.14f) * attack(t, 0.002f);
+            thud += 0.4f * std::sin(kTau * 150 * t) * std::exp(-t / 0.05f) * attack(t, 0.001f);
+            // Sand grinding under the keel: band-passed noise broken into grains.
+            if (noise.chance(0.004f)) {
+                grain = noise.range(0.4f, 1.0f);
+            }
+            grain *= 0.9993f;
+            float scrape = grit.process(white, 1300 + 500 * std::exp(-t / 0.2f), 1.2f, kRate) *
+                           (0.5f + grain) * attack(t, 0.02f) * std::exp(-t / 0.22f) * 2.2f;
+            // Water thrown up against the bow.
+            float wash = wash2.lowpass(wash1.lowpass(white, 900, kRate), 1400, kRate) * 2.4f *
+                         attack(t, 0.06f) * std::exp(-t / 0.28f);
+            s[i] = thud + scrape + wash;
+        }
+        // Heard through the hull and the water: dull, no hiss.
+        OnePole dull;
+        for (float& v : s) {
+            v = dull.lowpass(std::tanh(1.4f * v), 3200, kRate);
+        }
+        finish(s, 0.85f);
+        return s;
+    });
+    return clip;
+}
+
 AudioClipRef chestFound() {
     static const AudioClipRef clip = lazyClip("chest", kRate, [] {
         Noise noise(61);

@@ -23,6 +23,10 @@ AudioClipRef buttonClick();
 AudioClipRef hullHit();
 // A ship going down: timbers groaning, water rushing in, bubbles.
 AudioClipRef shipSinking();
+// The player's ship lost: a low drum and a brass call falling to a held minor chord.
+AudioClipRef sunkSting();
+// The hull running onto land: a dull knock of timber, a scrape of sand and a wash of water.
+AudioClipRef landBump();
 // A chest found: a wooden knock and a rising sparkle.
 AudioClipRef chestFound();
 // A voyage accepted: a horn calling a rising fourth.

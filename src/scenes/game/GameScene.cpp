@@ -20,15 +20,20 @@
 #include "scenes/art/Sounds.h"
 #include "scenes/game/GameParts.h"
 #include "scenes/game/Templates.h"
+#include "scenes/presentation/AimIndicator.h"
 #include "scenes/presentation/CornerView.h"
 #include "scenes/presentation/EnemyWatch.h"
+#include "scenes/presentation/FireReadiness.h"
 #include "scenes/presentation/FollowCamera.h"
 #include "scenes/presentation/HapticCues.h"
 #include "scenes/presentation/HitFlash.h"
 #include "scenes/presentation/HudLayout.h"
-#include "scenes/presentation/ViewBlocker.h"
+#include "scenes/presentation/LandBump.h"
 #include "scenes/presentation/ReloadSweep.h"
+#include "scenes/presentation/ShotMarks.h"
+#include "scenes/presentation/SinkingMoment.h"
 #include "scenes/presentation/SoundCues.h"
+#include "scenes/presentation/ViewBlocker.h"
 #include "ship/HealthBar.h"
 #include "ship/Player.h"
 #include "trade/Outpost.h"
@@ -140,8 +145,10 @@ Ship buildShip(Scene& scene) {
     // The aiming view sits at the bow at deck height, just clear of the hull, looking forward.
     GameObject& gun = ship.createChild("CannonCamera");
     gun.transform().setLocalPosition({0, 0.5f, 1.32f});
-    // The ship's own smoke fades out within a few units of the lens instead of turning the view white.
-    gun.addComponent<Camera>(CameraDesc{.fieldOfView = 48, .nearPlane = 0.1f, .particleFadeNear = 6});
+    // The ship's own smoke fades out within a few units of the lens instead of turning the view white;
+    // a rock, a pier or a hull the bow lies against is cut away rather than seen from inside.
+    gun.addComponent<Camera>(
+        CameraDesc{.fieldOfView = 48, .nearPlane = 0.1f, .particleFadeNear = 6, .nearClearance = 2.5f});
     GunEffects fx = gunEffects(ship, {0, 0.5f, 1.25f});
 
     auto& player = ship.addComponent<Player>();
@@ -228,8 +235,27 @@ Hud buildHud(Scene& scene, Player& player) {
     // The reload sweeps over the fire button's face.
     GameObject& reload = image(fire, "Reload", fill(), Sprite::Sweep, Color{0.02f, 0.05f, 0.12f, 0});
     reload.addComponent<ReloadSweep>().player = &player;
-    thumbButton(hud, "AimButton", bottomRight({-204, -20}, {136, 136}), player, "AimButton",
-                Sprite::Crosshair, kButtonDark, "AIM");
+    // The cannonballs left, on a badge over the button's rim; the button greys when there are none.
+    GameObject& badge = image(fire, "Ammo", topLeft({-18, -18}, {66, 66}), Sprite::Circle, kButtonDark);
+    badge.getComponent<Image>()->outline = 3;
+    badge.getComponent<Image>()->outlineColor = kText;
+    auto& readiness = fire.addComponent<FireReadiness>();
+    readiness.player = &player;
+    readiness.badge = badge.getComponent<Image>();
+    readiness.count = hudLabel(badge, "Count", fill(), "5", Align::Centre).getComponent<Text>();
+    readiness.icon = fire.find("Icon")->getComponent<Image>();
+    readiness.caption = fire.find("Caption")->getComponent<Text>();
+    GameObject& aim = thumbButton(hud, "AimButton", bottomRight({-204, -20}, {136, 136}), player, "AimButton",
+                                  Sprite::Crosshair, kButtonDark, "AIM");
+    // While aiming the deck buttons are away: the hint takes their place over the thumb buttons.
+    GameObject& leave = group(hud, "AimHint", bottomRight({-26, -196}, {430, 72}));
+    leave.addComponent<Image>(kHudBacking, Sprite::Rounded, 36).catchesPointer = false;
+    hudLabel(leave, "Words", fill(), AimIndicator::kLeaveWords, Align::Centre);
+    auto& aimLight = aim.addComponent<AimIndicator>();
+    aimLight.player = &player;
+    aimLight.icon = aim.find("Icon")->getComponent<Image>();
+    aimLight.caption = aim.find("Caption")->getComponent<Text>();
+    aimLight.hint = &leave;
 
     // Top right: the minimap corner, and the deck buttons in a column under it.
     Rect minimap{-210, 14, 190, 190};
@@ -243,10 +269,16 @@ Hud buildHud(Scene& scene, Player& player) {
     player.crosshair =
         &image(canvasObject, "Crosshair", centre({0, 0}, {96, 96}), Sprite::Crosshair, Color{1, 1, 1, 0.9f});
 
-    GameObject& sunk = panel(canvasObject, "SunkPanel", centre({0, 0}, {600, 330}), "Your ship has sunk");
+    GameObject& sunk = panel(canvasObject, "SunkPanel", centre({0, 0}, {600, 360}), "Your ship has sunk");
     label(sunk, "Message", topCentre({0, 86}, {520, 40}), "The crew swam ashore. Set sail again?", 26,
           Align::Centre, kTextDim);
     player.sunkUI = &sunk;
+    // What went down with her; the panel fades in once she has gone under.
+    GameObject& lost = label(sunk, "Lost", topCentre({0, 130}, {540, 96}), "", 24, Align::Centre, kGold);
+    auto& moment = canvasObject.addComponent<SinkingMoment>();
+    moment.player = &player;
+    moment.panel = &sunk;
+    moment.lost = lost.getComponent<Text>();
     return {canvasObject, hud, sunk, minimap};
 }
 
@@ -282,13 +314,17 @@ void buildDangerMarks(GameObject& canvasObject, GameObject& hud, std::vector<Ref
     watch.cameras = std::move(views);
     for (int k = 0; k < 2; ++k) {
         std::string slot = std::to_string(k);
-        GameObject& bar = group(layer, "EnemyBar" + slot, topLeft({0, 0}, {120, 22}));
+        // Large, dark-backed and ringed in white, so it reads over a red sail as over the sky.
+        GameObject& bar = group(layer, "EnemyBar" + slot, topLeft({0, 0}, {176, 34}));
         bar.getComponent<RectTransform>()->desc.pivot = {0.5f, 0.5f};
-        bar.addComponent<Image>(kHudBacking, Sprite::Rounded, 11).catchesPointer = false;
-        GameObject& fillBar = group(bar, "Health", fill(3));
+        auto& backing = bar.addComponent<Image>(Color{0.02f, 0.04f, 0.1f, 0.9f}, Sprite::Rounded, 17);
+        backing.catchesPointer = false;
+        backing.outline = 3;
+        backing.outlineColor = kText;
+        GameObject& fillBar = group(bar, "Health", fill(6));
         auto& slider = fillBar.addComponent<Slider>();
-        slider.fill = kDanger;
-        slider.background = Color{0, 0, 0, 0.35f};
+        slider.fill = Color::rgb8(255, 86, 64);
+        slider.background = Color{1, 1, 1, 0.16f};
         GameObject& arrow =
             image(layer, "EnemyArrow" + slot, topLeft({0, 0}, {64, 64}), Sprite::Arrow, kDanger);
         arrow.getComponent<RectTransform>()->desc.pivot = {0.5f, 0.5f};
@@ -333,6 +369,8 @@ void buildGameScene(Scene& scene) {
     sea.setPlayOnStart(true);
     mainCamera.addComponent<SoundCues>();
     mainCamera.addComponent<HapticCues>();
+    mainCamera.addComponent<ShotMarks>().player = &ship.player;
+    ship.root.addComponent<LandBump>().follow = mainCamera.getComponent<FollowCamera>();
     ship.player.mainCamera = mainCamera.getComponent<Camera>();
     // The views from the ship see the world; the minimap alone sees its marks.
     mainCamera.getComponent<Camera>()->desc().cullMask = kWorldLayer;

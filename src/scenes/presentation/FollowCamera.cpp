@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/Physics.h"
+#include "platform/Render.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
@@ -54,21 +55,36 @@ float FollowCamera::clearReach(Vec3 from, Vec3 to) const {
     return along < 1 ? std::min(full, std::max(closest, along * full)) : full;
 }
 
+void FollowCamera::settle(float lift) {
+    lift_ = lift;
+    free_ = desired(lift_);
+    Vec3 from = deck();
+    float full = distance(from, free_);
+    pull_ = full - clearReach(from, free_);
+    clearFor_ = 0;
+    transform().setPosition(from + (free_ - from) * ((full - pull_) / full));
+    transform().setRotation(lookRotation(focus() - transform().position()));
+}
+
 void FollowCamera::onStart() {
     for (const auto& o : gameObject().scene().objects()) {
         if (ViewBlocker* b = o->getComponent<ViewBlocker>(); b && !o->destroyPending()) {
             scenery_.emplace_back(b);
         }
     }
-    if (!target) {
-        return;
+    // From the low place: over land it climbs from there in view, as the play begins.
+    if (target) {
+        settle(lift_);
     }
-    free_ = desired(lift_);
-    Vec3 from = deck();
-    float full = distance(from, free_);
-    pull_ = full - clearReach(from, free_);
-    transform().setPosition(from + (free_ - from) * ((full - pull_) / full));
-    transform().setRotation(lookRotation(focus() - transform().position()));
+}
+
+void FollowCamera::shake(float strength) {
+    strength = std::clamp(strength, 0.0f, 1.0f);
+    float left = shakeStrength_ * std::max(0.0f, 1 - shakeAge_ / shakeSeconds);
+    if (strength >= left) {
+        shakeStrength_ = strength;
+        shakeAge_ = 0;
+    }
 }
 
 void FollowCamera::onFrame() {
@@ -77,6 +93,13 @@ void FollowCamera::onFrame() {
     }
     // Real time, so the view settles smoothly whatever the frame rate.
     float dt = time().unscaledDeltaTime();
+    const Camera* own = gameObject().getComponent<Camera>();
+    if (own && !own->enabled()) {
+        shakeStrength_ = 0;
+        shakeOffset_ = {};
+        settle(overLand(desired(0)) ? 1.0f : 0.0f);
+        return;
+    }
     float k = 1 - std::exp(-stiffness * dt);
     // Judged from where the low camera would be, so that climbing never undoes its own reason.
     float wanted = overLand(desired(0)) ? 1.0f : 0.0f;
@@ -97,9 +120,24 @@ void FollowCamera::onFrame() {
     }
     pull_ = std::clamp(pull_, 0.0f, std::max(0.0f, full - closest));
     Vec3 pos = full > 1e-4f ? from + line * ((full - pull_) / full) : free_;
-    transform().setPosition(pos);
     transform().setRotation(
         slerp(transform().rotation(), lookRotation(focus() - pos), std::min(1.0f, k * 1.6f)));
+    // A shudder across the view and up and down, of a few incommensurate waves, dying away quickly.
+    shakeOffset_ = {};
+    if (shakeStrength_ > 0) {
+        shakeAge_ += dt;
+        float fade = std::max(0.0f, 1 - shakeAge_ / shakeSeconds);
+        if (fade <= 0) {
+            shakeStrength_ = 0;
+        } else {
+            float t = shakeAge_ * shakeRate;
+            float reach = shakeReach * shakeStrength_ * fade * fade;
+            Vec3 side = transform().rotation() * Vec3::right();
+            shakeOffset_ = side * (reach * std::sin(t * 1.0f + 0.3f) * 0.8f) +
+                           Vec3{0, reach * std::sin(t * 1.37f + 1.1f), 0};
+        }
+    }
+    transform().setPosition(pos + shakeOffset_);
 }
 
 } // namespace sw

@@ -1,7 +1,9 @@
 #pragma once
 // Keeps the main camera behind and above the ship, easing after it so turns feel smooth, and clear of
 // the scenery: where a palm, a rock or the pier stands between the ship's deck and the camera's place,
-// the camera pulls in along that line, quickly, and lets out again slowly once the way is clear.
+// the camera pulls in along that line, quickly, and lets out again slowly once the way is clear. While
+// its camera is switched off (the aiming view is on) nobody sees it ease, so it keeps to its settled
+// place and the view comes back there at once. A shake jolts it for a moment (the ship hitting land).
 // Presentation only: it moves nothing but its own camera and draws no random numbers.
 
 #include <vector>
@@ -37,8 +39,18 @@ public:
     float letOutRate = 1.5f, letOutSpeed = 1.5f;
     float holdSeconds = 0.6f;
 
+    // A shake's jolt at full strength (units), how long it takes to die away (real seconds) and how fast
+    // it shudders (1/s).
+    float shakeReach = 0.22f;
+    float shakeSeconds = 0.45f;
+    float shakeRate = 23;
+
     void onStart() override;
     void onFrame() override;
+    // Jolts the view: `strength` from 0 to 1 scales the reach; a stronger shake replaces a weaker one.
+    void shake(float strength);
+    // How far the shake moves the camera this frame.
+    Vec3 shakeOffset() const { return shakeOffset_; }
 
 private:
     // Where the camera wants to be, at a lift from 0 (over water) to 1 (over land).
@@ -58,6 +70,12 @@ private:
     float clearFor_ = 0;
     // Every piece of scenery of the scene, gathered once at the start (the islands are dressed by then).
     std::vector<Ref<ViewBlocker>> scenery_;
+    // Goes at once to where it would settle at `lift` (0 over water, 1 over land).
+    void settle(float lift);
+    // The shake under way: its strength, its age (real seconds) and this frame's offset.
+    float shakeStrength_ = 0;
+    float shakeAge_ = 0;
+    Vec3 shakeOffset_{};
 };
 
 } // namespace sw

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "chart/Map.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"
 #include "platform/Ui.h"
@@ -22,7 +23,10 @@ float HitFlash::strength() const {
 
 void HitFlash::onFrame() {
     float health = Player::currentHealth();
-    if (health < lastHealth_) {
+    const Player* ship = Map::player ? Map::player->getComponent<Player>() : nullptr;
+    // The hit that sinks the ship still glows; the enemies' shots at the wreck after it do not.
+    bool sunkBefore = ship && ship->sunk && lastHealth_ <= 0;
+    if (health < lastHealth_ && !sunkBefore) {
         left_ = seconds;
     }
     lastHealth_ = health;

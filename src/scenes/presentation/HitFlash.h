@@ -1,6 +1,7 @@
 #pragma once
 // A red glow at the screen's edges when the ship's hull takes a hit, fading in well under a second.
-// Presentation only: it reads the hull's health and changes nothing but its own image's colour.
+// Once the ship has sunk, hits on the wreck raise no more glow. Presentation only: it reads the hull's
+// health and changes nothing but its own image's colour.
 
 #include "platform/Component.h"
 

@@ -7,7 +7,9 @@
 #include "enemies/EnemyCombat.h"
 #include "platform/GameObject.h"
 #include "platform/Prefs.h"
+#include "platform/Time.h"
 #include "scenes/art/Sounds.h"
+#include "scenes/presentation/SinkingMoment.h"
 #include "ship/Player.h"
 #include "trade/Voyage.h"
 
@@ -17,6 +19,8 @@ namespace {
 
 // A sinking enemy is heard at full loudness up to this far from the ship, then fades as the distance.
 constexpr float kNearSinking = 8;
+// The sting sounds as the sunk panel starts to come up over the wreck (real seconds after the sinking).
+constexpr float kStingAfter = SinkingMoment::kPanelFrom - 0.2f;
 
 } // namespace
 
@@ -28,6 +32,7 @@ void SoundCues::onStart() {
     chime_ = cue("Chime", art::coinChime(), 0.8f);
     hit_ = cue("Hit", art::hullHit(), 0.9f);
     sinking_ = cue("Sinking", art::shipSinking(), 0.9f);
+    sting_ = cue("Sting", art::sunkSting(), 0.7f);
     splash_ = cue("Splash", art::splash(), 0.8f);
     chest_ = cue("Chest", art::chestFound(), 0.75f);
     accepted_ = cue("VoyageAccepted", art::voyageAccepted(), 0.6f);
@@ -75,8 +80,12 @@ void SoundCues::watchHull() {
         if (splash_) {
             splash_->play();
         }
+        stingIn_ = kStingAfter;
     }
     playerSunk_ = sunkNow;
+    if (stingIn_ >= 0 && (stingIn_ -= time().unscaledDeltaTime()) < 0 && sting_) {
+        sting_->play();
+    }
 }
 
 void SoundCues::watchSinkings() {

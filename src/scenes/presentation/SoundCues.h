@@ -1,8 +1,8 @@
 #pragma once
 // Presentation only: the sounds of the play scene that no rule of play asks for, each heard when the
-// state it watches changes — coins rising, the hull taking a hit, a ship going down, a chest reaching the
-// hold, a voyage accepted and a voyage completed — plus the music bed. It reads the game's state and
-// never writes it.
+// state it watches changes — coins rising, the hull taking a hit, a ship going down (and, for the
+// player's own, a sting as the sunk panel comes up), a chest reaching the hold, a voyage accepted and a
+// voyage completed — plus the music bed. It reads the game's state and never writes it.
 
 #include <vector>
 
@@ -29,6 +29,7 @@ private:
     Ref<AudioSource> chime_;
     Ref<AudioSource> hit_;
     Ref<AudioSource> sinking_;
+    Ref<AudioSource> sting_;
     Ref<AudioSource> splash_;
     Ref<AudioSource> chest_;
     Ref<AudioSource> accepted_;
@@ -36,6 +37,8 @@ private:
     int lastCoins_ = 0;
     float lastHealth_ = 0;
     bool playerSunk_ = false;
+    // Real seconds since the player's ship sank, until its sting has played (negative: not yet due).
+    float stingIn_ = -1;
     std::vector<Ref<GameObject>> sunkEnemies_;
     int lastChests_ = 0;
     int lastVoyages_ = 0;

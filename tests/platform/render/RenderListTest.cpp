@@ -73,18 +73,37 @@ TEST(RenderList, CamerasInDepthOrderEachWithTheSeaItsSizeNeeds) {
     }
 }
 
-// A hull half in the water sailing along +x, one at anchor, a rock on a 1 m high shore, a plain box,
-// and an island body scaled (4, 2) across the water.
+// Drives its body at a fixed velocity every frame, as a helm holding thrust does.
+class Thrust : public Component {
+public:
+    explicit Thrust(Vec3 v) : v_(v) {}
+    void onFrame() override { gameObject().getComponent<Rigidbody>()->setVelocity(v_); }
+
+private:
+    Vec3 v_;
+};
+
+// A hull half in the water sailing along +x, one at anchor, one driven along +x into a quay that stops
+// it, a rock on a 1 m high shore, a plain box, and an island body scaled (4, 2) across the water.
 void footprints(Scene& scene) {
     twoViews(scene);
-    for (auto [name, speed] : {std::pair{"Sailing", 2.0f}, std::pair{"Anchored", 0.0f}}) {
-        GameObject& ship = scene.createObject(name);
-        ship.transform().setPosition({speed > 0 ? -3.0f : 3.0f, 0, 15});
-        ship.addComponent<Rigidbody>().setVelocity({speed, 0, 0});
+    struct Hull {
+        const char* name;
+        float x, speed;
+    };
+    for (Hull hull : {Hull{"Sailing", -3, 2}, Hull{"Anchored", 3, 0}, Hull{"Aground", -7, 2}}) {
+        GameObject& ship = scene.createObject(hull.name);
+        ship.transform().setPosition({hull.x, 0, hull.name[1] == 'g' ? 25.0f : 15.0f});
+        ship.addComponent<Rigidbody>(RigidbodyDesc{.constraints = FreezePositionY, .useGravity = false});
+        ship.addComponent<Collider>(ColliderDesc{.size = {1, 1, 3}});
+        ship.addComponent<Thrust>(Vec3{hull.speed, 0, 0});
         ship.createChild("Hull")
             .addComponent<MeshRenderer>(MeshBuilder().box({1, 1, 3}, Color::white()).build())
             .setFootprint({.shadow = true, .wake = true});
     }
+    GameObject& quay = scene.createObject("Quay");
+    quay.transform().setPosition({-5, 0, 25});
+    quay.addComponent<Collider>(ColliderDesc{.size = {1, 2, 6}});
     meshAt(scene, "Rock", box(), {0, 1.5f, 20}).getComponent<MeshRenderer>()->setFootprint({.shadow = true});
     meshAt(scene, "Crate", box(), {2, 0, 20});
     GameObject& island = meshAt(scene, "Island", box(), {10, 0, 40});
@@ -95,10 +114,12 @@ void footprints(Scene& scene) {
 TEST(RenderList, CastersGetBlobShadowsWakesFollowMovingHullsAndBeachesSurf) {
     test::Harness h(test::Harness::bare());
     h.loadFixture(footprints);
+    // Long enough for the hull driven at the quay to meet it and stand there.
+    h.step(45);
     RenderList list;
     buildRenderList(h.scene(), 0, {1280, 720, 1}, list);
     const CameraView& main = view(list, false);
-    ASSERT_EQ(main.shadows.size(), 3u) << "both hulls and the rock; not the crate nor the island";
+    ASSERT_EQ(main.shadows.size(), 4u) << "the three hulls and the rock; not the crate nor the island";
     EXPECT_TRUE(view(list, true).shadows.empty()) << "no shadows in a chart-like top view";
     std::vector<float> heights;
     for (const ShadowDraw& s : main.shadows) {
@@ -108,15 +129,19 @@ TEST(RenderList, CastersGetBlobShadowsWakesFollowMovingHullsAndBeachesSurf) {
     std::sort(heights.begin(), heights.end());
     // Hulls reach below the water: their shadows lie on it, just over the highest crest; the rock's on
     // the ground it stands on.
-    EXPECT_NEAR(heights[0], 0.21f, 1e-3f);
-    EXPECT_NEAR(heights[1], 0.21f, 1e-3f);
-    EXPECT_NEAR(heights[2], 1.03f, 1e-3f);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(heights[static_cast<std::size_t>(k)], 0.21f, 1e-3f);
+    }
+    EXPECT_NEAR(heights[3], 1.03f, 1e-3f);
 
+    // The hull held against the quay is still asked for 2 m/s, but goes nowhere: no wake.
     ASSERT_EQ(main.sea.wakes.size(), 1u) << "only the hull that moves";
     const WakeDraw& w = main.sea.wakes[0];
     EXPECT_NEAR(w.heading.x, 1, 1e-4f);
-    EXPECT_NEAR(w.bow.x, -1.5f, 1e-3f) << "half the hull ahead of its centre";
-    EXPECT_NEAR(w.speed, 2, 1e-4f);
+    float sailing = h.object("Sailing").transform().position().x;
+    EXPECT_NEAR(w.bow.x, sailing + 1.5f, 1e-3f) << "half the hull ahead of its centre";
+    EXPECT_NEAR(w.speed, 2, 1e-3f);
+    EXPECT_LT(h.object("Aground").transform().position().x, -5.5f) << "stopped by the quay";
 
     ASSERT_EQ(main.sea.shores.size(), 1u);
     const ShoreDraw& beach = main.sea.shores[0];
@@ -130,6 +155,47 @@ TEST(RenderList, CastersGetBlobShadowsWakesFollowMovingHullsAndBeachesSurf) {
     buildRenderList(h.scene(), 0, {1280, 720, 1, ShadowKind::Off}, list);
     EXPECT_TRUE(view(list, false).shadows.empty()) << "the quality setting turns them off";
     EXPECT_EQ(view(list, false).sea.wakes.size(), 1u) << "foam is not a shadow";
+}
+
+TEST(RenderList, AViewWithANearClearanceLeavesOutWhatLiesWithinItAndTheBlobsOfWhatReachesIntoIt) {
+    test::Harness h(test::Harness::bare());
+    h.loadFixture([](Scene& scene) {
+        scene.createObject("Sky").addComponent<Environment>();
+        GameObject& eye = scene.createObject("Bow");
+        eye.transform().setPosition({0, 0.5f, 0});
+        eye.addComponent<Camera>(CameraDesc{.fieldOfView = 48, .nearPlane = 0.1f, .nearClearance = 2.5f});
+        // A rock round the lens, a hull alongside that reaches into the clearance, a ship well ahead.
+        struct Part {
+            const char* name;
+            Vec3 at, size;
+        };
+        for (Part p :
+             {Part{"Rock", {0.2f, 0.4f, 0.3f}, {1.2f, 1.2f, 1.2f}},
+              Part{"Hull", {1.2f, 0.3f, 2.5f}, {0.8f, 0.8f, 3}}, Part{"Ahead", {0, 0.3f, 9}, {1, 1, 3}}}) {
+            meshAt(scene, p.name, MeshBuilder().box(p.size, Color::white()).build(), p.at)
+                .getComponent<MeshRenderer>()
+                ->setFootprint({.shadow = true});
+        }
+    });
+    RenderList list;
+    auto drawn = [&](float z) {
+        return std::count_if(list.cameras[0].opaque.begin(), list.cameras[0].opaque.end(),
+                             [z](const MeshDraw& d) { return std::fabs(d.model.at(2, 3) - z) < 1e-3f; });
+    };
+    buildRenderList(h.scene(), 0, {1280, 720, 1}, list);
+    ASSERT_EQ(list.cameras.size(), 1u);
+    EXPECT_EQ(list.cameras[0].clearance, 2.5f);
+    EXPECT_EQ(drawn(0.3f), 0) << "the rock lies wholly within the clearance";
+    EXPECT_EQ(drawn(2.5f), 1) << "the hull reaches beyond it: the renderer cuts it at the clearance";
+    EXPECT_EQ(drawn(9), 1);
+    ASSERT_EQ(list.cameras[0].shadows.size(), 1u) << "only the ship ahead keeps its blob";
+    EXPECT_NEAR(list.cameras[0].shadows[0].centre.z, 9, 0.6f);
+
+    // Without a clearance, all three and their blobs.
+    h.object("Bow").getComponent<Camera>()->desc().nearClearance = 0;
+    buildRenderList(h.scene(), 0, {1280, 720, 1}, list);
+    EXPECT_EQ(drawn(0.3f), 1);
+    EXPECT_EQ(list.cameras[0].shadows.size(), 3u);
 }
 
 // Where world point `p` falls on the sun's map, in texels from its corner.
@@ -160,8 +226,8 @@ TEST(RenderList, TheSunsMapCoversTheWaterInViewKeepsItsTexelsInPlaceAndTakesOnly
     ASSERT_TRUE(map.active);
     EXPECT_FALSE(view(list, true).shadowMap.active) << "no shadows in a chart-like top view";
     EXPECT_TRUE(main.shadows.empty()) << "no blobs under the map";
-    EXPECT_EQ(map.casters.size(), 5u) << "both hulls, the rock, the crate and the island; not what lies far "
-                                         "behind, nor the glass, nor the lamp";
+    EXPECT_EQ(map.casters.size(), 6u) << "the three hulls, the rock, the crate and the island; not what lies "
+                                         "far behind, nor the glass, nor the lamp";
     std::size_t batched = 0;
     for (const MeshBatch& b : map.batches) {
         batched += b.count;

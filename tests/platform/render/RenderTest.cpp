@@ -14,6 +14,7 @@
 #include "app/FrameLoop.h"
 #include "app/Paths.h"
 #include "platform/Effects.h"
+#include "platform/MeshBuilder.h"
 #include "platform/Render.h"
 #include "platform/RenderSettings.h"
 #include "platform/Window.h"
@@ -168,6 +169,80 @@ TEST(Render, OnlyWhatAViewCanSeeCostsADrawCall) {
     p = screen.frames();
     EXPECT_EQ(screen.window->stats().drawCalls, 5);
     EXPECT_TRUE(near(p.at(2, kBoxY), kRed, 2));
+}
+
+// The play scene's aiming view, as its cannon camera is set up there.
+CameraDesc aimingView() {
+    test::Harness game;
+    game.load("Game");
+    return game.object("Player/CannonCamera").getComponent<Camera>()->desc();
+}
+
+TEST(Render, TheAimingViewDrawsNothingWithinItsNearClearanceBesideAnIsland) {
+    CameraDesc aim = aimingView();
+    const float clearance = aim.nearClearance;
+    EXPECT_GE(clearance, 2.0f) << "a few units: more than the bow's overhang over a shore or a hull";
+    // The bow at deck height over the edge of a flat island (its top the plane y = 0, reaching 40 m
+    // ahead), inside a rock; both an unlit magenta, the air a plain colour.
+    aim.clear = Clear::Color;
+    aim.clearColor = kClear;
+    aim.drawSea = false;
+    aim.fog = false;
+    const Color kIsland = Color::rgb8(255, 0, 255);
+    Offscreen screen;
+    ASSERT_TRUE(screen.window) << screen.error;
+    screen.harness.loadFixture([&](Scene& scene) {
+        GameObject& bow = scene.createObject("Bow");
+        bow.transform().setPosition({0, 0.5f, 0});
+        bow.addComponent<Camera>(aim);
+        MeshRef slab = MeshBuilder().box({40, 1, 40}, Color::white()).build();
+        GameObject& island = scene.createObject("Island");
+        island.transform().setPosition({0, -0.5f, 20});
+        island.addComponent<MeshRenderer>(slab, Material{.color = kIsland, .unlit = true});
+        GameObject& rock = scene.createObject("Rock");
+        rock.transform().setPosition({0.3f, 0.4f, 0.2f});
+        rock.addComponent<MeshRenderer>(MeshBuilder().box({1.4f, 1.2f, 1.4f}, Color::white()).build(),
+                                        Material{.color = kIsland, .unlit = true});
+    });
+    // How far from the lens each pixel's ray meets the island's top (infinity above the horizon).
+    const float tanY = std::tan(aim.fieldOfView * kDegToRad * 0.5f);
+    const float tanX = tanY * static_cast<float>(kWidth) / static_cast<float>(kHeight);
+    auto reach = [&](int x, int y) {
+        float sx = (2 * (static_cast<float>(x) + 0.5f) / kWidth - 1) * tanX;
+        float sy = (1 - 2 * (static_cast<float>(y) + 0.5f) / kHeight) * tanY;
+        return sy < 0 ? 0.5f / -sy * std::sqrt(1 + sx * sx + sy * sy) : 1e9f;
+    };
+    struct Count {
+        int nearShown = 0, nearPixels = 0, farMissing = 0, farPixels = 0;
+    };
+    auto count = [&](const Pixels& p) {
+        Count c;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                float d = reach(x, y);
+                bool island = near(p.at(x, y), kIsland, 8);
+                if (d < clearance * 0.98f) {
+                    ++c.nearPixels;
+                    c.nearShown += island;
+                } else if (d > clearance * 4 / 3 * 1.02f && d < 15) {
+                    ++c.farPixels;
+                    c.farMissing += !island;
+                }
+            }
+        }
+        return c;
+    };
+    Count cut = count(screen.frames(2));
+    ASSERT_GT(cut.nearPixels, 5000) << "the ground within the clearance fills the bottom of the view";
+    ASSERT_GT(cut.farPixels, 5000);
+    EXPECT_EQ(cut.nearShown, 0) << "neither the ground nor the rock is drawn within the clearance";
+    EXPECT_EQ(cut.farMissing, 0) << "beyond the band where it thins out, all of the island is drawn";
+
+    // Without the clearance the same view shows the rock round the lens and the ground under it.
+    screen.harness.object("Bow").getComponent<Camera>()->desc().nearClearance = 0;
+    Count whole = count(screen.frames());
+    EXPECT_EQ(whole.nearShown, whole.nearPixels);
+    EXPECT_EQ(whole.farMissing, 0);
 }
 
 // A scene of one sky camera over the sea, and a flash of particles right in front of it.

@@ -37,12 +37,13 @@ TEST(Sounds, EveryClipIsLoudEnoughNeverClipsAndStartsAndEndsInSilence) {
         AudioClipRef clip;
         float minSeconds, maxSeconds;
     };
-    const Case cases[] = {{art::cannonShot(0), 0.8f, 3},      {art::cannonShot(1), 0.8f, 3},
-                          {art::cannonShot(2), 0.8f, 3},      {art::splash(), 0.5f, 2},
-                          {art::coinChime(), 0.4f, 2},        {art::buttonClick(), 0.02f, 0.2f},
-                          {art::hullHit(), 0.3f, 1.5f},       {art::shipSinking(), 1.5f, 5},
-                          {art::chestFound(), 0.5f, 2},       {art::voyageAccepted(), 0.6f, 2.5f},
-                          {art::voyageComplete(), 1.0f, 3.5f}};
+    const Case cases[] = {{art::cannonShot(0), 0.8f, 3},       {art::cannonShot(1), 0.8f, 3},
+                          {art::cannonShot(2), 0.8f, 3},       {art::splash(), 0.5f, 2},
+                          {art::coinChime(), 0.4f, 2},         {art::buttonClick(), 0.02f, 0.2f},
+                          {art::hullHit(), 0.3f, 1.5f},        {art::shipSinking(), 1.5f, 5},
+                          {art::chestFound(), 0.5f, 2},        {art::voyageAccepted(), 0.6f, 2.5f},
+                          {art::voyageComplete(), 1.0f, 3.5f}, {art::sunkSting(), 1.5f, 3.5f},
+                          {art::landBump(), 0.3f, 1.2f}};
     for (const Case& c : cases) {
         ASSERT_TRUE(c.clip);
         SCOPED_TRACE(c.clip->name());
@@ -82,7 +83,7 @@ TEST(Sounds, EveryCueSoundsUnlikeTheOthers) {
     const std::vector<std::vector<AudioClipRef>> families = {
         {art::cannonShot(0), art::cannonShot(1), art::cannonShot(2)},
         {art::hullHit(), art::shipSinking(), art::chestFound(), art::voyageAccepted(), art::voyageComplete(),
-         art::coinChime(), art::splash()},
+         art::coinChime(), art::splash(), art::sunkSting(), art::landBump()},
     };
     for (const auto& family : families) {
         for (std::size_t a = 0; a < family.size(); ++a) {

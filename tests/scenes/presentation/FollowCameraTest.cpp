@@ -151,5 +151,60 @@ TEST(FollowCameraTest, PullsInClearOfAPalmBetweenItAndTheShipAndLetsOutSlowlyOnc
     }
 }
 
+TEST(FollowCameraTest, ComesBackSettledBehindTheShipWhenItsViewIsSwitchedOnAgain) {
+    // Pulled in close behind the mast by a palm; then the aiming view is on while the ship turns away
+    // from the palm; the view comes back where it belongs, not where it was.
+    test::Harness h;
+    h.loadFixture([](Scene& s) {
+        s.createObject("Ship");
+        palmAt(s, {0, 0, -4.6f});
+        GameObject& eyeObject = s.createObject("Eye");
+        eyeObject.addComponent<Camera>();
+        eyeObject.addComponent<FollowCamera>().target = s.find("Ship");
+    });
+    GameObject& ship = h.object("Ship");
+    GameObject& eye = h.object("Eye");
+    auto* view = eye.getComponent<Camera>();
+    const Vec3 deck{0, 1.5f, 0};
+    h.step(3 * 60);
+    ASSERT_LT(distance(eye.transform().position(), deck), 6.5f) << "pulled in behind the mast";
+
+    view->setEnabled(false);
+    for (int frame = 0; frame < 30; ++frame) {
+        ship.transform().setRotation(Quat::euler(0, 4.0f * static_cast<float>(frame + 1), 0));
+        h.step();
+    }
+    view->setEnabled(true);
+    h.step();
+    Vec3 heading = ship.transform().forward();
+    Vec3 settled = ship.transform().position() - heading * 7.5f + Vec3{0, 4.2f, 0};
+    EXPECT_LT(distance(eye.transform().position(), settled), 0.15f) << "at once, at full distance";
+    EXPECT_GT(dot(eye.transform().forward(), heading), 0.8f) << "looking along the ship's new heading";
+    Vec3 last = eye.transform().position();
+    for (int frame = 0; frame < 60; ++frame) {
+        h.step();
+        EXPECT_LT(distance(eye.transform().position(), last), 0.05f) << "and it stays there";
+        last = eye.transform().position();
+    }
+}
+
+TEST(FollowCameraTest, AShakeJoltsTheViewForAMomentAndLeavesItWhereItWas) {
+    Follow f(false);
+    f.h.step(3 * 60);
+    Vec3 rest = f.eye->transform().position();
+    auto* follow = f.eye->getComponent<FollowCamera>();
+    follow->shake(1);
+    float biggest = 0;
+    int frames = 0;
+    for (; frames < 120 && (frames == 0 || follow->shakeOffset().length() > 0); ++frames) {
+        f.h.step();
+        biggest = std::max(biggest, distance(f.eye->transform().position(), rest));
+    }
+    EXPECT_GT(biggest, 0.08f) << "felt";
+    EXPECT_LT(biggest, 0.3f) << "but the view stays readable";
+    EXPECT_LE(frames, 40) << "gone within about two thirds of a second";
+    EXPECT_LT(distance(f.eye->transform().position(), rest), 1e-3f) << "back where it was";
+}
+
 } // namespace
 } // namespace sw

@@ -23,7 +23,8 @@ TEST(SoundCues, EachGameEventPlaysItsOwnCue) {
     h.advance(10.5);
     Ref<GameObject> enemy(h.scene().find("Enemy0"));
     ASSERT_TRUE(enemy);
-    const char* cues[] = {"Chime", "Hit", "Sinking", "Splash", "Chest", "VoyageAccepted", "VoyageComplete"};
+    const char* cues[] = {"Chime",          "Hit",  "Sinking", "Splash", "Chest", "VoyageAccepted",
+                          "VoyageComplete", "Sting"};
     auto counts = [&] {
         std::map<std::string, std::size_t> n;
         for (const char* c : cues) {

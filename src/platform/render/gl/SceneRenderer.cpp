@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace sw {
 
@@ -86,13 +87,26 @@ void main() {
 }
 )";
 
-const char* kMeshFs = SW_GLSL_HEADER_MEDIUM SW_LIGHTING SW_SHADOW_LOOKUP R"(
+// The mesh fragment shader after its header. With SW_NEAR_CUT defined (a view with a near clearance) it
+// draws nothing within uClearance of the camera and, over a band a third as deep beyond, a fine screen
+// pattern thins what it draws, so the cut's edge reads as a fade. Only such views pay for the discard.
+const char* kMeshFsBody = SW_LIGHTING SW_SHADOW_LOOKUP R"(
 in vec4 vColor;
 in highp vec3 vWorld;
 in highp vec3 vShadow;
 in vec3 vSunShare;
 out vec4 fragColor;
+#ifdef SW_NEAR_CUT
+uniform highp float uClearance;
+#endif
 void main() {
+#ifdef SW_NEAR_CUT
+    highp float near = distance(vWorld, uCamPos) / uClearance;
+    highp float pattern = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
+    if (near < 1.0 + pattern / 3.0) {
+        discard;
+    }
+#endif
     vec3 c = vColor.rgb;
     // The map on its own, a branch the whole draw takes alike: a software rasteriser would otherwise
     // sample it for every pixel of every mesh.
@@ -498,7 +512,7 @@ SceneRenderer::~SceneRenderer() {
     glDeleteBuffers(1, &shadowVbo_);
     glDeleteFramebuffers(1, &shadowFbo_);
     glDeleteTextures(1, &shadowTexture_);
-    for (Program* p : {&mesh_, &sea_, &sky_, &particles_, &shadow_, &depth_}) {
+    for (Program* p : {&mesh_, &meshCut_, &sea_, &sky_, &particles_, &shadow_, &depth_}) {
         glDeleteProgram(p->id);
     }
 }
@@ -566,9 +580,14 @@ std::string SceneRenderer::init() {
         const char* fs;
         const char* name;
     };
+    static const std::string meshFs = std::string(SW_GLSL_HEADER_MEDIUM) + kMeshFsBody;
+    static const std::string meshCutFs =
+        std::string(SW_GLSL_HEADER_MEDIUM) + "#define SW_NEAR_CUT 1\n" + kMeshFsBody;
     for (const Source& s :
-         {Source{&mesh_, kMeshVs, kMeshFs, "mesh"}, Source{&sea_, kSeaVs, kSeaFs, "sea"},
-          Source{&sky_, kSkyVs, kSkyFs, "sky"}, Source{&particles_, kParticleVs, kParticleFs, "particle"},
+         {Source{&mesh_, kMeshVs, meshFs.c_str(), "mesh"},
+          Source{&meshCut_, kMeshVs, meshCutFs.c_str(), "mesh cut near"},
+          Source{&sea_, kSeaVs, kSeaFs, "sea"}, Source{&sky_, kSkyVs, kSkyFs, "sky"},
+          Source{&particles_, kParticleVs, kParticleFs, "particle"},
           Source{&shadow_, kShadowVs, kShadowFs, "shadow"}, Source{&depth_, kDepthVs, kDepthFs, "depth"}}) {
         s.program->id = gl::buildProgram(s.vs, s.fs, s.name, error);
         if (!s.program->id) {
@@ -597,7 +616,7 @@ std::string SceneRenderer::init() {
 
     // The lit programs look the sun's depths up on unit 1: a depth texture that compares is bound there
     // from the start (a tiny one until a view asks for a map), as a browser's WebGL insists.
-    for (Program* p : {&mesh_, &sea_}) {
+    for (Program* p : {&mesh_, &meshCut_, &sea_}) {
         glUseProgram(p->id);
         glUniform1i(p->at("uShadowMap"), 1);
     }
@@ -679,6 +698,10 @@ void SceneRenderer::warmUp(WarmUp stage) {
             }
             v.blended.push_back({{0, 0, 5}, 1, Color::white()});
             v.additive.push_back({{0, 0, 5}, 1, Color::white()});
+            // The view from a ship's bow cuts away what lies at its lens.
+            v.clearance = 1;
+            v.opaque = opaque;
+            v.batches = batches;
         }
         list.cameras.push_back(std::move(v));
     }
@@ -853,10 +876,20 @@ void SceneRenderer::drawSky(const CameraView& view, const Lighting& light, doubl
 
 void SceneRenderer::drawMeshes(const CameraView& view, const std::vector<MeshDraw>& draws,
                                const std::vector<MeshBatch>& batches, gl::Counters& counters) {
-    glUseProgram(mesh_.id);
-    glUniformMatrix4fv(mesh_.at("uViewProj"), 1, GL_FALSE, view.viewProj.m);
-    setShadowLookup(mesh_, shadowMap_);
-    drawInstances(draws, batches, mesh_.at("uUnlit"), counters);
+    Program& p = meshProgram(view);
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.at("uViewProj"), 1, GL_FALSE, view.viewProj.m);
+    setShadowLookup(p, shadowMap_);
+    drawInstances(draws, batches, p.at("uUnlit"), counters);
+}
+
+SceneRenderer::Program& SceneRenderer::meshProgram(const CameraView& view) {
+    if (view.clearance <= 0) {
+        return mesh_;
+    }
+    glUseProgram(meshCut_.id);
+    glUniform1f(meshCut_.at("uClearance"), view.clearance);
+    return meshCut_;
 }
 
 void SceneRenderer::drawInstances(const std::vector<MeshDraw>& draws, const std::vector<MeshBatch>& batches,
@@ -896,8 +929,9 @@ void SceneRenderer::drawView(const CameraView& view, const RenderList& list, gl:
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     if (!view.opaque.empty()) {
-        glUseProgram(mesh_.id);
-        setLighting(mesh_, view, list.light);
+        Program& p = meshProgram(view);
+        glUseProgram(p.id);
+        setLighting(p, view, list.light);
         drawMeshes(view, view.opaque, view.batches, counters);
     }
     if (view.sea.visible) {
@@ -909,8 +943,9 @@ void SceneRenderer::drawView(const CameraView& view, const RenderList& list, gl:
     }
     drawShadows(view, list.light, counters);
     if (!view.translucent.empty()) {
-        glUseProgram(mesh_.id);
-        setLighting(mesh_, view, list.light);
+        Program& p = meshProgram(view);
+        glUseProgram(p.id);
+        setLighting(p, view, list.light);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);

@@ -57,6 +57,9 @@ private:
     void drawSky(const CameraView& view, const Lighting& light, double seconds, gl::Counters& counters);
     void drawMeshes(const CameraView& view, const std::vector<MeshDraw>& draws,
                     const std::vector<MeshBatch>& batches, gl::Counters& counters);
+    // The program that draws the view's meshes (the one that cuts near the lens when it has a
+    // clearance), in use and told the clearance.
+    Program& meshProgram(const CameraView& view);
     // Each batch as one instanced draw with the bound program; `unlit` is its uniform (or -1).
     void drawInstances(const std::vector<MeshDraw>& draws, const std::vector<MeshBatch>& batches, GLint unlit,
                        gl::Counters& counters);
@@ -74,7 +77,7 @@ private:
     enum class WarmUp { FirstFrame, Rest };
     void warmUp(WarmUp stage);
 
-    Program mesh_, sea_, sky_, particles_, shadow_, depth_;
+    Program mesh_, meshCut_, sea_, sky_, particles_, shadow_, depth_;
     // By shapeOf(): one copy of meshes built alike.
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
     SeaGrid seas_[2];
