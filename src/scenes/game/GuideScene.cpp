@@ -6,6 +6,7 @@
 #include "platform/Ui.h"
 #include "scenes/UiKit.h"
 #include "scenes/game/GameParts.h"
+#include "scenes/presentation/AimIndicator.h"
 #include "scenes/presentation/Guide.h"
 #include "ship/Player.h"
 
@@ -82,6 +83,13 @@ void buildGuide(GameSceneParts& parts) {
     guide.badge = &badge;
     guide.icon = icon.getComponent<Image>();
     guide.arrow = &arrow;
+    // The aiming view's "how to leave" note sits where a hint beside FIRE goes: it gives way.
+    if (GameObject* aim = guide.aimButton.get()) {
+        if (auto* light = aim->getComponent<AimIndicator>()) {
+            guide.givesWay = light->hint;
+            light->givesWayTo = &card;
+        }
+    }
 }
 
 } // namespace sw

@@ -38,7 +38,8 @@ void AimIndicator::onFrame() {
         // Dark on amber needs no shadow.
         t->shadow = !lit_ && captionShadow_;
     }
-    overlay::show(hint, lit_);
+    const GameObject* other = givesWayTo.get();
+    overlay::show(hint, lit_ && !(other && other->activeInHierarchy()));
 }
 
 } // namespace sw

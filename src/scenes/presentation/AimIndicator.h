@@ -19,6 +19,8 @@ public:
     Ref<Image> icon;
     Ref<Text> caption;
     Ref<GameObject> hint;
+    // While this shows (a guide hint, which says more), the hint gives way to it.
+    Ref<GameObject> givesWayTo;
     // The lit face and what is drawn on it.
     Color litFace = Color{0.96f, 0.70f, 0.22f, 1};
     Color litMarks = Color{0.10f, 0.12f, 0.18f, 1};

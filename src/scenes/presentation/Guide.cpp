@@ -387,7 +387,8 @@ std::vector<Rect> Guide::obstacles() const {
         Rect whole = rectOf(*display);
         for (GameObject* child : display->transform().children()) {
             Rect r = rectOf(*child);
-            if (child->activeSelf() && r.w * r.h < kControlShare * whole.w * whole.h) {
+            if (child->activeSelf() && child != givesWay.get() &&
+                r.w * r.h < kControlShare * whole.w * whole.h) {
                 out.push_back(r);
             }
         }

@@ -86,6 +86,8 @@ public:
     Ref<GameObject> banners;
     Ref<GameObject> enemyCue;
     Ref<GameObject> crosshair;
+    // A note of the display that gives way to a hint (it hides while one shows), so not kept clear of.
+    Ref<GameObject> givesWay;
     // The hold's item grid and the chart (its waypoint marker).
     Ref<GameObject> hold;
     Ref<Map> chart;
