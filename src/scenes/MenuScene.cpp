@@ -1,5 +1,5 @@
-// The main menu scene "Menu": the title over a ship riding at anchor, the play, shipwright, statistics
-// and settings buttons, the statistics and settings panels, and the music bed.
+// The main menu scene "Menu": the title over a ship riding at anchor, the play, shipwright, statistics,
+// settings and help buttons, the statistics, settings and help panels, and the music bed.
 #include <cmath>
 #include <string>
 
@@ -12,6 +12,7 @@
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/Ui.h"
+#include "scenes/HelpScene.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/SettingsScene.h"
 #include "scenes/UiKit.h"
@@ -19,6 +20,8 @@
 #include "scenes/art/Motions.h"
 #include "scenes/art/Palette.h"
 #include "scenes/art/Sounds.h"
+#include "scenes/presentation/PanelToggle.h"
+#include "scenes/presentation/ScreenFit.h"
 #include "scenes/presentation/SettingsPanel.h"
 #include "scenes/presentation/Showcase.h"
 
@@ -28,6 +31,7 @@ namespace {
 
 constexpr const char* kTitle = "Saltwind";
 constexpr const char* kTagline = "Salvage, trade and fight on the open sea";
+constexpr Vec2 kMenuTile{204, kit::kMinTouch};
 
 // Swings the camera slowly to and fro around a point, so the menu's sea feels alive. Presentation only.
 class Swing : public Component {
@@ -115,6 +119,17 @@ GameObject& menuButton(GameObject& parent, std::string name, float y, Vec2 size,
     return b;
 }
 
+// A half-width button of the menu's last row: its pictogram over its caption, so that a long caption
+// keeps the whole width.
+GameObject& menuTile(GameObject& parent, std::string name, Vec2 at, Component& target, const char* method,
+                     const char* caption) {
+    using namespace kit;
+    GameObject& b = button(parent, std::move(name), topLeft(at, kMenuTile), target, method, "", kButtonDark);
+    GameObject& words = label(b, "Caption", bottomCentre({0, -6}, {kMenuTile.x - 12, 34}), caption, 24);
+    words.getComponent<Text>()->bold = true;
+    return b;
+}
+
 // The statistics panel covers the menu until closed; its own object carries the counters.
 void buildStatistics(GameObject& canvas, Menu& menu) {
     using namespace kit;
@@ -159,24 +174,41 @@ void buildMenuScene(Scene& scene) {
     GameObject& root = canvas(scene, "Canvas");
     auto& menu = root.addComponent<Menu>();
 
-    GameObject& column = group(root, "Main", at({0, 0}, {72, 0}, {460, 720}));
-    GameObject& title = label(column, "Title", topLeft({-8, 56}, {640, 140}), kTitle, 124, Align::Left);
+    // Title, tagline and five thumb-sized buttons down the left, with the ship on the right.
+    GameObject& column = group(root, "Main", topLeft({72, 40}, {420, 640}));
+    GameObject& title = label(column, "Title", topLeft({-8, 0}, {640, 140}), kTitle, 124, Align::Left);
     title.getComponent<Text>()->bold = true;
-    label(column, "Tagline", topLeft({0, 192}, {640, 40}), kTagline, 30, Align::Left)
+    label(column, "Tagline", topLeft({0, 136}, {640, 40}), kTagline, 30, Align::Left)
         .getComponent<Text>()
         ->bold = true;
 
-    menuButton(column, "PlayButton", 260, {420, 112}, menu, "PlayButton", "PLAY", Sprite::Flag, kButton, 48);
-    menuButton(column, "StoreButton", 388, {420, 92}, menu, "StoreButton", "SHIPWRIGHT", Sprite::Sail,
+    menuButton(column, "PlayButton", 204, {420, 112}, menu, "PlayButton", "PLAY", Sprite::Flag, kButton, 48);
+    menuButton(column, "StoreButton", 328, {420, kMinTouch}, menu, "StoreButton", "SHIPWRIGHT", Sprite::Sail,
                kButtonDark, 34);
-    menuButton(column, "StatsButton", 496, {420, 92}, menu, "StatsButton", "STATISTICS", Sprite::Star,
+    menuButton(column, "StatsButton", 436, {420, kMinTouch}, menu, "StatsButton", "STATISTICS", Sprite::Star,
                kButtonDark, 34);
 
     buildStatistics(root, menu);
     SettingsPanel& settings = buildSettingsPanel(scene, root);
-    menuButton(column, "SettingsButton", 604, {420, 92}, settings, "Open", "SETTINGS", Sprite::Anchor,
-               kButtonDark, 34);
+    GameObject& settingsTile = menuTile(column, "SettingsButton", {0, 544}, settings, "Open", "SETTINGS");
+    image(settingsTile, "Icon", topCentre({0, 10}, {40, 40}), Sprite::Anchor, kText);
+
+    // The same help as the pause panel's, opened and closed by a toggle of the menu's own.
+    auto& help = root.addComponent<PanelToggle>();
+    GameObject& helpTile =
+        menuTile(column, "HelpButton", {kMenuTile.x + 12, 544}, help, "Toggle", "HOW TO PLAY");
+    GameObject& mark = image(helpTile, "Icon", topCentre({0, 10}, {40, 40}), Sprite::Circle, kText);
+    Text& query = *label(mark, "Mark", fill(), "?", 32, Align::Centre, kButtonDark).getComponent<Text>();
+    query.bold = true;
+    query.shadow = false;
+    help.panel = &buildHelpPanel(root, help, "Toggle");
+
     scene.createObject("Music").addComponent<MusicBed>();
+    // Last, over everything; the panels stay in the middle of the safe area.
+    ScreenFit& fit = screenFit(root);
+    for (const char* held : {"Main", "Statistics/Panel", "SettingsPanel/Panel", "Help/Panel"}) {
+        fit.keepInside(*root.find(held));
+    }
 }
 
 } // namespace sw

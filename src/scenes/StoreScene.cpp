@@ -13,6 +13,8 @@
 #include "scenes/UiKit.h"
 #include "scenes/art/Models.h"
 #include "scenes/art/Sounds.h"
+#include "scenes/presentation/ScreenFit.h"
+#include "scenes/presentation/ShipwrightLayout.h"
 #include "scenes/presentation/ShipwrightLook.h"
 #include "scenes/presentation/Showcase.h"
 #include "shipwright/Store.h"
@@ -24,14 +26,11 @@ namespace {
 constexpr const char* kTitle = "Shipwright";
 constexpr Vec3 kShowcaseAt{5.2f, 0, 7.5f};
 constexpr const char* kHint = "Buy a colour, then press SELECT to fit it to your ship.";
+constexpr const char* kFitted = "FITTED";
 
-constexpr Vec2 kCardSize{260, 222};
-constexpr float kCardGap = 22;
-// Room on the right is left for the ship on the slipway, turning in the chosen colours.
-constexpr Vec2 kTabPanelSize{900, 548};
-constexpr float kTabPanelLeft = 24;
-// The foot of a tab panel that the hint line keeps for itself.
-constexpr float kHintSpace = 56;
+// The card's foot: the item button, and the FITTED badge that takes its place on the fitted item.
+constexpr RectDesc kCardFoot{
+    .anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0.5f, 1}, .position = {0, -8}, .size = {-24, 46}};
 // The round badge behind each colour swatch: light enough for the dark colours, deep enough for white.
 constexpr Color kSwatchBadge = Color::rgb8(150, 188, 218);
 
@@ -78,76 +77,76 @@ Color swatchColour(ShipPart part, std::string_view colour) {
 }
 
 // One catalogue item: its tinted card, the price tag (child 0, whose first child hides once owned), the
-// item button (child 1), then the colour swatch and the colour's name.
+// item button (child 1), then the colour swatch, the colour's name and the FITTED badge. The grid sizes
+// the card; what is in it holds from the smallest card to the largest.
 void buildItem(GameObject& list, Store& store, const Store::Item& item, ShipwrightLook& look) {
     using namespace kit;
-    GameObject& card = group(list, item.colour, topLeft({0, 0}, kCardSize));
+    GameObject& card = group(list, item.colour, topLeft({0, 0}, ShipwrightLayout::kCardMax));
     card.addComponent<Image>(Store::kNormalTint, Sprite::Rounded, 18).catchesPointer = false;
 
-    GameObject& tag = group(card, "PriceTag", topCentre({0, 122}, {196, 36}));
+    GameObject& tag = group(card, "PriceTag", topCentre({0, 104}, {160, 32}));
     GameObject& price = image(tag, "Price", fill(), Sprite::Rounded, kPanel);
-    price.getComponent<Image>()->cornerRadius = 18;
-    image(price, "Coin", at({0, 0.5f}, {10, 0}, {26, 26}), Sprite::Coin, kGold);
-    label(price, "Amount", at({0, 0.5f}, {42, 0}, {146, 32}), "", 24, Align::Left, kGold);
+    price.getComponent<Image>()->cornerRadius = 16;
+    image(price, "Coin", at({0, 0.5f}, {8, 0}, {24, 24}), Sprite::Coin, kGold);
+    label(price, "Amount", at({0, 0.5f}, {38, 0}, {118, 30}), "", 24, Align::Left, kGold);
 
-    // Drawn 50 high, touched over a thumb's width: the touch area reaches up over the price tag.
-    paddedButton(card, "Button", bottomCentre({0, -12}, {212, 50}), kMinTouch, store, item.handler,
-                 std::string(Store::kBuy), kButton, 26);
+    // Drawn 46 high, touched over a thumb's width: the touch area reaches up over the price tag.
+    paddedButton(card, "Button", kCardFoot, kMinTouch, store, item.handler, std::string(Store::kBuy), kButton,
+                 26);
 
-    GameObject& badge = image(card, "Swatch", topCentre({0, 12}, {76, 76}), Sprite::Circle, kSwatchBadge);
+    GameObject& badge = image(card, "Swatch", topCentre({0, 8}, {66, 66}), Sprite::Circle, kSwatchBadge);
     auto& ring = *badge.getComponent<Image>();
     ring.outline = 3;
     ring.outlineColor = Color{1, 1, 1, 0.7f};
     Sprite sprite = item.part == ShipPart::Sail     ? Sprite::Sail
                     : item.part == ShipPart::Cannon ? Sprite::Cannon
                                                     : Sprite::Hull;
-    image(badge, "Colour", centre({0, 0}, {54, 54}), sprite, swatchColour(item.part, item.colour));
+    image(badge, "Colour", centre({0, 0}, {46, 46}), sprite, swatchColour(item.part, item.colour));
 
-    GameObject& name = label(card, "Name", topCentre({0, 90}, {240, 30}), displayName(item.colour), 26);
+    GameObject& name = label(card, "Name", band(76, 28, 6), displayName(item.colour), 24);
     name.getComponent<Text>()->bold = true;
 
-    // The chosen item's own mark: a tick on a green disc in its corner, ringed in gold.
-    GameObject& chosen = image(card, "Chosen", topRight({-8, 8}, {52, 52}), Sprite::Circle, kGood);
-    chosen.getComponent<Image>()->outline = 4;
-    chosen.getComponent<Image>()->outlineColor = kGold;
-    image(chosen, "Icon", centre({0, 0}, {32, 32}), Sprite::Check, kText);
+    // The fitted item's badge, over its button: a tick on green, ringed in gold.
+    GameObject& chosen = image(card, "Chosen", kCardFoot, Sprite::Rounded, kGood);
+    auto& plate = *chosen.getComponent<Image>();
+    plate.cornerRadius = 16;
+    plate.outline = 3;
+    plate.outlineColor = kGold;
+    image(chosen, "Icon", centre({-48, 0}, {28, 28}), Sprite::Check, kText);
+    label(chosen, "Caption", centre({16, 0}, {100, 34}), kFitted, 24).getComponent<Text>()->bold = true;
     chosen.setActive(false);
     std::size_t index = static_cast<std::size_t>(&item - Store::catalogue().data());
     look.chosenMarks.resize(Store::catalogue().size());
     look.chosenMarks[index] = &chosen;
 }
 
-// A tab panel: its first child is the item list, laid out as a centred grid of cards.
+// A tab panel: its first child is the item list, a grid of cards that the layout sizes and centres.
 GameObject& buildTab(GameObject& canvas, Store& store, const TabInfo& tabInfo, ShipwrightLook& look) {
     using namespace kit;
-    GameObject& tab = panel(canvas, tabInfo.name, topLeft({kTabPanelLeft, 160}, kTabPanelSize), "", false);
-    int count = 0;
-    for (const Store::Item& item : Store::catalogue()) {
-        count += item.part == tabInfo.part ? 1 : 0;
-    }
-    int columns = count <= 4 ? count : 3;
-    int rows = (count + columns - 1) / columns;
-    Vec2 gridSize{columns * kCardSize.x + (columns - 1) * kCardGap,
-                  rows * kCardSize.y + (rows - 1) * kCardGap};
-    // A single row sits in the middle of the panel, above the hint.
-    float top = std::max(18.0f, (kTabPanelSize.y - kHintSpace - gridSize.y) * 0.5f);
-    GameObject& list = group(tab, "Items", topCentre({0, top}, gridSize));
-    auto& grid = list.addComponent<GridLayout>();
-    grid.columns = columns;
-    grid.cellSize = kCardSize;
-    grid.spacing = {kCardGap, kCardGap};
-    grid.padding = {0, 0};
+    GameObject& tab = panel(canvas, tabInfo.name, topLeft({0, 0}, {900, 520}), "", false);
+    GameObject& list = group(tab, "Items", topCentre({0, 0}, {900, 480}));
+    list.addComponent<GridLayout>();
     for (const Store::Item& item : Store::catalogue()) {
         if (item.part == tabInfo.part) {
             buildItem(list, store, item, look);
         }
     }
-    label(tab, "Hint", bottomCentre({0, -12}, {kTabPanelSize.x - 40, 32}), kHint, 24, Align::Centre,
-          kTextDim);
+    label(tab, "Hint",
+          RectDesc{.anchorMin = {0, 1},
+                   .anchorMax = {1, 1},
+                   .pivot = {0.5f, 1},
+                   .position = {0, -8},
+                   .size = {-24, 34}},
+          kHint, 22, Align::Centre, kTextDim);
     return tab;
 }
 
-void buildBackdrop(Scene& scene) {
+struct Backdrop {
+    Camera& camera;
+    GameObject& ship;
+};
+
+Backdrop buildBackdrop(Scene& scene) {
     auto& sky = scene.createObject("Sky").addComponent<Environment>();
     sky.fogStart = 30;
     sky.fogEnd = 110;
@@ -166,13 +165,14 @@ void buildBackdrop(Scene& scene) {
     GameObject& ship = scene.createObject("ShowcaseShip");
     ship.transform().setPosition(kShowcaseAt);
     showcaseShip(ship, 14);
+    return {*eye.getComponent<Camera>(), ship};
 }
 
 } // namespace
 
 void buildStoreScene(Scene& scene) {
     using namespace kit;
-    buildBackdrop(scene);
+    Backdrop backdrop = buildBackdrop(scene);
 
     GameObject& shipwright = scene.createObject("Shipwright");
     auto& store = shipwright.addComponent<Store>();
@@ -180,48 +180,63 @@ void buildStoreScene(Scene& scene) {
     look.store = &store;
     look.affordable = kButton;
 
+    // The top row, each against its own edge: the way back, the title, the purse.
     GameObject& root = canvas(scene, "Canvas");
-    paddedButton(root, "BackButton", topLeft({24, 12}, {180, 68}), kMinTouch, store, "BackButton", "BACK",
-                 kButtonDark, 30);
-    label(root, "Title", topCentre({0, 14}, {600, 80}), kTitle, 64).getComponent<Text>()->bold = true;
-
-    GameObject& purse = group(root, "Purse", topRight({-24, 18}, {210, 68}));
+    // Drawn 72 high in the middle of its touch area, which ends where the tabs' begin.
+    GameObject& back = paddedButton(root, "BackButton",
+                                    RectDesc{.anchorMin = {0, 0},
+                                             .anchorMax = {0, 0},
+                                             .pivot = {0, 0.5f},
+                                             .position = {20, 56},
+                                             .size = {176, 72}},
+                                    kMinTouch, store, "BackButton", "BACK", kButtonDark, 30);
+    GameObject& title = label(root, "Title", topCentre({0, 16}, {520, 80}), kTitle, 60);
+    title.getComponent<Text>()->bold = true;
+    GameObject& purse = group(root, "Purse", topRight({-20, 22}, {200, 68}));
     purse.addComponent<Image>(kPanel, Sprite::Rounded, 34).catchesPointer = false;
     image(purse, "Coin", at({0, 0.5f}, {12, 0}, {46, 46}), Sprite::Coin, kGold);
-    store.coinText = label(purse, "CoinText", at({0, 0.5f}, {66, 0}, {130, 52}), "", 36, Align::Left, kGold)
+    store.coinText = label(purse, "CoinText", at({0, 0.5f}, {66, 0}, {124, 52}), "", 36, Align::Left, kGold)
                          .getComponent<Text>();
     store.coinText->bold = true;
 
-    // The tab buttons, each over the background that marks the open tab.
-    GameObject& bar = group(
-        root, "Tabs",
-        topLeft({kTabPanelLeft + (kTabPanelSize.x - (3 * 240 + 2 * 18)) / 2, 96}, {3 * 240 + 2 * 18, 56}));
-    float x = 0;
-    for (const TabInfo& tabInfo : kTabs) {
-        GameObject& back = image(bar, std::string(tabInfo.name) + "ButtonBackground",
-                                 topLeft({x - 6, -6}, {252, 68}), Sprite::Rounded, kButton);
-        back.getComponent<Image>()->cornerRadius = 20;
-        store.*tabInfo.background = &back;
-        // Touched over a thumb's width: the touch area reaches down over the panel's empty top edge.
-        GameObject& b = paddedButton(bar, std::string(tabInfo.name) + "Button", topLeft({x, 0}, {240, 56}),
-                                     kMinTouch, store, tabInfo.method, tabInfo.caption, kButtonDark, 28);
+    // The tab buttons, a third of the bar each, each over the background that marks the open tab.
+    GameObject& bar = group(root, "Tabs", topLeft({0, 0}, {780, kMinTouch}));
+    float third = 1.0f / 3;
+    for (std::size_t k = 0; k < std::size(kTabs); ++k) {
+        const TabInfo& tabInfo = kTabs[k];
+        Vec2 slotMin{static_cast<float>(k) * third, 0.5f}, slotMax{static_cast<float>(k + 1) * third, 0.5f};
+        GameObject& backing = group(bar, std::string(tabInfo.name) + "ButtonBackground",
+                                    RectDesc{.anchorMin = slotMin, .anchorMax = slotMax, .size = {0, 72}});
+        backing.addComponent<Image>(kButton, Sprite::Rounded, 20).catchesPointer = false;
+        store.*tabInfo.background = &backing;
+        // Drawn 60 high, touched over a thumb's width.
+        GameObject& b = paddedButton(bar, std::string(tabInfo.name) + "Button",
+                                     RectDesc{.anchorMin = slotMin, .anchorMax = slotMax, .size = {-12, 60}},
+                                     kMinTouch, store, tabInfo.method, tabInfo.caption, kButtonDark, 26);
         GameObject& face = *b.find("Face");
-        image(face, "Icon", at({0, 0.5f}, {16, 0}, {34, 34}), tabInfo.sprite, kText);
+        image(face, "Icon", at({0, 0.5f}, {14, 0}, {34, 34}), tabInfo.sprite, kText);
         // The caption moves right, clear of the icon.
-        RectDesc& caption = face.find("Caption")->getComponent<RectTransform>()->desc;
-        caption.position.x = 22;
-        caption.size.x -= 44;
-        x += 240 + 18;
+        face.find("Caption")->getComponent<RectTransform>()->desc = inset(52, 6, 8, 6);
     }
 
+    auto& layout = root.addComponent<ShipwrightLayout>();
+    layout.tabBar = &bar;
+    layout.camera = &backdrop.camera;
+    layout.ship = &backdrop.ship;
     for (const TabInfo& tabInfo : kTabs) {
         store.*tabInfo.panel = &buildTab(root, store, tabInfo, look);
+        layout.panels.emplace_back(store.*tabInfo.panel);
     }
     // The shipwright opens on the sails.
     for (const TabInfo& tabInfo : kTabs) {
         bool open = tabInfo.part == ShipPart::Sail;
         (store.*tabInfo.panel)->setActive(open);
         (store.*tabInfo.background)->setActive(open);
+    }
+    // Last, over everything.
+    ScreenFit& fit = screenFit(root);
+    for (GameObject* o : {&back, &title, &purse}) {
+        fit.keepInside(*o);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/Scene.h"
 #include "scenes/art/Sounds.h"
 #include "scenes/presentation/PressedFace.h"
+#include "scenes/presentation/ScreenFit.h"
 
 namespace sw::kit {
 
@@ -115,7 +116,14 @@ GameObject& paddedButton(GameObject& parent, std::string name, RectDesc rect, fl
     o.addComponent<Image>(Color::clear());
     auto& press = o.addComponent<Button>(target, std::move(method));
     // The face only draws: the touch area's button takes the press and lends the face its pressed look.
-    GameObject& face = group(o, "Face", at(rect.pivot, {0, 0}, rect.size));
+    RectDesc faceRect = at(rect.pivot, {0, 0}, rect.size);
+    if (rect.anchorMin.x != rect.anchorMax.x) {
+        // A rectangle that stretches with its parent's width: the face stretches with the touch area's.
+        faceRect.anchorMin.x = 0;
+        faceRect.anchorMax.x = 1;
+        faceRect.size.x = 0;
+    }
+    GameObject& face = group(o, "Face", faceRect);
     buttonFace(face, color, std::move(caption), textSize);
     face.getComponent<Image>()->catchesPointer = false;
     face.addComponent<PressedFace>().button = &press;
@@ -145,6 +153,20 @@ GameObject& closeButton(GameObject& panelObject, Component& target, std::string 
     o.addComponent<Button>(target, std::move(method));
     image(o, "Icon", centre({0, 0}, {40, 40}), Sprite::Cross, kText);
     return o;
+}
+
+ScreenFit& screenFit(GameObject& canvasObject) {
+    GameObject& hint = group(canvasObject, "PortraitHint", fill());
+    hint.addComponent<Image>(Color{0.02f, 0.05f, 0.12f, 0.9f});
+    // Sized for a phone held upright, where the canvas is some 320 units wide: four lines under the flag.
+    image(hint, "Icon", centre({0, -130}, {110, 110}), Sprite::Flag, kGold);
+    GameObject& words = label(hint, "Words", centre({0, 60}, {290, 240}), ScreenFit::kTurnWords, kHudText);
+    words.getComponent<Text>()->bold = true;
+    hint.setActive(false);
+    // On the canvas, which stays active while the hint is hidden.
+    auto& fit = canvasObject.addComponent<ScreenFit>();
+    fit.portraitHint = &hint;
+    return fit;
 }
 
 } // namespace sw::kit

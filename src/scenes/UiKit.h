@@ -8,6 +8,10 @@
 #include "platform/GameObject.h"
 #include "platform/Ui.h"
 
+namespace sw {
+class ScreenFit;
+}
+
 namespace sw::kit {
 
 // Palette.
@@ -62,7 +66,8 @@ GameObject& panel(GameObject& parent, std::string name, RectDesc rect, std::stri
 GameObject& button(GameObject& parent, std::string name, RectDesc rect, Component& target, std::string method,
                    std::string caption, Color color = kButton, float textSize = 28);
 // A button drawn at `rect` whose touch area is at least `touch` units tall: the drawn face (its child
-// "Face", holding the caption) sits at the rectangle's pivot inside a taller, invisible touch area.
+// "Face", holding the caption) sits at the rectangle's pivot inside a taller, invisible touch area (as
+// wide as it when the rectangle stretches with its parent's width).
 GameObject& paddedButton(GameObject& parent, std::string name, RectDesc rect, float touch, Component& target,
                          std::string method, std::string caption, Color color = kButton, float textSize = 28);
 // A round button with a pictogram and an optional caption under it (HUD).
@@ -70,5 +75,8 @@ GameObject& iconButton(GameObject& parent, std::string name, RectDesc rect, Comp
                        std::string method, Sprite icon, Color color = kButtonDark, std::string caption = {});
 // The close mark in a panel's top-right corner.
 GameObject& closeButton(GameObject& panel, Component& target, std::string method);
+// The turn-the-device hint over the whole of `canvas` (built last, so it covers and blocks the rest), and
+// the ScreenFit on the canvas that shows it on a portrait screen.
+ScreenFit& screenFit(GameObject& canvas);
 
 } // namespace sw::kit

@@ -285,15 +285,10 @@ Hud buildHud(Scene& scene, Player& player) {
 // Last, so that the portrait hint covers everything, the pause panel included.
 void buildHudLayout(GameSceneParts& parts) {
     using namespace kit;
-    GameObject& hint = group(parts.canvas, "PortraitHint", fill());
-    hint.addComponent<Image>(Color{0.02f, 0.05f, 0.12f, 0.9f});
-    image(hint, "Icon", centre({0, -90}, {120, 120}), Sprite::Flag, kGold);
-    hudLabel(hint, "Words", centre({0, 40}, {300, 200}), HudLayout::kTurnWords, Align::Centre);
-    hint.setActive(false);
+    screenFit(parts.canvas);
     // On the canvas, which stays active: the pause panel hides the display itself.
     auto& layout = parts.canvas.addComponent<HudLayout>();
     layout.hud = &parts.hud;
-    layout.portraitHint = &hint;
     layout.banners = parts.canvas.find("Banners");
     if (GameObject* eye = parts.scene.find("MinimapCamera")) {
         layout.minimap = eye->getComponent<CornerView>();

@@ -7,6 +7,7 @@
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
 #include "platform/Ui.h"
+#include "scenes/HelpScene.h"
 #include "scenes/SettingsScene.h"
 #include "scenes/UiKit.h"
 #include "scenes/game/GameParts.h"
@@ -16,43 +17,6 @@
 namespace sw {
 
 namespace {
-
-struct HelpLine {
-    Sprite icon;
-    const char* words;
-};
-
-// How to play, one short line per skill.
-const HelpLine kHelpLines[] = {
-    {Sprite::Compass, "Steer: drag the stick, or use W, A, S and D."},
-    {Sprite::Crosshair, "Aim: press AIM to look along the cannon."},
-    {Sprite::Cannon, "Fire: press FIRE. Five shots; each reload takes two seconds."},
-    {Sprite::Chest, "Loot: sail over wrecks; touch crates for coins, shot and planks."},
-    {Sprite::Plank, "Repair: open CARGO and tap a plank to mend the hull."},
-    {Sprite::Map, "Voyage: accept one under VOYAGE, then follow the chart's marks."},
-    {Sprite::Coin, "Sell: at the outpost open CARGO, tap your chests, then press SELL."},
-};
-
-void buildHelp(GameObject& overlay, PauseMenu& pause) {
-    using namespace kit;
-    // Over the pause panel, which it dims further while open.
-    GameObject& help = group(overlay, "Help", fill());
-    help.addComponent<Image>(Color{0.02f, 0.05f, 0.12f, 0.55f});
-    GameObject& card = panel(help, "Panel", centre({0, 0}, {900, 600}), "How to play", false);
-    closeButton(card, pause, "Help");
-    float y = 88;
-    for (const HelpLine& line : kHelpLines) {
-        GameObject& row = group(card, "Line", topCentre({0, y}, {820, 62}));
-        row.addComponent<Image>(kCard, Sprite::Rounded, 14).catchesPointer = false;
-        GameObject& badge =
-            image(row, "Badge", at({0, 0.5f}, {10, 0}, {46, 46}), Sprite::Circle, kButtonDark);
-        image(badge, "Icon", centre({0, 0}, {30, 30}), line.icon, kText);
-        label(row, "Words", at({0, 0.5f}, {70, 0}, {740, 50}), line.words, 25, Align::Left);
-        y += 70;
-    }
-    help.setActive(false);
-    pause.help = &help;
-}
 
 void buildPausePanel(GameSceneParts& parts, PauseMenu& pause) {
     using namespace kit;
@@ -82,7 +46,8 @@ void buildPausePanel(GameSceneParts& parts, PauseMenu& pause) {
     // Over the pause panel, like the help panel.
     SettingsPanel& settings = buildSettingsPanel(parts.scene, overlay);
     button(card, "SettingsButton", topCentre({0, y}, size), settings, "Open", "SETTINGS", kButtonDark, 32);
-    buildHelp(overlay, pause);
+    // Over the pause panel, which it dims further while open.
+    pause.help = &buildHelpPanel(overlay, pause, "Help");
     overlay.setActive(false);
     pause.pauseMenuUI = &overlay;
 }

@@ -1,9 +1,9 @@
 #include "scenes/presentation/HudLayout.h"
 
 #include "core/PauseMenu.h"
+#include "platform/GameObject.h"
 #include "platform/Runtime.h"
 #include "scenes/presentation/CornerView.h"
-#include "scenes/presentation/Overlay.h"
 
 namespace sw {
 
@@ -37,7 +37,6 @@ void HudLayout::fit() {
         }
     }
     portrait_ = now;
-    overlay::show(portraitHint, portrait_);
 }
 
 } // namespace sw

@@ -1,9 +1,9 @@
 #pragma once
 // Fits the play scene's heads-up display to the screen each frame: the display and the minimap inside
 // the screen's safe area, the banners below the coins where the screen is too narrow for them between
-// the corners, and on a portrait screen a "turn your device" hint over the paused game in place of a
-// layout that cannot fit. Presentation only: the one thing it does to play is press the pause button,
-// as a player would, when the screen turns to portrait.
+// the corners; a portrait screen, where the scene's ScreenFit shows the turn hint, pauses the game under
+// it. Presentation only: the one thing it does to play is press the pause button, as a player would,
+// when the screen turns to portrait.
 
 #include "platform/Component.h"
 #include "platform/Ui.h"
@@ -14,12 +14,9 @@ class CornerView;
 
 class HudLayout : public Component {
 public:
-    static constexpr const char* kTurnWords = "Turn your device sideways to play";
-
     Ref<GameObject> hud;
     Ref<CornerView> minimap;
     Ref<GameObject> banners;
-    Ref<GameObject> portraitHint;
     Ref<Button> pauseButton;
     // The banners' place at the top centre, and where they go on a narrow screen.
     Vec2 bannersTop{0, 10};

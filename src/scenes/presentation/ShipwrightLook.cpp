@@ -50,7 +50,8 @@ void ShipwrightLook::onFrame() {
     const auto& items = Store::catalogue();
     for (std::size_t k = 0; k < items.size(); ++k) {
         const Store::Item& item = items[k];
-        if (Button* b = itemButton(*s, item)) {
+        Button* b = itemButton(*s, item);
+        if (b) {
             const Text* caption = b->gameObject().getComponentInChildren<Text>(true);
             bool buy = caption && caption->text == Store::kBuy;
             if (auto* face = faceOf(*b)) {
@@ -60,7 +61,12 @@ void ShipwrightLook::onFrame() {
         if (k < chosenMarks.size()) {
             GameObject* card = (s->*item.item).get();
             const Image* look = card ? card->getComponent<Image>() : nullptr;
-            overlay::show(chosenMarks[k], look && sameColour(look->color, Store::kHighlightTint));
+            bool chosen = look && sameColour(look->color, Store::kHighlightTint);
+            overlay::show(chosenMarks[k], chosen);
+            // The fitted item's badge stands where its SELECT was; a press there still reaches the button.
+            if (b) {
+                overlay::show(b->gameObject().find("Face"), !chosen);
+            }
         }
     }
 }

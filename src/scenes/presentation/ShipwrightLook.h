@@ -1,8 +1,9 @@
 #pragma once
 // How the shipwright's catalogue reads: a BUY that the balance cannot pay for is greyed (a press still
-// does nothing, as before), and the chosen item of the open tab carries a gold ring and a tick beside the
-// tint the shipwright gives it, so it never reads as a colour of the catalogue. Presentation only: it
-// reads the catalogue's cards and the balance, and changes only their looks.
+// does nothing, as before), and the item fitted to the ship shows a FITTED badge in place of its SELECT
+// beside the tint the shipwright gives it, so it neither reads as a colour of the catalogue nor offers
+// to fit what is fitted already. Presentation only: it reads the catalogue's cards and the balance, and
+// changes only their looks (the button under the badge answers a press as before).
 
 #include <vector>
 
@@ -16,7 +17,7 @@ class Store;
 class ShipwrightLook : public Component {
 public:
     Ref<Store> store;
-    // The mark of each catalogue item, in catalogue order (hidden unless chosen).
+    // The FITTED badge of each catalogue item, in catalogue order (hidden unless chosen).
     std::vector<Ref<GameObject>> chosenMarks;
     // The buttons' own colour, and the grey of one that cannot be paid for.
     Color affordable = Color::white();

@@ -14,6 +14,7 @@
 #include "scenes/UiKit.h"
 #include "scenes/presentation/HudLayout.h"
 #include "support/Harness.h"
+#include "support/ScreenRules.h"
 #include "trade/OutpostStore.h"
 
 namespace sw {
@@ -24,59 +25,18 @@ const char* const kControls[] = {"Stats",     "PauseButton", "Joystick",        
 const char* const kButtons[] = {"PauseButton", "FireButton",      "AimButton",
                                 "MapButton",   "InventoryButton", "VoyageButton"};
 
-bool overlap(const Rect& a, const Rect& b) {
-    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-}
-
-bool inside(const Rect& r, const Rect& area) {
-    const float e = 0.01f;
-    return r.x >= area.x - e && r.y >= area.y - e && r.x + r.w <= area.x + area.w + e &&
-           r.y + r.h <= area.y + area.h + e;
-}
-
-using Placed = std::vector<std::pair<std::string, Rect>>;
-
-// Each rectangle lies inside `area` and overlaps no other.
-void expectApartInside(const Placed& placed, const Rect& area) {
-    for (std::size_t i = 0; i < placed.size(); ++i) {
-        EXPECT_TRUE(inside(placed[i].second, area)) << placed[i].first;
-        for (std::size_t j = i + 1; j < placed.size(); ++j) {
-            EXPECT_FALSE(overlap(placed[i].second, placed[j].second))
-                << placed[i].first << " / " << placed[j].first;
-        }
-    }
-}
-
-Rect rectOf(test::Harness& h, const std::string& path) {
-    return h.object(path).getComponent<RectTransform>()->rect();
-}
-
-struct Screen {
-    const char* name;
-    Vec2 pixels;
-    Insets safe;
-};
-
-const Screen kScreens[] = {
-    {"4:3", {1440, 1080}, {}},
-    {"16:9", {1920, 1080}, {}},
-    {"20:9 phone", {2400, 1080}, {}},
-    {"21:9", {2520, 1080}, {}},
-    {"20:9 with a notch and a home bar", {2400, 1080}, {120, 0, 40, 50}},
-};
-
-// "Game" on `screen`, its safe area as the screen reports it.
-void loadGameOn(test::Harness& h, const Screen& screen) {
-    h.runtime().input().setScreenSize(screen.pixels);
-    h.runtime().input().setSafeInsets(screen.safe);
-    h.load("Game");
-}
+using test::expectApartInside;
+using test::inside;
+using test::kScreens;
+using test::Placed;
+using test::rectOf;
+using test::Screen;
 
 TEST(HudLayoutTest, NoTwoControlsOverlapAndEachIsInsideTheSafeAreaAndLargeEnough) {
     for (const Screen& screen : kScreens) {
         SCOPED_TRACE(screen.name);
         test::Harness h({.seed = 3});
-        loadGameOn(h, screen);
+        test::loadOn(h, screen, "Game");
         h.step(2);
         Ui& ui = h.runtime().ui();
         ui.layout();
@@ -123,7 +83,7 @@ TEST(HudLayoutTest, PanelsFitTheSafeAreaBesideThePurseAndTheirButtonsAreThumbSiz
     for (const Screen& screen : kScreens) {
         SCOPED_TRACE(screen.name);
         test::Harness h({.seed = 3});
-        loadGameOn(h, screen);
+        test::loadOn(h, screen, "Game");
         // Moored at the pier's root, within the market's reach.
         Vec3 outpost = h.object("Outpost").transform().position();
         h.object("Player").transform().setPosition(outpost + Vec3{3.3f, 0, 3.3f});

@@ -1,5 +1,5 @@
-// The shipwright's and the menu's looks: an unaffordable BUY greyed, the chosen item marked apart from
-// the catalogue's colours, and the showpiece ships wearing the chosen colours as they change.
+// The shipwright's and the menu's looks: an unaffordable BUY greyed, the fitted item marked FITTED in
+// place of its SELECT, and the showpiece ships wearing the chosen colours as they change.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,6 +41,13 @@ TEST(ShowpieceTest, TheShipwrightGreysWhatTheBalanceCannotPayAndMarksTheChosenIt
     }
     EXPECT_TRUE(h.object("Canvas/Sails/Items/White/Chosen").activeInHierarchy());
     EXPECT_FALSE(h.object("Canvas/Sails/Items/Purple/Chosen").activeInHierarchy());
+    // The fitted item offers no SELECT: its badge stands in its place, and a press there still reaches
+    // the button, which chooses it again as before.
+    EXPECT_FALSE(h.object("Canvas/Sails/Items/White/Button/Face").activeInHierarchy());
+    EXPECT_TRUE(h.object("Canvas/Sails/Items/Purple/Button/Face").activeInHierarchy());
+    ASSERT_EQ(h.runtime().prefs().getString(keys::kSail, ""), "");
+    h.press("Canvas/Sails/Items/White/Button");
+    EXPECT_EQ(h.runtime().prefs().getString(keys::kSail, ""), "White");
 
     // A greyed BUY still does nothing when pressed; one that can be paid for is bought, and the balance
     // left greys what it no longer pays for.
@@ -57,6 +64,8 @@ TEST(ShowpieceTest, TheShipwrightGreysWhatTheBalanceCannotPayAndMarksTheChosenIt
     h.step();
     EXPECT_TRUE(h.object("Canvas/Sails/Items/Blue/Chosen").activeInHierarchy());
     EXPECT_FALSE(h.object("Canvas/Sails/Items/White/Chosen").activeInHierarchy());
+    EXPECT_FALSE(h.object("Canvas/Sails/Items/Blue/Button/Face").activeInHierarchy());
+    EXPECT_TRUE(h.object("Canvas/Sails/Items/White/Button/Face").activeInHierarchy());
     EXPECT_EQ(h.object("ShowcaseShip/Model/MainSail").getComponent<MeshRenderer>()->material().color,
               sailColour("Blue"));
 }
