@@ -4,6 +4,12 @@
 
 namespace sw {
 
+#ifdef SALTWIND_DEV_LOG
+const bool Log::kVerboseByDefault = true;
+#else
+const bool Log::kVerboseByDefault = false;
+#endif
+
 void Log::info(std::string_view text) {
     write(Level::Info, text);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The log: lines on stderr. Nothing in the game depends on it.
 // - info: the developer's trace of what the game does ("spawning new enemy"). A player's terminal would
-//   fill with it, so it reaches stderr only when verbose (--log, or any build with assertions on).
+//   fill with it, so it reaches stderr only when verbose (--log, or a debug build).
 // - notice: a line meant for the player (no sound device, no window): always written.
 // - error: a failure a player can meet or a programmer's mistake: always written.
 // Tests can capture the lines (capture()) to check that a failure was reported; capture keeps every
@@ -20,6 +20,9 @@ public:
         Level level;
         std::string text;
     };
+
+    // On in debug builds; the sanitizer and release builds are as quiet as a player's.
+    static const bool kVerboseByDefault;
 
     void info(std::string_view text);
     void notice(std::string_view text);
@@ -42,11 +45,7 @@ private:
     std::vector<Line> lines_;
     bool capture_ = false;
     bool echo_ = true;
-#ifdef NDEBUG
-    bool verbose_ = false;
-#else
-    bool verbose_ = true;
-#endif
+    bool verbose_ = kVerboseByDefault;
     int errors_ = 0;
 };
 
