@@ -6,6 +6,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <future>
 #include <iostream>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "app/GamepadControls.h"
 #include "app/Options.h"
 #include "app/Paths.h"
+#include "core/ProfileKeys.h"
 #include "platform/Haptics.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -224,9 +226,19 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // A folder is never a profile: the store would refuse to save there, and the player gets told now.
+    std::error_code ec;
+    if (!opt.profile.empty() && std::filesystem::is_directory(opt.profile, ec)) {
+        std::cerr << "saltwind: --profile " << opt.profile
+                  << " is a folder; it wants the path of a file, such as "
+                  << (std::filesystem::path(opt.profile) / "profile.json").string() << "\n";
+        return 2;
+    }
+
     RuntimeConfig config;
     config.seed = opt.seed;
     config.profile = opt.profile.empty() ? defaultProfileFile() : std::filesystem::path(opt.profile);
+    config.profileKeys = knownProfileKeys();
     config.abortOnProgrammerError = false;
     Runtime runtime(config);
     if (opt.log) {
