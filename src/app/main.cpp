@@ -171,7 +171,7 @@ int runWindowed(sw::Runtime& runtime, const sw::Options& opt, const std::string&
     loading.get();
     if (!opened.window) {
         std::cerr << "saltwind: " << opened.error << "\n";
-        return 1;
+        return opened.sizeTooLarge ? 2 : 1;
     }
     if (!screenshot) {
         runtime.setHaptics(opened.window->haptics());
