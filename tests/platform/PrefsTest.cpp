@@ -70,6 +70,13 @@ protected:
         fs::remove_all(dir_, ec);
     }
 
+    // "profile.json" in a folder of its own for case `index` of a table.
+    fs::path caseProfile(int index) const {
+        const fs::path dir = dir_ / std::to_string(index);
+        fs::create_directories(dir);
+        return dir / "profile.json";
+    }
+
     fs::path dir_;
     Log log_;
 };
@@ -367,9 +374,8 @@ TEST_F(PrefsTest, CorruptProfileIsMovedAsideAndPlayStartsFromDefaults) {
     int index = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const fs::path dir = dir_ / std::to_string(index++);
-        fs::create_directories(dir);
-        const fs::path file = dir / "profile.json";
+        const fs::path file = caseProfile(index++);
+        const fs::path dir = file.parent_path();
         writeBytes(file, c.bytes);
         log_.clear();
         const int errorsBefore = log_.errorCount();
@@ -658,9 +664,7 @@ TEST_F(PrefsTest, AKnownKeyOfTheWrongKindCostsThatKeyAlone) {
     int index = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const fs::path dir = dir_ / std::to_string(index++);
-        fs::create_directories(dir);
-        const fs::path file = dir / "profile.json";
+        const fs::path file = caseProfile(index++);
         const std::string bytes = R"({"version":1,"values":{"Coin":5000,"Other":3,)" + c.values + "}}";
         writeBytes(file, bytes);
         log_.clear();
@@ -685,7 +689,7 @@ TEST_F(PrefsTest, AKnownKeyOfTheWrongKindCostsThatKeyAlone) {
         EXPECT_EQ(next.getInt("Coin", 200), 5000);
         EXPECT_EQ(next.getInt("Other", 0), 3);
         EXPECT_EQ(next.getInt("MusicVolume", 8), 8);
-        EXPECT_EQ(filesStartingWith(dir, "profile.json.corrupt-").size(), 1u);
+        EXPECT_EQ(filesStartingWith(file.parent_path(), "profile.json.corrupt-").size(), 1u);
         EXPECT_EQ(log_.lines().size(), 1u);
     }
 

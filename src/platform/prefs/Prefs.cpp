@@ -215,23 +215,31 @@ bool syncDirectory(const fs::path& dir, int& err) {
     return ok || err == EINVAL || err == ENOTSUP;
 }
 
+// Writes all of `text` to `fd`, flushes it to disk and closes it; false, with `err` saying why, when any
+// of that failed.
+bool writeSyncClose(int fd, std::string_view text, int& err) {
+    bool written = writeAll(fd, text) && ::fsync(fd) == 0;
+    err = errno;
+    if (::close(fd) != 0 && written) {
+        written = false;
+        err = errno;
+    }
+    return written;
+}
+
 // Writes `bytes` to a new file `copy` with `mode` and flushes it; false, with errno set, when it could not.
 bool writeCopy(const fs::path& copy, std::string_view bytes, unsigned mode) {
     int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
     if (fd < 0) {
         return false;
     }
-    bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    int err = errno;
-    if (::close(fd) != 0 && written) {
-        written = false;
-        err = errno;
-    }
-    if (!written) {
+    int err = 0;
+    if (!writeSyncClose(fd, bytes, err)) {
         ::unlink(copy.c_str());
         errno = err;
+        return false;
     }
-    return written;
+    return true;
 }
 
 std::string joined(const std::vector<std::string>& parts) {
@@ -421,13 +429,8 @@ bool Prefs::save() {
     if (::stat(profile.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
         ::fchmod(fd, old.st_mode & 07777);
     }
-    bool written = writeAll(fd, text) && ::fsync(fd) == 0;
-    int err = errno;
-    if (::close(fd) != 0 && written) {
-        written = false;
-        err = errno;
-    }
-    if (!written) {
+    int err = 0;
+    if (!writeSyncClose(fd, text, err)) {
         ::unlink(temp);
         reportError("cannot save the profile: writing " + std::string(temp) + " failed (" + errnoText(err) +
                     ")");
