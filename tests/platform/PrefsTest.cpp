@@ -648,18 +648,21 @@ TEST_F(PrefsTest, AKnownKeyOfTheWrongKindCostsThatKeyAlone) {
     struct Case {
         const char* name;
         std::string values; // beside "Coin": 5000 and "Other": 3
-        std::vector<std::string> wrong;
+        // Each key left out, and what the line says it holds.
+        std::vector<std::pair<std::string, std::string>> wrong;
     };
     const std::vector<Case> cases = {
-        {"a float", R"("MusicVolume":0.5)", {"MusicVolume"}},
-        {"a boolean", R"("MusicVolume":true)", {"MusicVolume"}},
-        {"a text for an integer", R"("MusicVolume":"5")", {"MusicVolume"}},
-        {"an integer out of range", R"("MusicVolume":2147483648)", {"MusicVolume"}},
-        {"an object", R"("MusicVolume":{"level":5})", {"MusicVolume"}},
-        {"null for a text", R"("Sail":null)", {"Sail"}},
-        {"an integer for a text", R"("Sail":7)", {"Sail"}},
-        {"an array", R"("Sail":["Red"])", {"Sail"}},
-        {"two keys", R"("MusicVolume":false,"Sail":1.5)", {"MusicVolume", "Sail"}},
+        {"a float", R"("MusicVolume":0.5)", {{"MusicVolume", "a number with a fraction"}}},
+        {"a boolean", R"("MusicVolume":true)", {{"MusicVolume", "a boolean"}}},
+        {"a text for an integer", R"("MusicVolume":"5")", {{"MusicVolume", "a text"}}},
+        {"an integer out of range", R"("MusicVolume":2147483648)", {{"MusicVolume", "an integer outside"}}},
+        {"an object", R"("MusicVolume":{"level":5})", {{"MusicVolume", "an object"}}},
+        {"null for a text", R"("Sail":null)", {{"Sail", "null"}}},
+        {"an integer for a text", R"("Sail":7)", {{"Sail", "an integer, not a text"}}},
+        {"an array", R"("Sail":["Red"])", {{"Sail", "an array"}}},
+        {"two keys",
+         R"("MusicVolume":false,"Sail":1.5)",
+         {{"MusicVolume", "a boolean"}, {"Sail", "a number"}}},
     };
     int index = 0;
     for (const Case& c : cases) {
@@ -677,8 +680,8 @@ TEST_F(PrefsTest, AKnownKeyOfTheWrongKindCostsThatKeyAlone) {
         EXPECT_EQ(prefs.getString("Sail", "White"), "White");
         // One line, naming every key that was left out and where the copy is.
         ASSERT_EQ(log_.lines().size(), 1u);
-        for (const std::string& key : c.wrong) {
-            EXPECT_TRUE(log_.contains("\"" + key + "\"")) << log_.lines()[0].text;
+        for (const auto& [key, holds] : c.wrong) {
+            EXPECT_TRUE(log_.contains("\"" + key + "\" holds " + holds)) << log_.lines()[0].text;
         }
         ASSERT_FALSE(prefs.movedAsideTo().empty());
         EXPECT_TRUE(log_.contains(prefs.movedAsideTo().string()));

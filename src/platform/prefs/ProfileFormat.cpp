@@ -71,7 +71,7 @@ const KnownKey* findKnown(std::span<const KnownKey> known, std::string_view key)
 // What a value is, for the line that names a key holding the wrong kind.
 std::string kindOf(const nlohmann::json& value) {
     if (value.is_number_integer()) {
-        return "an integer outside the 32-bit range";
+        return inInt32Range(value) ? "an integer" : "an integer outside the 32-bit range";
     }
     if (value.is_number_float()) {
         return "a number with a fraction or an exponent";
