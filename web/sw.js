@@ -1,5 +1,7 @@
 // Keeps the whole game in the browser's cache after the first visit, so that it starts offline. The
-// cache's name changes with every build (scripts/web-stamp.mjs), and an old cache is dropped.
+// cache's name changes with every build (scripts/web-stamp.mjs), and an old cache is dropped. Other apps
+// may share the origin: only caches named by this game (PREFIX) are ever dropped.
+const PREFIX = 'saltwind-';
 const CACHE = 'saltwind-BUILD';
 const FILES = ['./', 'index.html', 'saltwind.js', 'saltwind.wasm', 'saltwind.data', 'manifest.webmanifest',
   'icon-192.png', 'icon-512.png'];
@@ -8,7 +10,7 @@ self.addEventListener('install', (e) => {
 });
 self.addEventListener('activate', (e) => {
   e.waitUntil(caches.keys()
-    .then((names) => Promise.all(names.filter((n) => n !== CACHE).map((n) => caches.delete(n))))
+    .then((names) => Promise.all(names.filter((n) => n.startsWith(PREFIX) && n !== CACHE).map((n) => caches.delete(n))))
     .then(() => self.clients.claim()));
 });
 self.addEventListener('fetch', (e) => {

@@ -1,11 +1,18 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 namespace sw {
 
 namespace {
+
+// The largest window or screenshot side: 8192 x 8192 is 256 MiB a frame in RGBA, and a screenshot holds
+// several copies of it. The window also refuses a size past what the GL can draw.
+constexpr int kMaxSide = 8192;
+// A week of play and then some: more is a mistake, not a run anyone waits for.
+constexpr double kMaxMinutes = 10000;
 
 template <class T> bool parseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
@@ -25,9 +32,9 @@ std::string usage() {
            "  --seed N            seed the random source, so a run can be replayed\n"
            "  --profile PATH      keep the saved profile at PATH\n"
            "  --screenshot FILE   render offscreen and write the last frame to FILE (PNG)\n"
-           "  --size WxH          window or screenshot size in pixels (default 1280x720)\n"
+           "  --size WxH          window or screenshot size in pixels, up to 8192x8192 (default 1280x720)\n"
            "  --autopilot         let the autopilot play\n"
-           "  --minutes M         autopilot: game minutes to play (default 5)\n"
+           "  --minutes M         autopilot: game minutes to play, at most 10000 (default 5)\n"
            "  --timings           print start-up, scene-load and memory figures on exit\n"
            "  --log               write the developer log to the terminal\n"
            "  --quality Q         low, medium or high (default: chosen from the graphics driver)\n"
@@ -114,8 +121,9 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             std::size_t x = v.find('x');
             int w = 0, h = 0;
             if (x == std::string::npos || !parseNumber(v.substr(0, x), w) ||
-                !parseNumber(v.substr(x + 1), h) || w < 1 || h < 1 || w > 16384 || h > 16384) {
-                r.error = "--size wants WIDTHxHEIGHT in pixels, such as 1280x720, not \"" + v + "\"";
+                !parseNumber(v.substr(x + 1), h) || w < 1 || h < 1 || w > kMaxSide || h > kMaxSide) {
+                r.error = "--size wants WIDTHxHEIGHT in pixels, such as 1280x720, at most " +
+                          std::to_string(kMaxSide) + " a side, not \"" + v + "\"";
                 return r;
             }
             o.width = w;
@@ -126,8 +134,11 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             }
             char* end = nullptr;
             double m = std::strtod(v.c_str(), &end);
-            if (end != v.c_str() + v.size() || !(m > 0)) {
-                r.error = "--minutes wants a positive number, not \"" + v + "\"";
+            // strtod reads "inf", "nan" and 1e309 (as infinity): none of them is a length of play.
+            if (v.empty() || end != v.c_str() + v.size() || !std::isfinite(m) || !(m > 0) ||
+                m > kMaxMinutes) {
+                r.error = "--minutes wants a positive number up to " +
+                          std::to_string(static_cast<int>(kMaxMinutes)) + ", not \"" + v + "\"";
                 return r;
             }
             o.minutes = m;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <future>
 #include <iostream>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "app/GamepadControls.h"
 #include "app/Options.h"
 #include "app/Paths.h"
+#include "core/ProfileKeys.h"
 #include "platform/Haptics.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -169,7 +171,7 @@ int runWindowed(sw::Runtime& runtime, const sw::Options& opt, const std::string&
     loading.get();
     if (!opened.window) {
         std::cerr << "saltwind: " << opened.error << "\n";
-        return 1;
+        return opened.sizeTooLarge ? 2 : 1;
     }
     if (!screenshot) {
         runtime.setHaptics(opened.window->haptics());
@@ -224,9 +226,19 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // A folder is never a profile: the store would refuse to save there, and the player gets told now.
+    std::error_code ec;
+    if (!opt.profile.empty() && std::filesystem::is_directory(opt.profile, ec)) {
+        std::cerr << "saltwind: --profile " << opt.profile
+                  << " is a folder; it wants the path of a file, such as "
+                  << (std::filesystem::path(opt.profile) / "profile.json").string() << "\n";
+        return 2;
+    }
+
     RuntimeConfig config;
     config.seed = opt.seed;
     config.profile = opt.profile.empty() ? defaultProfileFile() : std::filesystem::path(opt.profile);
+    config.profileKeys = knownProfileKeys();
     config.abortOnProgrammerError = false;
     Runtime runtime(config);
     if (opt.log) {

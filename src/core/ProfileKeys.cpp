@@ -6,6 +6,41 @@
 
 namespace sw {
 
+std::span<const KnownKey> knownProfileKeys() {
+    using enum KnownKey::Type;
+    static constexpr KnownKey kKnown[] = {
+        {keys::kCoin, Integer},
+        {keys::kKillStats, Integer},
+        {keys::kChestStats, Integer},
+        {keys::kVoyageStats, Integer},
+        {keys::kSail, Text},
+        {keys::kCannon, Text},
+        {keys::kHull, Text},
+        {keys::kWhitesails, Integer},
+        {keys::kTurquoisesails, Integer},
+        {keys::kBluesails, Integer},
+        {keys::kRedsails, Integer},
+        {keys::kPurplesails, Integer},
+        {keys::kDarkbluesails, Integer},
+        {keys::kGreycannon, Integer},
+        {keys::kDarkbluecannon, Integer},
+        {keys::kGoldcannon, Integer},
+        {keys::kBrownhull, Integer},
+        {keys::kLightbrownhull, Integer},
+        {keys::kDarkbrownhull, Integer},
+        {keys::kDarkbluehull, Integer},
+        {keys::kEffectsVolume, Integer},
+        {keys::kEffectsMuted, Integer},
+        {keys::kMusicVolume, Integer},
+        {keys::kMusicMuted, Integer},
+        {keys::kRenderScale, Integer},
+        {keys::kShadows, Integer},
+        {keys::kShadowKind, Text},
+        {keys::kHaptics, Integer},
+    };
+    return kKnown;
+}
+
 int saturatingAdd(int a, int b) {
     int sum = 0;
     if (!__builtin_add_overflow(a, b, &sum)) {

@@ -1,6 +1,10 @@
 #pragma once
 // Every key of the saved profile, written once. Values and defaults live with their readers.
 
+#include <span>
+
+#include "platform/Prefs.h"
+
 namespace sw::keys {
 
 inline constexpr const char* kCoin = "Coin";
@@ -47,7 +51,9 @@ inline constexpr int kStartingCoins = 200;
 
 namespace sw {
 
-class Prefs;
+// Every key above, with the kind of value the game reads it as: the runtime opens the profile with
+// these, so that one of them holding another kind costs that key alone, not the whole profile.
+std::span<const KnownKey> knownProfileKeys();
 
 // a + b, held at the 32-bit limits instead of wrapping: coins and statistics only ever grow by additions,
 // and a balance at the limit stays there. Values already stored, negative balances included, are kept.

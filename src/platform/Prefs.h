@@ -9,20 +9,32 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace sw {
 
 class Log;
 
-// What happened when the profile was opened; app/ reports anything but Loaded/Fresh in one line.
+// What happened when the profile was opened; anything but Loaded/Fresh was reported in one line.
 enum class ProfileOpen {
-    Fresh,      // no file yet: every key is absent
-    Loaded,     // the file was read
-    MovedAside, // the file was unreadable or corrupt; it was renamed aside (or, when that was not possible
-                // or it is no file, left alone and never saved over) and play starts from defaults
+    Fresh,        // no file yet: every key is absent
+    Loaded,       // the file was read
+    PartlyLoaded, // the file was read, but keys the game knows held values of another kind: a copy of the
+                  // file was kept aside, and those keys alone start absent
+    MovedAside,   // the file was unreadable or corrupt; it was renamed aside (or, when that was not
+                  // possible or it is no file, left alone and never saved over) and play starts from
+                  // defaults
+};
+
+// A key the game reads, and the kind of value it reads it as.
+struct KnownKey {
+    enum class Type { Integer, Text };
+    std::string_view name;
+    Type type;
 };
 
 class Prefs {
@@ -32,17 +44,23 @@ public:
 
     // Opens the profile at `file`, creating its directory on the first save. A corrupt or unreadable
     // file, or one larger than any profile, is renamed to "<file>.corrupt-<unix time>" (never deleted)
-    // and reported through `log` as one error line. Something other than a file there (a FIFO, a
-    // device) is reported and left alone, and save() then refuses. Never blocks, never throws.
-    // Temporary files of saves that were killed part-way are removed.
-    ProfileOpen open(const std::filesystem::path& file, Log* log);
+    // and reported through `log` as one error line. Something other than a file there (a folder, a
+    // FIFO, a device) is reported and left alone, and save() then refuses. A key of `known` holding a
+    // value of another kind costs only that key: the file is copied aside byte for byte, one line names
+    // the key, and the rest is loaded and saved back at once. A symbolic link at `file` is followed:
+    // the profile is the file it leads to. Never blocks, never throws. Temporary files of saves that
+    // were killed part-way are removed.
+    ProfileOpen open(const std::filesystem::path& file, Log* log, std::span<const KnownKey> known = {});
 
     int getInt(std::string_view key, int defaultValue) const;
     void setInt(std::string_view key, int value);
     std::string getString(std::string_view key, std::string_view defaultValue) const;
     void setString(std::string_view key, std::string_view value);
 
-    // Commits every write so far. Returns false (and logs one error line) when the disk refused.
+    // Commits every write so far, keeping the profile file's mode, through a symbolic link to the file
+    // it leads to. Returns false (and logs one error line) when the disk refused, or when the profile
+    // would be larger than the next open() accepts: then nothing is written and the last saved profile
+    // stays.
     bool save();
 
     // Where the profile lives; empty for an in-memory store.
@@ -57,10 +75,16 @@ private:
     std::filesystem::path movedAside_;
     Log* log_ = nullptr;
     bool dirty_ = false;
-    // Set when a corrupt profile could not be moved aside: saving would overwrite it, so save() refuses.
-    bool keepOff_ = false;
+    // Set, to why, when what is at the profile path must not be saved over: save() refuses, saying why
+    // once.
+    std::string keepOff_;
+    bool keepOffSaid_ = false;
 
     void reportError(const std::string& text) const;
+    // Keeps a copy of a profile from which the known keys that `misfits` describe were left out, then
+    // saves the rest.
+    void keepCopyOf(const std::filesystem::path& profile, std::string_view bytes, unsigned mode,
+                    const std::vector<std::string>& misfits);
 };
 
 } // namespace sw

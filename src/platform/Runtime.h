@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,12 +41,15 @@ class Scenes;
 class Time;
 class Ui;
 enum class ProfileOpen;
+struct KnownKey;
 
 struct RuntimeConfig {
     // Unset: seeded from the clock.
     std::optional<std::uint64_t> seed;
     // Empty: an in-memory profile that never touches the disk.
     std::filesystem::path profile;
+    // The keys the game reads and their kinds (Prefs::open); the table outlives the runtime.
+    std::span<const KnownKey> profileKeys;
     // Programmer errors abort in debug builds unless this is false (the test harness records them).
     bool abortOnProgrammerError = true;
 };

@@ -5,8 +5,8 @@
 // belongs to the program (app/FrameLoop.h). Built only with SALTWIND_WINDOW; the headless build has
 // none of this.
 //
-// Failures a player can meet come back as one line of text: no OpenGL ES 3 context, no UI font (both
-// end the program).
+// Failures a player can meet come back as one line of text: no OpenGL ES 3 context, a size larger than
+// the GL can draw, no UI font (all end the program).
 
 #include <cstdint>
 #include <filesystem>
@@ -115,6 +115,8 @@ private:
 struct Window::Open {
     std::unique_ptr<Window> window;
     std::string error;
+    // The size asked for is more than the GL can draw: the command line was wrong, not the machine.
+    bool sizeTooLarge = false;
 };
 
 } // namespace sw

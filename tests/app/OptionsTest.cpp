@@ -28,6 +28,10 @@ TEST(OptionsTest, GoodCommandLinesParse) {
     EXPECT_EQ(parseOptions({"--shadows", "off"}).options.shadows, ShadowKind::Off);
     EXPECT_EQ(parseOptions({"--shadows", "blob"}).options.shadows, ShadowKind::Blob);
     EXPECT_FALSE(parseOptions({}).options.shadows) << "the player's setting";
+    ParseResult largest = parseOptions({"--size", "8192x8192", "--minutes", "10000"});
+    EXPECT_EQ(largest.error, "");
+    EXPECT_EQ(largest.options.width, 8192);
+    EXPECT_DOUBLE_EQ(largest.options.minutes, 10000);
 }
 
 TEST(OptionsTest, BadCommandLinesSayWhatIsWrong) {
@@ -44,6 +48,14 @@ TEST(OptionsTest, BadCommandLinesSayWhatIsWrong) {
         {{"--size", "1280"}, "WIDTHxHEIGHT"},
         {{"--size", "0x720"}, "WIDTHxHEIGHT"},
         {{"--minutes", "0"}, "positive number"},
+        // Sizes no screen has, which a screenshot would spend gigabytes on, and runs that never end.
+        {{"--size", "8193x720"}, "at most 8192 a side"},
+        {{"--size", "1280x16384"}, "at most 8192 a side"},
+        {{"--minutes", "inf"}, "positive number up to 10000"},
+        {{"--minutes", "-inf"}, "positive number up to 10000"},
+        {{"--minutes", "nan"}, "positive number up to 10000"},
+        {{"--minutes", "1e309"}, "positive number up to 10000"},
+        {{"--minutes", "10000.5"}, "positive number up to 10000"},
         {{"--profile", ""}, "wants a path"},
         {{"--quality", "ultra"}, "low, medium or high"},
         {{"--render-scale", "2"}, "from 0.25 to 1"},

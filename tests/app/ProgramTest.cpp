@@ -89,7 +89,10 @@ TEST_F(ProgramTest, BadCommandLinesExitWithStatusTwoAndOneLine) {
         {"--screenshot", "", "--frames", "1"},
         {"--headless", "--screenshot", shot, "--frames", "1"},
         {"--profile", "--headless", "--frames", "1"},
+        // A folder is refused, not renamed aside: "--profile ~" must leave the home folder where it is.
+        {"--profile", dir_.string(), "--headless", "--frames", "1"},
     };
+    std::ofstream(dir_ / "notes.txt") << "the player's own";
     for (const auto& args : cases) {
         SCOPED_TRACE(args[0] + " " + args[1]);
         Outcome out = run(args, dir_);
@@ -97,6 +100,10 @@ TEST_F(ProgramTest, BadCommandLinesExitWithStatusTwoAndOneLine) {
         EXPECT_EQ(out.lines.size(), 1u);
     }
     EXPECT_FALSE(fs::exists(shot));
+    EXPECT_TRUE(fs::exists(dir_ / "notes.txt"));
+    for (const auto& entry : fs::directory_iterator(dir_.parent_path())) {
+        EXPECT_EQ(entry.path().string().find(dir_.string() + ".corrupt"), std::string::npos) << entry.path();
+    }
 }
 
 TEST_F(ProgramTest, AProfileItCannotUseNeverStopsTheGameFromStarting) {
@@ -125,6 +132,33 @@ TEST_F(ProgramTest, AProfileItCannotUseNeverStopsTheGameFromStarting) {
         ASSERT_EQ(out.lines.size(), 1u);
         EXPECT_NE(out.lines[0].find(c.says), std::string::npos) << out.lines[0];
     }
+}
+
+// One setting edited by hand costs that setting, not the coins beside it.
+TEST_F(ProgramTest, ASettingOfTheWrongKindKeepsTheRestOfTheProfile) {
+    const fs::path profile = dir_ / "profile.json";
+    const std::string bytes = R"({"version":1,"values":{"Coin":5000,"KillStats":4,"MusicVolume":0.5}})";
+    std::ofstream(profile, std::ios::binary) << bytes;
+    Outcome out = run({"--headless", "--frames", "3", "--profile", profile.string()}, dir_, 60);
+    EXPECT_EQ(out.status, 0);
+    ASSERT_EQ(out.lines.size(), 1u);
+    EXPECT_NE(out.lines[0].find("\"MusicVolume\""), std::string::npos) << out.lines[0];
+
+    std::string text;
+    std::string copy;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (entry.path() == profile) {
+            text = content;
+        } else if (entry.path().filename().string().rfind("profile.json.corrupt-", 0) == 0) {
+            copy = content;
+        }
+    }
+    EXPECT_EQ(copy, bytes);
+    EXPECT_NE(text.find("\"Coin\": 5000"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"KillStats\": 4"), std::string::npos) << text;
+    EXPECT_EQ(text.find("MusicVolume"), std::string::npos) << text;
 }
 
 // A player's terminal stays quiet through play; the developer's trace of it is there on asking.

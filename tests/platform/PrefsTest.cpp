@@ -15,10 +15,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -66,6 +68,13 @@ protected:
     void TearDown() override {
         std::error_code ec;
         fs::remove_all(dir_, ec);
+    }
+
+    // "profile.json" in a folder of its own for case `index` of a table.
+    fs::path caseProfile(int index) const {
+        const fs::path dir = dir_ / std::to_string(index);
+        fs::create_directories(dir);
+        return dir / "profile.json";
     }
 
     fs::path dir_;
@@ -365,9 +374,8 @@ TEST_F(PrefsTest, CorruptProfileIsMovedAsideAndPlayStartsFromDefaults) {
     int index = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const fs::path dir = dir_ / std::to_string(index++);
-        fs::create_directories(dir);
-        const fs::path file = dir / "profile.json";
+        const fs::path file = caseProfile(index++);
+        const fs::path dir = file.parent_path();
         writeBytes(file, c.bytes);
         log_.clear();
         const int errorsBefore = log_.errorCount();
@@ -421,26 +429,55 @@ TEST_F(PrefsTest, AProfileUpToTheSizeLimitLoads) {
     EXPECT_EQ(log_.errorCount(), 0);
 }
 
-TEST_F(PrefsTest, AFifoAtTheProfilePathIsReportedAndLeftAlone) {
+TEST_F(PrefsTest, WhatIsNoFileAtTheProfilePathIsReportedOnceAndLeftAlone) {
 #ifdef __EMSCRIPTEN__
-    GTEST_SKIP() << "the web keeps its profile in the page's storage: no FIFO can stand there";
+    GTEST_SKIP() << "the web keeps its profile in the page's storage: no FIFO or folder can stand there";
 #endif
-    // Opening must not wait for a writer; a hang ends the test here instead of at the suite's timeout.
-    ::alarm(30);
-    const fs::path fifo = dir_ / "profile.json";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    Prefs prefs;
-    EXPECT_EQ(prefs.open(fifo, &log_), ProfileOpen::MovedAside);
-    ::alarm(0);
-    EXPECT_EQ(prefs.getInt("Coin", 5), 5);
-    ASSERT_EQ(log_.lines().size(), 1u);
-    EXPECT_TRUE(log_.contains("FIFO")) << log_.lines()[0].text;
-    EXPECT_TRUE(prefs.movedAsideTo().empty());
-    // Neither moved nor replaced by a save.
-    prefs.setInt("Coin", 1);
-    EXPECT_FALSE(prefs.save());
-    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(fifo)));
-    EXPECT_EQ(filesStartingWith(dir_, "profile.json").size(), 1u);
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "FIFO"},
+        // --profile ~ must not move the home folder.
+        {"a folder",
+         [](const fs::path& p) {
+             fs::create_directories(p);
+             writeBytes(p / "notes.txt", "the player's own");
+         },
+         "folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = dir_ / c.says;
+        fs::create_directories(dir);
+        const fs::path file = dir / "profile.json";
+        c.make(file);
+        const auto kind = fs::symlink_status(file).type();
+        log_.clear();
+        // Opening must not wait for a writer; a hang ends the test here instead of at the suite's timeout.
+        ::alarm(30);
+        Prefs prefs;
+        EXPECT_EQ(prefs.open(file, &log_), ProfileOpen::MovedAside);
+        ::alarm(0);
+        EXPECT_EQ(prefs.getInt("Coin", 5), 5);
+        ASSERT_EQ(log_.lines().size(), 1u);
+        EXPECT_TRUE(log_.contains(c.says)) << log_.lines()[0].text;
+        EXPECT_TRUE(prefs.movedAsideTo().empty());
+        // Neither moved nor replaced by a save; the first refused save says why, in the same words, and
+        // later ones add nothing.
+        for (int save = 0; save < 3; ++save) {
+            prefs.setInt("Coin", save);
+            EXPECT_FALSE(prefs.save());
+        }
+        ASSERT_EQ(log_.lines().size(), 2u);
+        EXPECT_NE(log_.lines()[1].text.find(c.says), std::string::npos) << log_.lines()[1].text;
+        EXPECT_EQ(log_.lines()[1].text.find("corrupt"), std::string::npos) << log_.lines()[1].text;
+        EXPECT_EQ(fs::symlink_status(file).type(), kind);
+        EXPECT_EQ(filesStartingWith(dir, "profile.json").size(), 1u);
+    }
+    EXPECT_EQ(readBytes(dir_ / "folder" / "profile.json" / "notes.txt"), "the player's own");
 }
 
 TEST_F(PrefsTest, OpeningClearsAwayTemporaryFilesThatNoSaveHolds) {
@@ -532,6 +569,236 @@ TEST_F(PrefsTest, SaveReportsADirectoryThatCannotBeMade) {
     // The write is still visible, and a failed save does not stop play.
     EXPECT_EQ(prefs.getInt("Coin", 0), 200);
     EXPECT_EQ(readBytes(dir_ / "rock"), "a regular file");
+}
+
+// The key sets of the size tests: "k0" to "k<n-1>", each holding 1, about 11 bytes a key on one line and
+// 18 indented.
+void fillKeys(Prefs& prefs, int n) {
+    for (int i = 0; i < n; ++i) {
+        prefs.setInt("k" + std::to_string(i), 1);
+    }
+}
+
+TEST_F(PrefsTest, ASaveNeverWritesWhatTheNextOpenRefuses) {
+    // 70,000 keys load (759 KB) and, indented, would be written back past the 1 MiB that open() takes.
+    const fs::path file = dir_ / "profile.json";
+    Prefs prefs;
+    prefs.open(file, &log_);
+    fillKeys(prefs, 70000);
+    ASSERT_TRUE(prefs.save());
+    EXPECT_LE(fs::file_size(file), 1u << 20);
+    Prefs reopened;
+    ASSERT_EQ(reopened.open(file, &log_), ProfileOpen::Loaded);
+    EXPECT_EQ(reopened.getInt("k69999", 0), 1);
+
+    // Past what any layout fits in, nothing is written: the profile saved last stays whole.
+    const std::string saved = readBytes(file);
+    reopened.setString("Pad", std::string(1 << 20, 'x'));
+    EXPECT_FALSE(reopened.save());
+    EXPECT_EQ(readBytes(file), saved);
+    ASSERT_EQ(log_.lines().size(), 1u);
+    EXPECT_TRUE(log_.contains("1 MiB")) << log_.lines()[0].text;
+    EXPECT_TRUE(filesStartingWith(dir_, "profile.json.tmp").empty());
+    // Once it fits again, it saves.
+    reopened.setString("Pad", "x");
+    EXPECT_TRUE(reopened.save());
+    Prefs last;
+    ASSERT_EQ(last.open(file, &log_), ProfileOpen::Loaded);
+    EXPECT_EQ(last.getString("Pad", ""), "x");
+    EXPECT_EQ(log_.lines().size(), 1u);
+
+    // A profile of the usual size stays indented for the player to read.
+    Prefs small;
+    small.open(dir_ / "small.json", &log_);
+    small.setInt("Coin", 200);
+    small.setString("Sail", "White");
+    ASSERT_TRUE(small.save());
+    EXPECT_EQ(readBytes(dir_ / "small.json"),
+              "{\n  \"version\": 1,\n  \"values\": {\n    \"Coin\": 200,\n    \"Sail\": \"White\"\n  }\n}\n");
+}
+
+TEST_F(PrefsTest, SavingTakesTimeInProportionToTheKeys) {
+    // The fastest of three saves of n and of 8n keys: linear work takes about 8 times as long, work in
+    // the square of the keys 64 times.
+    auto fastestSave = [this](int n) {
+        Prefs prefs;
+        prefs.open(dir_ / ("keys-" + std::to_string(n) + ".json"), &log_);
+        fillKeys(prefs, n);
+        double best = 1e9;
+        for (int round = 0; round < 3; ++round) {
+            prefs.setInt("Round", round);
+            const auto start = std::chrono::steady_clock::now();
+            EXPECT_TRUE(prefs.save());
+            best = std::min(best,
+                            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+        return best;
+    };
+    const double few = fastestSave(10000);
+    const double many = fastestSave(80000);
+    EXPECT_LT(many, 24 * few) << "10,000 keys: " << few << " s, 80,000 keys: " << many << " s";
+}
+
+TEST_F(PrefsTest, AKnownKeyOfTheWrongKindCostsThatKeyAlone) {
+    const KnownKey known[] = {
+        {"Coin", KnownKey::Type::Integer},
+        {"MusicVolume", KnownKey::Type::Integer},
+        {"Sail", KnownKey::Type::Text},
+    };
+    struct Case {
+        const char* name;
+        std::string values; // beside "Coin": 5000 and "Other": 3
+        // Each key left out, and what the line says it holds.
+        std::vector<std::pair<std::string, std::string>> wrong;
+    };
+    const std::vector<Case> cases = {
+        {"a float", R"("MusicVolume":0.5)", {{"MusicVolume", "a number with a fraction"}}},
+        {"a boolean", R"("MusicVolume":true)", {{"MusicVolume", "a boolean"}}},
+        {"a text for an integer", R"("MusicVolume":"5")", {{"MusicVolume", "a text"}}},
+        {"an integer out of range", R"("MusicVolume":2147483648)", {{"MusicVolume", "an integer outside"}}},
+        {"an object", R"("MusicVolume":{"level":5})", {{"MusicVolume", "an object"}}},
+        {"null for a text", R"("Sail":null)", {{"Sail", "null"}}},
+        {"an integer for a text", R"("Sail":7)", {{"Sail", "an integer, not a text"}}},
+        {"an array", R"("Sail":["Red"])", {{"Sail", "an array"}}},
+        {"two keys",
+         R"("MusicVolume":false,"Sail":1.5)",
+         {{"MusicVolume", "a boolean"}, {"Sail", "a number"}}},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = caseProfile(index++);
+        const std::string bytes = R"({"version":1,"values":{"Coin":5000,"Other":3,)" + c.values + "}}";
+        writeBytes(file, bytes);
+        log_.clear();
+
+        Prefs prefs;
+        ASSERT_EQ(prefs.open(file, &log_, known), ProfileOpen::PartlyLoaded);
+        EXPECT_EQ(prefs.getInt("Coin", 200), 5000);
+        EXPECT_EQ(prefs.getInt("Other", 0), 3);
+        EXPECT_EQ(prefs.getInt("MusicVolume", 8), 8);
+        EXPECT_EQ(prefs.getString("Sail", "White"), "White");
+        // One line, naming every key that was left out and where the copy is.
+        ASSERT_EQ(log_.lines().size(), 1u);
+        for (const auto& [key, holds] : c.wrong) {
+            EXPECT_TRUE(log_.contains("\"" + key + "\" holds " + holds)) << log_.lines()[0].text;
+        }
+        ASSERT_FALSE(prefs.movedAsideTo().empty());
+        EXPECT_TRUE(log_.contains(prefs.movedAsideTo().string()));
+        EXPECT_EQ(readBytes(prefs.movedAsideTo()), bytes);
+        // The rest is on disk at once, and loads cleanly from then on.
+        Prefs next;
+        ASSERT_EQ(next.open(file, &log_, known), ProfileOpen::Loaded);
+        EXPECT_EQ(next.getInt("Coin", 200), 5000);
+        EXPECT_EQ(next.getInt("Other", 0), 3);
+        EXPECT_EQ(next.getInt("MusicVolume", 8), 8);
+        EXPECT_EQ(filesStartingWith(file.parent_path(), "profile.json.corrupt-").size(), 1u);
+        EXPECT_EQ(log_.lines().size(), 1u);
+    }
+
+    // Whatever the keys the game knows, a document that is no profile still goes aside whole.
+    for (const std::string& bytes : {std::string("not json"), std::string(R"(["Coin",5000])"),
+                                     std::string(R"({"version":1,"values":{"Coin":5000,"Speed":1.5}})")}) {
+        SCOPED_TRACE(bytes);
+        const fs::path file = dir_ / "whole.json";
+        writeBytes(file, bytes);
+        Prefs prefs;
+        ASSERT_EQ(prefs.open(file, &log_, known), ProfileOpen::MovedAside);
+        EXPECT_EQ(prefs.getInt("Coin", 200), 200);
+        EXPECT_FALSE(fs::exists(file));
+    }
+}
+
+TEST_F(PrefsTest, AKnownKeyOfTheWrongKindWithNoRoomForACopyIsNeverSavedOver) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root may write in a read-only directory";
+    }
+    const KnownKey known[] = {{"MusicVolume", KnownKey::Type::Integer}};
+    const fs::path file = dir_ / "profile.json";
+    const std::string bytes = R"({"version":1,"values":{"Coin":5000,"MusicVolume":0.5}})";
+    writeBytes(file, bytes);
+    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+    Prefs prefs;
+    const ProfileOpen opened = prefs.open(file, &log_, known);
+    fs::permissions(dir_, fs::perms::owner_all);
+    // The rest still loads; but the file is the only record of what the key held, so it stays as it is.
+    EXPECT_EQ(opened, ProfileOpen::PartlyLoaded);
+    EXPECT_EQ(prefs.getInt("Coin", 200), 5000);
+    EXPECT_EQ(prefs.getInt("MusicVolume", 8), 8);
+    EXPECT_TRUE(log_.contains("\"MusicVolume\""));
+    prefs.setInt("Coin", 1);
+    EXPECT_FALSE(prefs.save());
+    EXPECT_EQ(log_.errorCount(), 2);
+    EXPECT_EQ(readBytes(file), bytes);
+    EXPECT_TRUE(filesStartingWith(dir_, "profile.json.corrupt-").empty());
+}
+
+TEST_F(PrefsTest, ASaveKeepsTheProfilesMode) {
+    const fs::path file = dir_ / "profile.json";
+    auto modeOf = [](const fs::path& p) { return fs::status(p).permissions() & fs::perms::mask; };
+    Prefs fresh;
+    fresh.open(file, &log_);
+    fresh.setInt("Coin", 1);
+    ASSERT_TRUE(fresh.save());
+    EXPECT_EQ(modeOf(file), fs::perms::owner_read | fs::perms::owner_write) << "the player's own, at first";
+    for (const fs::perms mode : {fs::perms(0644), fs::perms(0640), fs::perms(0604), fs::perms(0600)}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        fs::permissions(file, mode);
+        Prefs prefs;
+        ASSERT_EQ(prefs.open(file, &log_), ProfileOpen::Loaded);
+        prefs.setInt("Coin", static_cast<int>(mode));
+        ASSERT_TRUE(prefs.save());
+        EXPECT_EQ(modeOf(file), mode);
+    }
+    EXPECT_EQ(log_.errorCount(), 0);
+}
+
+TEST_F(PrefsTest, AProfileBehindASymbolicLinkIsSavedWhereTheLinkLeads) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the web keeps its profile in the page's storage, where no link leads elsewhere";
+#endif
+    // profile.json -> link.json -> real/profile.json, the last link relative to its own folder.
+    const fs::path real = dir_ / "real" / "profile.json";
+    fs::create_directories(real.parent_path());
+    writeBytes(real, R"({"version":1,"values":{"Coin":7}})");
+    fs::create_symlink("real/profile.json", dir_ / "link.json");
+    fs::create_symlink(dir_ / "link.json", dir_ / "profile.json");
+    const fs::path file = dir_ / "profile.json";
+
+    Prefs prefs;
+    ASSERT_EQ(prefs.open(file, &log_), ProfileOpen::Loaded);
+    EXPECT_EQ(prefs.getInt("Coin", 0), 7);
+    prefs.setInt("Coin", 8);
+    ASSERT_TRUE(prefs.save());
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "link.json"));
+    EXPECT_NE(readBytes(real).find("\"Coin\": 8"), std::string::npos) << readBytes(real);
+    Prefs reopened;
+    ASSERT_EQ(reopened.open(file, &log_), ProfileOpen::Loaded);
+    EXPECT_EQ(reopened.getInt("Coin", 0), 8);
+
+    // A corrupt profile behind the link goes aside beside it, and the link leads to the next save.
+    writeBytes(real, "not a profile");
+    Prefs corrupt;
+    ASSERT_EQ(corrupt.open(file, &log_), ProfileOpen::MovedAside);
+    EXPECT_EQ(corrupt.movedAsideTo().parent_path(), real.parent_path());
+    EXPECT_EQ(readBytes(corrupt.movedAsideTo()), "not a profile");
+    corrupt.setInt("Coin", 9);
+    ASSERT_TRUE(corrupt.save());
+    EXPECT_TRUE(fs::is_symlink(file));
+    Prefs after;
+    ASSERT_EQ(after.open(file, &log_), ProfileOpen::Loaded);
+    EXPECT_EQ(after.getInt("Coin", 0), 9);
+
+    // A link to a profile that is not there yet makes it there.
+    fs::create_symlink("new/profile.json", dir_ / "ahead.json");
+    Prefs ahead;
+    ASSERT_EQ(ahead.open(dir_ / "ahead.json", &log_), ProfileOpen::Fresh);
+    ahead.setInt("Coin", 10);
+    ASSERT_TRUE(ahead.save());
+    EXPECT_TRUE(fs::is_symlink(dir_ / "ahead.json"));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir_ / "new" / "profile.json")));
+    EXPECT_EQ(log_.errorCount(), 1);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <unistd.h>
 
+#include "core/ProfileKeys.h"
 #include "platform/ClassWide.h"
 #include "scenes/Scenes.h"
 
@@ -32,6 +33,7 @@ Harness::Harness(Config config) : config_(std::move(config)), dir_(freshDir()) {
     RuntimeConfig rc;
     rc.seed = config_.seed;
     rc.profile = profile_;
+    rc.profileKeys = knownProfileKeys();
     rc.abortOnProgrammerError = false;
     runtime_ = std::make_unique<Runtime>(rc);
     runtime_->log().capture(true);

@@ -122,6 +122,7 @@ int main() {
     using namespace sw;
     RuntimeConfig config;
     config.profile = defaultProfileFile();
+    config.profileKeys = knownProfileKeys();
     config.abortOnProgrammerError = false;
     gRuntime = std::make_unique<Runtime>(config);
     registerScenes(gRuntime->scenes());

@@ -2,13 +2,18 @@
 //
 // Only a regular file of at most kMaxProfileBytes is read, and it is opened without blocking, so that
 // whatever sits at the profile path (a FIFO, a device, a file of gigabytes) cannot hold up the start. A
-// file that is too large or cannot be read is moved aside like a corrupt one; a directory is moved aside
-// too. Anything else that is not a regular file is left where it is, reported, and never saved over.
+// file that is too large or cannot be read is moved aside like a corrupt one. Anything that is not a
+// regular file (a folder, a FIFO, a device) is left where it is, reported, and never saved over: renaming
+// a folder that --profile named by mistake could move the player's home.
 //
-// A save writes "<profile>.tmp-XXXXXX" beside the profile, holding an exclusive lock on it, flushes it to
-// disk, renames it over the profile and flushes the directory. A process killed in the middle leaves such
-// a temporary file behind, and its lock dies with it: open() removes every unlocked one, so that they do
-// not pile up, while a save that another running game is making keeps its own.
+// A symbolic link at the profile path is followed, at every open and save, to the file it leads to: that
+// file is the profile, read, moved aside and replaced there, so that the link goes on leading to it.
+//
+// A save writes "<profile>.tmp-XXXXXX" beside the profile, holding an exclusive lock on it and with the
+// profile's mode, flushes it to disk, renames it over the profile and flushes the directory. A process
+// killed in the middle leaves such a temporary file behind, and its lock dies with it: open() removes
+// every unlocked one, so that they do not pile up, while a save that another running game is making
+// keeps its own.
 
 #include "platform/Prefs.h"
 
@@ -27,6 +32,7 @@
 #include <exception>
 #include <optional>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace sw {
@@ -35,11 +41,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A real profile is well under a kilobyte; anything past this was not written by the game.
-constexpr std::size_t kMaxProfileBytes = 1 << 20;
 constexpr const char* kTempInfix = ".tmp-";
 // mkostemp's "XXXXXX".
 constexpr std::size_t kTempSuffixLength = 6;
+// The kernel's own limit on links followed in one path.
+constexpr int kMaxLinks = 40;
+// The mode of a profile the game makes: the player's data is the player's alone.
+constexpr mode_t kNewFileMode = 0600;
 
 std::string errnoText(int err) {
     return std::error_code(err, std::generic_category()).message();
@@ -60,10 +68,13 @@ enum class Read {
     Missing,
     Failed,     // `err` says why; the file is moved aside
     TooLarge,   // past kMaxProfileBytes; moved aside
-    NotRegular, // a FIFO, device or socket; `kind` says which, and it is left alone
+    NotRegular, // a folder, FIFO, device or socket; `kind` says which, and it is left alone
 };
 
 const char* kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) {
+        return "a folder";
+    }
     if (S_ISFIFO(mode)) {
         return "a FIFO";
     }
@@ -79,8 +90,8 @@ const char* kindOf(mode_t mode) {
     return "not a regular file";
 }
 
-// Reads the whole profile, at most kMaxProfileBytes of it.
-Read readWhole(const fs::path& file, std::string& text, int& err, const char*& kind) {
+// Reads the whole profile, at most kMaxProfileBytes of it, and its mode.
+Read readWhole(const fs::path& file, std::string& text, int& err, const char*& kind, mode_t& mode) {
     // O_NONBLOCK: opening a FIFO that no one writes to returns at once instead of waiting for a writer.
     Fd in{::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)};
     if (in.fd < 0) {
@@ -94,10 +105,7 @@ Read readWhole(const fs::path& file, std::string& text, int& err, const char*& k
         err = errno;
         return Read::Failed;
     }
-    if (S_ISDIR(info.st_mode)) {
-        err = EISDIR;
-        return Read::Failed;
-    }
+    mode = info.st_mode & 07777;
     if (!S_ISREG(info.st_mode)) {
         kind = kindOf(info.st_mode);
         return Read::NotRegular;
@@ -126,6 +134,20 @@ Read readWhole(const fs::path& file, std::string& text, int& err, const char*& k
             return Read::TooLarge;
         }
     }
+}
+
+// Where a symbolic link at `file` leads, through every further link; `file` itself when it is no link. A
+// link that leads nowhere yet gives the path it names, where the first save makes the profile.
+fs::path followLinks(fs::path file) {
+    std::error_code ec;
+    for (int hops = 0; hops < kMaxLinks && fs::is_symlink(fs::symlink_status(file, ec)); ++hops) {
+        fs::path target = fs::read_symlink(file, ec);
+        if (ec) {
+            break;
+        }
+        file = target.is_absolute() ? target : file.parent_path() / target;
+    }
+    return file;
 }
 
 // Removes the temporary files that saves killed part-way left beside `file`. A save holds a lock on its
@@ -161,7 +183,7 @@ fs::path asideName(const fs::path& file) {
     return candidate;
 }
 
-bool writeAll(int fd, const std::string& text) {
+bool writeAll(int fd, std::string_view text) {
     const char* data = text.data();
     std::size_t left = text.size();
     while (left > 0) {
@@ -193,6 +215,41 @@ bool syncDirectory(const fs::path& dir, int& err) {
     return ok || err == EINVAL || err == ENOTSUP;
 }
 
+// Writes all of `text` to `fd`, flushes it to disk and closes it; false, with `err` saying why, when any
+// of that failed.
+bool writeSyncClose(int fd, std::string_view text, int& err) {
+    bool written = writeAll(fd, text) && ::fsync(fd) == 0;
+    err = errno;
+    if (::close(fd) != 0 && written) {
+        written = false;
+        err = errno;
+    }
+    return written;
+}
+
+// Writes `bytes` to a new file `copy` with `mode` and flushes it; false, with errno set, when it could not.
+bool writeCopy(const fs::path& copy, std::string_view bytes, unsigned mode) {
+    int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+    if (fd < 0) {
+        return false;
+    }
+    int err = 0;
+    if (!writeSyncClose(fd, bytes, err)) {
+        ::unlink(copy.c_str());
+        errno = err;
+        return false;
+    }
+    return true;
+}
+
+std::string joined(const std::vector<std::string>& parts) {
+    std::string out;
+    for (const std::string& part : parts) {
+        out += (out.empty() ? "" : "; ") + part;
+    }
+    return out;
+}
+
 } // namespace
 
 void Prefs::reportError(const std::string& text) const {
@@ -201,27 +258,31 @@ void Prefs::reportError(const std::string& text) const {
     }
 }
 
-ProfileOpen Prefs::open(const fs::path& file, Log* log) {
+ProfileOpen Prefs::open(const fs::path& file, Log* log, std::span<const KnownKey> known) {
     values_.clear();
     file_ = file;
     movedAside_.clear();
     log_ = log;
     dirty_ = false;
-    keepOff_ = false;
+    keepOff_.clear();
+    keepOffSaid_ = false;
 
-    removeStaleTemporaries(file);
+    const fs::path profile = followLinks(file);
+    removeStaleTemporaries(profile);
     std::string text;
     int err = 0;
     const char* kind = "";
-    Read read = readWhole(file, text, err, kind);
+    mode_t mode = kNewFileMode;
+    Read read = readWhole(profile, text, err, kind, mode);
     if (read == Read::Missing) {
         return ProfileOpen::Fresh;
     }
     if (read == Read::NotRegular) {
-        // Moving a device or a FIFO aside, or renaming a save over it, would change what is not ours.
-        keepOff_ = true;
-        reportError("profile " + file.string() + " is " + kind +
-                    ", not a file; starting from defaults and not saving over it");
+        // Moving a folder, a device or a FIFO aside, or renaming a save over it, would change what is not
+        // ours.
+        keepOff_ = std::string("is ") + kind + ", not a file";
+        reportError("profile " + file.string() + " " + keepOff_ +
+                    "; starting from defaults and not saving over it");
         return ProfileOpen::MovedAside;
     }
     std::string why;
@@ -231,27 +292,55 @@ ProfileOpen Prefs::open(const fs::path& file, Log* log) {
         why = "is larger than " + std::to_string(kMaxProfileBytes >> 20) + " MiB, which no profile is";
     } else {
         ProfileValues loaded;
-        if (auto problem = parseProfile(text, loaded)) {
+        std::vector<std::string> misfits;
+        if (auto problem = parseProfile(text, loaded, known, &misfits)) {
             why = "is corrupt: " + *problem;
-        } else {
+        } else if (misfits.empty()) {
             values_ = std::move(loaded);
             return ProfileOpen::Loaded;
+        } else {
+            values_ = std::move(loaded);
+            keepCopyOf(profile, text, mode, misfits);
+            return ProfileOpen::PartlyLoaded;
         }
     }
 
-    fs::path aside = asideName(file);
-    bool moved = std::rename(file.c_str(), aside.c_str()) == 0;
+    fs::path aside = asideName(profile);
+    bool moved = std::rename(profile.c_str(), aside.c_str()) == 0;
     err = errno;
     if (moved) {
         movedAside_ = aside;
         reportError("profile " + file.string() + " " + why + "; moved it to " + aside.string() +
                     " and starting from defaults");
     } else {
-        keepOff_ = true;
+        keepOff_ = why + " and could not be moved aside";
         reportError("profile " + file.string() + " " + why + "; could not move it aside (" + errnoText(err) +
                     "); starting from defaults and not saving over it");
     }
     return ProfileOpen::MovedAside;
+}
+
+void Prefs::keepCopyOf(const fs::path& profile, std::string_view bytes, unsigned mode,
+                       const std::vector<std::string>& misfits) {
+    const fs::path copy = asideName(profile);
+    const bool one = misfits.size() == 1;
+    if (!writeCopy(copy, bytes, mode)) {
+        const int err = errno;
+        // Saving would then lose the only record of what those keys held.
+        keepOff_ = "holds values of the wrong kind, and no copy of it could be kept";
+        reportError("profile " + file_.string() + ": " + joined(misfits) + "; could not keep a copy in " +
+                    copy.string() + " (" + errnoText(err) + "), so " +
+                    (one ? "that key starts from its default" : "those keys start from their defaults") +
+                    " and the profile is not saved over");
+        return;
+    }
+    movedAside_ = copy;
+    reportError("profile " + file_.string() + ": " + joined(misfits) + "; kept a copy in " + copy.string() +
+                " and loaded the rest, with " +
+                (one ? "that key at its default" : "those keys at their defaults"));
+    // The profile is written back without them at once, so that the next start does not copy it again.
+    dirty_ = true;
+    save();
 }
 
 int Prefs::getInt(std::string_view key, int defaultValue) const {
@@ -286,8 +375,10 @@ bool Prefs::save() {
     if (file_.empty() || !dirty_) {
         return true;
     }
-    if (keepOff_) {
-        reportError("not saving the profile: " + file_.string() + " is corrupt and could not be moved aside");
+    if (!keepOff_.empty()) {
+        if (!std::exchange(keepOffSaid_, true)) {
+            reportError("not saving the profile: " + file_.string() + " " + keepOff_);
+        }
         return false;
     }
 
@@ -298,8 +389,15 @@ bool Prefs::save() {
         reportError("cannot save the profile " + file_.string() + ": " + e.what());
         return false;
     }
+    if (text.size() > kMaxProfileBytes) {
+        reportError("not saving the profile " + file_.string() + ": it would be " +
+                    std::to_string(text.size()) + " bytes, and no profile over " +
+                    std::to_string(kMaxProfileBytes >> 20) + " MiB is loaded; the last one saved is kept");
+        return false;
+    }
 
-    fs::path dir = file_.parent_path();
+    const fs::path profile = followLinks(file_);
+    fs::path dir = profile.parent_path();
     if (dir.empty()) {
         dir = ".";
     }
@@ -310,7 +408,7 @@ bool Prefs::save() {
         return false;
     }
 
-    std::string pattern = (dir / (file_.filename().string() + kTempInfix + "XXXXXX")).string();
+    std::string pattern = (dir / (profile.filename().string() + kTempInfix + "XXXXXX")).string();
     std::vector<char> tempName(pattern.begin(), pattern.end());
     tempName.push_back('\0');
     int fd = ::mkostemp(tempName.data(), O_CLOEXEC);
@@ -325,22 +423,23 @@ bool Prefs::save() {
     // Where the file system has no locks the save goes on; there, no open() can lock a leftover either,
     // so none is removed.
     ::flock(fd, LOCK_EX | LOCK_NB);
-    bool written = writeAll(fd, text) && ::fsync(fd) == 0;
-    int err = errno;
-    if (::close(fd) != 0 && written) {
-        written = false;
-        err = errno;
+    // The new file takes the mode of the one it replaces. mkostemp made it kNewFileMode, the mode of a
+    // profile the game makes, which it keeps where the mode cannot be changed.
+    struct stat old {};
+    if (::stat(profile.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+        ::fchmod(fd, old.st_mode & 07777);
     }
-    if (!written) {
+    int err = 0;
+    if (!writeSyncClose(fd, text, err)) {
         ::unlink(temp);
         reportError("cannot save the profile: writing " + std::string(temp) + " failed (" + errnoText(err) +
                     ")");
         return false;
     }
-    if (std::rename(temp, file_.c_str()) != 0) {
+    if (std::rename(temp, profile.c_str()) != 0) {
         err = errno;
         ::unlink(temp);
-        reportError("cannot save the profile: cannot replace " + file_.string() + " (" + errnoText(err) +
+        reportError("cannot save the profile: cannot replace " + profile.string() + " (" + errnoText(err) +
                     ")");
         return false;
     }

@@ -20,11 +20,20 @@
 // never writes one, so the file was damaged or edited by hand, and dropping the key quietly would lose it
 // for good at the next save. Moving the file aside keeps every byte of it where the player can find it.
 //
+// A key the game itself reads is the exception: when it holds a value of any other kind than the game
+// reads it as ("MusicVolume": 0.5, "Sail": 7), that one key is left out and named, and the rest loads.
+// One setting edited by hand must not cost the player the coins beside it; the store keeps a copy of the
+// file aside, so nothing is lost there either.
+//
+// A document that would be larger than kMaxProfileBytes indented is written on one line: with many keys
+// the indentation alone could carry it past the size that the loader accepts.
+//
 // Texts are stored as given; bytes that are not valid UTF-8 are written as U+FFFD, because JSON cannot
 // carry them.
 
 #include "platform/prefs/ProfileFormat.h"
 
+#include <algorithm>
 #include <exception>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -35,7 +44,52 @@ namespace {
 
 constexpr int kVersion = 1;
 
-std::optional<std::string> parseDocument(std::string_view text, ProfileValues& out) {
+bool inInt32Range(const nlohmann::json& value) {
+    // The parser keeps non-negative numbers unsigned; those past the signed 64-bit range would wrap in
+    // get<std::int64_t>(), so they are compared unsigned.
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    return value.is_number_unsigned()
+               ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(kMax)
+               : value.get<std::int64_t>() >= kMin && value.get<std::int64_t>() <= kMax;
+}
+
+// A string or an integer in range.
+void addValue(ProfileValues& out, const std::string& key, const nlohmann::json& value) {
+    if (value.is_string()) {
+        out.emplace(key, value.get<std::string>());
+    } else {
+        out.emplace(key, static_cast<std::int32_t>(value.get<std::int64_t>()));
+    }
+}
+
+const KnownKey* findKnown(std::span<const KnownKey> known, std::string_view key) {
+    auto found = std::find_if(known.begin(), known.end(), [key](const KnownKey& k) { return k.name == key; });
+    return found != known.end() ? &*found : nullptr;
+}
+
+// What a value is, for the line that names a key holding the wrong kind.
+std::string kindOf(const nlohmann::json& value) {
+    if (value.is_number_integer()) {
+        return inInt32Range(value) ? "an integer" : "an integer outside the 32-bit range";
+    }
+    if (value.is_number_float()) {
+        return "a number with a fraction or an exponent";
+    }
+    if (value.is_string()) {
+        return "a text";
+    }
+    if (value.is_boolean()) {
+        return "a boolean";
+    }
+    if (value.is_null()) {
+        return "null";
+    }
+    return value.is_array() ? "an array" : "an object";
+}
+
+std::optional<std::string> parseDocument(std::string_view text, ProfileValues& out,
+                                         std::span<const KnownKey> known, std::vector<std::string>* misfits) {
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(text);
@@ -59,20 +113,20 @@ std::optional<std::string> parseDocument(std::string_view text, ProfileValues& o
         return std::string("no \"values\" object");
     }
     for (const auto& [key, value] : values->items()) {
-        if (value.is_string()) {
-            out.emplace(key, value.get<std::string>());
-        } else if (value.is_number_integer()) {
-            // The parser keeps non-negative numbers unsigned; those past the signed 64-bit range would
-            // wrap in get<std::int64_t>(), so they are compared unsigned.
-            constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
-            constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
-            bool inRange = value.is_number_unsigned()
-                               ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(kMax)
-                               : value.get<std::int64_t>() >= kMin && value.get<std::int64_t>() <= kMax;
-            if (!inRange) {
-                return quotedForLog(key) + " is out of the 32-bit range";
+        const KnownKey* knownAs = findKnown(known, key);
+        const bool isInt32 = value.is_number_integer() && inInt32Range(value);
+        if (knownAs != nullptr) {
+            const bool wantsText = knownAs->type == KnownKey::Type::Text;
+            if (wantsText ? value.is_string() : isInt32) {
+                addValue(out, key, value);
+            } else if (misfits != nullptr) {
+                misfits->push_back(quotedForLog(key) + " holds " + kindOf(value) + ", not " +
+                                   (wantsText ? "a text" : "a 32-bit integer"));
             }
-            out.emplace(key, static_cast<std::int32_t>(value.get<std::int64_t>()));
+        } else if (value.is_string() || isInt32) {
+            addValue(out, key, value);
+        } else if (value.is_number_integer()) {
+            return quotedForLog(key) + " is out of the 32-bit range";
         } else {
             return quotedForLog(key) + " is neither an integer nor a text";
         }
@@ -86,30 +140,65 @@ std::string quotedForLog(std::string_view text) {
     return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-std::optional<std::string> parseProfile(std::string_view text, ProfileValues& out) {
+std::optional<std::string> parseProfile(std::string_view text, ProfileValues& out,
+                                        std::span<const KnownKey> known, std::vector<std::string>* misfits) {
     out.clear();
+    if (misfits != nullptr) {
+        misfits->clear();
+    }
     std::optional<std::string> problem;
     // The parser reports most faults as parse_error, but a number past the range of a double is an
     // out_of_range, and running out of memory is a bad_alloc: every one of them means this text cannot
     // be the profile, and none may stop the game from starting.
     try {
-        problem = parseDocument(text, out);
+        problem = parseDocument(text, out, known, misfits);
     } catch (const std::exception& e) {
         problem = "cannot be read as a profile (" + quotedForLog(e.what()) + ")";
     }
     if (problem) {
         out.clear();
+        if (misfits != nullptr) {
+            misfits->clear();
+        }
     }
     return problem;
 }
 
-std::string writeProfile(const ProfileValues& values) {
-    nlohmann::ordered_json members = nlohmann::ordered_json::object();
-    for (const auto& entry : values) {
-        std::visit([&members, &entry](const auto& v) { members[entry.first] = v; }, entry.second);
+namespace {
+
+// The document written member by member: building it as a JSON object first would cost time in the
+// square of the keys, as an ordered object looks each new key up among all the earlier ones.
+std::string documentOf(const ProfileValues& values, bool indented) {
+    const char* open = indented ? "{\n  \"version\": " : "{\"version\":";
+    const char* valuesOpen = indented ? ",\n  \"values\": {" : ",\"values\":{";
+    const char* entryIndent = indented ? "\n    " : "";
+    const char* colon = indented ? ": " : ":";
+    std::string out = open + std::to_string(kVersion) + valuesOpen;
+    bool first = true;
+    for (const auto& [key, value] : values) {
+        out += first ? "" : ",";
+        out += entryIndent;
+        out += quotedForLog(key);
+        out += colon;
+        if (const auto* number = std::get_if<std::int32_t>(&value)) {
+            out += std::to_string(*number);
+        } else {
+            out += quotedForLog(std::get<std::string>(value));
+        }
+        first = false;
     }
-    nlohmann::ordered_json doc = {{"version", kVersion}, {"values", std::move(members)}};
-    return doc.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    if (indented && !values.empty()) {
+        out += "\n  ";
+    }
+    out += indented ? "}\n}\n" : "}}\n";
+    return out;
+}
+
+} // namespace
+
+std::string writeProfile(const ProfileValues& values) {
+    std::string text = documentOf(values, true);
+    return text.size() <= kMaxProfileBytes ? text : documentOf(values, false);
 }
 
 } // namespace sw

@@ -39,7 +39,7 @@ Runtime::Runtime(RuntimeConfig config)
         random_->seed(*config_.seed);
     }
     if (!config_.profile.empty()) {
-        profileOpen_ = prefs_->open(config_.profile, log_.get());
+        profileOpen_ = prefs_->open(config_.profile, log_.get(), config_.profileKeys);
     }
 }
 

@@ -280,6 +280,22 @@ Window::Open Window::open(const WindowOptions& options) {
 #if defined(__SANITIZE_ADDRESS__)
     pinLoadedLibraries();
 #endif
+    // Past what the GL can draw, the targets would fail to be made or quietly hold less than the window.
+    GLint maxRenderbuffer = 0, maxTexture = 0, maxViewport[2] = {0, 0};
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxRenderbuffer);
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, maxViewport);
+    int drawableWidth = 0, drawableHeight = 0;
+    SDL_GL_GetDrawableSize(impl->window, &drawableWidth, &drawableHeight);
+    const int maxWidth = std::min({maxRenderbuffer, maxTexture, maxViewport[0]});
+    const int maxHeight = std::min({maxRenderbuffer, maxTexture, maxViewport[1]});
+    if (drawableWidth > maxWidth || drawableHeight > maxHeight) {
+        Open tooLarge = fail(std::to_string(drawableWidth) + "x" + std::to_string(drawableHeight) +
+                             " pixels is more than this GL can draw (at most " + std::to_string(maxWidth) +
+                             "x" + std::to_string(maxHeight) + "); ask for a smaller --size");
+        tooLarge.sizeTooLarge = true;
+        return tooLarge;
+    }
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     impl->rendererName = renderer ? renderer : "?";
     if (options.vsync && !options.offscreen && SDL_GL_SetSwapInterval(-1) != 0) {
