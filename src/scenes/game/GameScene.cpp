@@ -130,7 +130,8 @@ Ship buildShip(Scene& scene) {
     auto& anim = model.addComponent<Animator>(art::shipMotion("sinking"));
     // The livery parts are white meshes; their materials start in the default colours.
     GameObject& hull = meshObject(model, "Hull", art::shipHull(), art::kWood);
-    hull.getComponent<MeshRenderer>()->setFootprint({.shadow = true, .wake = true});
+    hull.getComponent<MeshRenderer>()->setFootprint(
+        {.shadow = true, .blobCentre = art::kShipRigCentre, .blobSize = art::kShipRigSize, .wake = true});
     meshObject(model, "Trim", art::shipTrim());
     GameObject& mainSail = meshObject(model, "MainSail", art::shipMainSail(), art::kSailWhite);
     GameObject& jib = meshObject(model, "Jib", art::shipJib(), art::kSailWhite);
