@@ -56,5 +56,8 @@ inline constexpr Vec3 kFlagSize{0.2f, 2.6f, 0.95f};
 MeshRef beacon();
 MeshRef chartArrow();
 MeshRef chartRing();
+// The outpost's mark on the minimap, as the chart draws it: a dark anchor on a white disc (its material
+// gives the disc's colour) over a dark rim, the anchor's crown towards +z (north).
+MeshRef chartAnchor();
 
 } // namespace sw::art

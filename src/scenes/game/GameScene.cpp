@@ -92,6 +92,12 @@ GameObject& buildOutpost(Scene& scene) {
     outpost.addComponent<Collider>(ColliderDesc{
         .shape = Shape::Cylinder, .center = {0, 0.5f, 0}, .radius = 3.2f, .height = 3, .navObstacle = true});
     outpost.addComponent<Outpost>();
+    // From above the hut's roof is a red square at the end of the pier: the minimap shows the chart's
+    // outpost mark over it instead (over a voyage's ring too, which then rims it).
+    GameObject& mark = meshObject(outpost, "MinimapMark", art::chartAnchor(), kit::kButton);
+    mark.transform().setLocalPosition({0, 5, 0});
+    mark.getComponent<MeshRenderer>()->material().unlit = true;
+    mark.getComponent<MeshRenderer>()->setLayerMask(kMinimapLayer);
     // The hut, the flag and the pier are scenery the follow camera keeps clear of.
     outpost.addComponent<ViewBlocker>(std::vector<ViewBlocker::Box>{
         {.centre = art::kHutCentre, .size = art::kHutSize},
