@@ -29,6 +29,7 @@
 #include "scenes/presentation/ViewBlocker.h"
 #include "scenes/presentation/ReloadSweep.h"
 #include "scenes/presentation/SoundCues.h"
+#include "scenes/presentation/VoyageBeacon.h"
 #include "ship/HealthBar.h"
 #include "ship/Player.h"
 #include "trade/Outpost.h"
@@ -270,11 +271,34 @@ void buildHudLayout(GameSceneParts& parts) {
     layout.hud = &parts.hud;
     layout.portraitHint = &hint;
     layout.banners = parts.canvas.find("Banners");
+    // The market before the hold: the two open together, and a sale's banner belongs to the market.
+    layout.panels = {parts.player.storePanel, parts.player.MapUI, parts.player.voyageUI,
+                     parts.player.inventoyUI};
     if (GameObject* eye = parts.scene.find("MinimapCamera")) {
         layout.minimap = eye->getComponent<CornerView>();
     }
     if (GameObject* pause = parts.hud.find("PauseButton")) {
         layout.pauseButton = pause->getComponent<Button>();
+    }
+}
+
+// The voyage's pin and the enemy arrows lie under the controls: they keep clear of them instead.
+void keepMarksClearOfControls(GameSceneParts& parts) {
+    std::vector<Ref<GameObject>> controls;
+    for (const char* name : {"Stats", "PauseButton", "Joystick", "FireButton", "AimButton", "MapButton",
+                             "InventoryButton", "VoyageButton"}) {
+        if (GameObject* control = parts.hud.find(name)) {
+            controls.emplace_back(*control);
+        }
+    }
+    if (GameObject* minimap = parts.scene.find("MinimapCamera")) {
+        controls.emplace_back(*minimap);
+    }
+    if (GameObject* marks = parts.hud.find("Danger")) {
+        marks->getComponent<EnemyWatch>()->keepClearOf = controls;
+    }
+    if (GameObject* beacon = parts.scene.find("VoyageBeacon")) {
+        beacon->getComponent<VoyageBeacon>()->keepClearOf = controls;
     }
 }
 
@@ -351,6 +375,7 @@ void buildGameScene(Scene& scene) {
     buildTradeAndChart(parts);
     buildPauseAndLivery(parts);
     buildHudLayout(parts);
+    keepMarksClearOfControls(parts);
 }
 
 } // namespace sw

@@ -148,7 +148,8 @@ GameObject& buildMapPanel(GameObject& canvas, Player& player, Map& map) {
         image(chart, "GridZ" + std::to_string(k), centre({0, offset}, {kChartSize, 2}), Sprite::Rect,
               kSeaLine);
     }
-    image(chart, "Compass", topRight({-10, 10}, {56, 56}), Sprite::Compass, Color{1, 1, 1, 0.7f});
+    // In the picture's lower corner, clear of the panel's close mark and of banners over the chart.
+    image(chart, "Compass", bottomRight({-10, -10}, {56, 56}), Sprite::Compass, Color{1, 1, 1, 0.7f});
 
     GameObject& legend = group(panel, "Legend", bottomCentre({0, -14}, {560, 44}));
     auto& grid = legend.addComponent<GridLayout>();
