@@ -76,10 +76,14 @@ struct Footprint {
     // mesh): centre and size in the mesh's own frame turned by yaw degrees about its y.
     Vec3 blobCentre{}, blobSize{};
     float blobYaw = 0;
+    // How dark the blob is at its middle; 0: the renderer's own choice for its shape.
+    float blobStrength = 0;
     // A wake and bow foam behind it while its object (or an ancestor) moves.
     bool wake = false;
     // > 0: the sea foams against it in a ring of this radius, in its own frame's x units (a beach).
     float shore = 0;
+    // It is ground (an island): the blobs of what stands on it or near it lie on its surface.
+    bool ground = false;
 };
 
 class MeshRenderer : public Component {

@@ -27,6 +27,18 @@ constexpr float kSmallestPixels = 1.0f;
 constexpr float kShadowOverSea = 0.21f;
 // ...and just over the ground they fall on.
 constexpr float kShadowLift = 0.03f;
+// Where a blob finds its ground and its slope: its centre and this far out along each half-axis.
+constexpr float kShadowSample = 0.6f;
+// A caster whose top stands less than this over the surface (a hull going down) casts a fainter blob,
+// and none once under it.
+constexpr float kShadowSinkFade = 0.25f;
+// A blob stands for an upright caster: as one rolls over (a hull going down) its blob fades, from full
+// while its up axis stays this near the vertical (the cosine of its tilt) to none at the second.
+constexpr float kShadowUpright = 0.9f;
+constexpr float kShadowTipped = 0.3f;
+// The ground's grid: about this many metres between points, and at most this many points a side.
+constexpr float kGroundCell = 0.2f;
+constexpr int kGroundPoints = 64;
 // Slower than this a hull leaves no wake (metres per second).
 constexpr float kWakeSpeed = 0.3f;
 // How far over the water from the camera the sun's shadow map reaches (beyond it the fog takes over).
@@ -102,6 +114,8 @@ float largestScale(const Mat4& m) {
 struct Gathered {
     std::vector<const Camera*> cameras;
     std::vector<const MeshRenderer*> meshes;
+    // Meshes that are ground for the blobs.
+    std::vector<const MeshRenderer*> grounds;
     // Meshes whose footprint asks for a wake or surf (whether or not a camera sees them).
     std::vector<WakeDraw> wakes;
     std::vector<ShoreDraw> shores;
@@ -176,6 +190,9 @@ void gather(const Scene& scene, Gathered& g) {
                     if (r->footprint().wake || r->footprint().shore > 0) {
                         addFootprint(*r, g);
                     }
+                    if (r->footprint().ground) {
+                        g.grounds.push_back(r);
+                    }
                 }
             } else if (auto* ps = dynamic_cast<const ParticleSystem*>(p)) {
                 if (!ps->particles().empty()) {
@@ -220,9 +237,34 @@ void boundsOf(const Mesh& mesh, Vec3& centre, float& radius) {
     radius = (hi - lo).length() * 0.5f;
 }
 
-// The blob under a mesh: its footprint's box flattened onto the ground under it, pushed a little away
-// from the sun.
-ShadowDraw shadowOf(const MeshRenderer& r, const Mat4& model, Vec3 sunDirection) {
+// The ground's grids that are in use this frame, with their reach on the water.
+struct Ground {
+    const GroundGrid* grid;
+    Vec2 lo, hi;
+};
+
+// The surface at a point on the water: the highest ground there, or the water itself (height 0).
+float surfaceAt(const std::vector<Ground>& grounds, Vec2 p) {
+    float h = 0;
+    for (const Ground& g : grounds) {
+        if (p.x >= g.lo.x && p.y >= g.lo.y && p.x <= g.hi.x && p.y <= g.hi.y) {
+            h = std::max(h, g.grid->heightAt(p));
+        }
+    }
+    return h;
+}
+
+// Where a blob lies over a point: just over the crests on the water, just over the ground on land.
+float blobLevelAt(const std::vector<Ground>& grounds, Vec2 p) {
+    float h = surfaceAt(grounds, p);
+    return std::max(kShadowOverSea, h + kShadowLift);
+}
+
+// The blob under a mesh: its footprint's box flattened onto the surface under it (the water, or the
+// ground of an island, tilted with its slope), pushed a little away from the sun; fainter as the mesh
+// goes under the surface, and none once it is under. False: no blob.
+bool shadowOf(const MeshRenderer& r, const Mat4& model, Vec3 sunDirection, const std::vector<Ground>& grounds,
+              ShadowDraw& d) {
     const Footprint& f = r.footprint();
     Vec3 lo, hi;
     Quat turn = Quat::identity();
@@ -236,18 +278,45 @@ ShadowDraw shadowOf(const MeshRenderer& r, const Mat4& model, Vec3 sunDirection)
     Vec3 mid = turn * ((lo + hi) * 0.5f);
     Vec3 centre = model.transformPoint(mid);
     auto along = [&](Vec3 axis) { return model.transformPoint(mid + turn * axis) - centre; };
-    float height = std::fabs(along(Vec3::up()).y) * (hi.y - lo.y);
-    float base = centre.y - height * 0.5f;
-    float ground = base < kShadowOverSea ? kShadowOverSea : base + kShadowLift;
+    Vec3 right = along(Vec3::right()), up = along(Vec3::up()), forward = along(Vec3::forward());
+    // How far the box reaches above and below its centre, however the mesh is tipped.
+    Vec3 half = (hi - lo) * 0.5f;
+    float reach = std::fabs(right.y) * half.x + std::fabs(up.y) * half.y + std::fabs(forward.y) * half.z;
+    float base = centre.y - reach, top = centre.y + reach;
     Vec2 away = flat(sunDirection) * (1 / std::max(-sunDirection.y, 0.25f));
-    Vec2 at = flat(centre) + away * (height * 0.45f);
-    ShadowDraw d;
-    d.centre = {at.x, ground, at.y};
-    d.axisA = flat(along(Vec3::right())) * ((hi.x - lo.x) * (f.boxy ? 0.6f : 0.85f));
-    d.axisB = flat(along(Vec3::forward())) * ((hi.z - lo.z) * (f.boxy ? 0.6f : 0.8f));
+    Vec2 at = flat(centre) + away * (reach * 0.9f);
+    float above = top - surfaceAt(grounds, at);
+    if (above <= 0) {
+        return false;
+    }
+    d.axisA = flat(right) * ((hi.x - lo.x) * (f.boxy ? 0.6f : 0.85f));
+    d.axisB = flat(forward) * ((hi.z - lo.z) * (f.boxy ? 0.6f : 0.8f));
     d.boxy = f.boxy;
-    d.strength = f.boxy ? 0.4f : 0.55f;
-    return d;
+    float upright = std::fabs(up.y) / std::max(up.length(), 1e-6f);
+    float standing = std::clamp((upright - kShadowTipped) / (kShadowUpright - kShadowTipped), 0.0f, 1.0f);
+    float strength = f.blobStrength > 0 ? f.blobStrength : f.boxy ? 0.4f : 0.55f;
+    d.strength =
+        strength * std::min(above / kShadowSinkFade, 1.0f) * standing * standing * (3 - 2 * standing);
+    if (d.strength <= 0) {
+        return false;
+    }
+
+    // The surface's slope across the blob, from its heights out along both half-axes, and the plane set
+    // so that no part of the blob sinks under the samples (nor under the mesh's own base, when that
+    // stands on something that is not marked as ground).
+    Vec2 a = d.axisA * kShadowSample, b = d.axisB * kShadowSample;
+    float riseA = (blobLevelAt(grounds, at + a) - blobLevelAt(grounds, at - a)) * 0.5f;
+    float riseB = (blobLevelAt(grounds, at + b) - blobLevelAt(grounds, at - b)) * 0.5f;
+    float det = a.x * b.y - a.y * b.x;
+    d.slope = std::fabs(det) > 1e-6f
+                  ? Vec2{(riseA * b.y - riseB * a.y) / det, (a.x * riseB - b.x * riseA) / det}
+                  : Vec2{};
+    float level = base + kShadowLift;
+    for (Vec2 o : {Vec2{}, a, a * -1, b, b * -1}) {
+        level = std::max(level, blobLevelAt(grounds, at + o) - (d.slope.x * o.x + d.slope.y * o.y));
+    }
+    d.centre = {at.x, level, at.y};
+    return true;
 }
 
 // Opaque meshes draw in any order under the depth test: those drawn alike go together.
@@ -273,7 +342,8 @@ void batch(std::vector<MeshDraw>& draws, std::vector<MeshBatch>& batches) {
 // `clearance` > 0: a mesh wholly within it of the camera is left out, and one that reaches into it casts
 // no blob (it is cut away at the lens, and its blob would lie round the camera, seen edge on).
 void addMeshes(const Gathered& g, unsigned cullMask, const Frustum& frustum, const PixelScale& pixels,
-               bool blobs, Vec3 sunDirection, float clearance, CameraView& v) {
+               bool blobs, Vec3 sunDirection, const std::vector<Ground>& grounds, float clearance,
+               CameraView& v) {
     for (const MeshRenderer* r : g.meshes) {
         if ((r->layerMask() & cullMask) == 0) {
             continue;
@@ -292,8 +362,9 @@ void addMeshes(const Gathered& g, unsigned cullMask, const Frustum& frustum, con
             continue;
         }
         bool reachesClearance = clearance > 0 && dist - worldRadius < clearance;
-        if (blobs && r->footprint().shadow && !reachesClearance) {
-            v.shadows.push_back(shadowOf(*r, model, sunDirection));
+        if (ShadowDraw blob; blobs && r->footprint().shadow && !reachesClearance &&
+                             shadowOf(*r, model, sunDirection, grounds, blob)) {
+            v.shadows.push_back(blob);
         }
         bool distant = r->distantMesh() && across < r->distantBelow();
         MeshDraw d{distant ? r->distantMesh() : r->mesh(), model, r->material().color, r->material().unlit,
@@ -598,6 +669,110 @@ Mat4 sunView(Vec3 sunDirection, Vec2 centre, float radius, float top, int size, 
     return m;
 }
 
+void rasterGround(MeshRef mesh, const Mat4& model, GroundGrid& grid) {
+    grid.mesh = std::move(mesh);
+    grid.model = model;
+    const Mesh& m = *grid.mesh;
+    std::vector<Vec3> world(m.vertices.size());
+    Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+    for (std::size_t i = 0; i < world.size(); ++i) {
+        world[i] = model.transformPoint(m.vertices[i].position);
+        lo = {std::min(lo.x, world[i].x), std::min(lo.y, world[i].z)};
+        hi = {std::max(hi.x, world[i].x), std::max(hi.y, world[i].z)};
+    }
+    float span = world.empty() ? 0 : std::max(hi.x - lo.x, hi.y - lo.y);
+    grid.points = std::clamp(static_cast<int>(std::ceil(span / kGroundCell)) + 1, 2, kGroundPoints);
+    grid.cell = std::max(span / static_cast<float>(grid.points - 1), 1e-3f);
+    grid.origin = world.empty() ? Vec2{} : lo;
+    grid.heights.assign(static_cast<std::size_t>(grid.points * grid.points), kNoGround);
+    std::size_t corners = m.indices.empty() ? world.size() : m.indices.size();
+    auto corner = [&](std::size_t k) { return world[m.indices.empty() ? k : m.indices[k]]; };
+    // Each triangle sets the points under it to its height there, where that is the highest yet.
+    for (std::size_t k = 0; k + 2 < corners; k += 3) {
+        Vec3 p = corner(k), q = corner(k + 1), r = corner(k + 2);
+        float det = (q.x - p.x) * (r.z - p.z) - (r.x - p.x) * (q.z - p.z);
+        if (std::fabs(det) < 1e-9f) {
+            continue;
+        }
+        auto first = [&](float v, float o) {
+            return std::max(0, static_cast<int>(std::ceil((v - o) / grid.cell - 1e-4f)));
+        };
+        auto last = [&](float v, float o) {
+            return std::min(grid.points - 1, static_cast<int>(std::floor((v - o) / grid.cell + 1e-4f)));
+        };
+        int x0 = first(std::min({p.x, q.x, r.x}), grid.origin.x),
+            x1 = last(std::max({p.x, q.x, r.x}), grid.origin.x);
+        int z0 = first(std::min({p.z, q.z, r.z}), grid.origin.y),
+            z1 = last(std::max({p.z, q.z, r.z}), grid.origin.y);
+        for (int iz = z0; iz <= z1; ++iz) {
+            for (int ix = x0; ix <= x1; ++ix) {
+                float x = grid.origin.x + static_cast<float>(ix) * grid.cell;
+                float z = grid.origin.y + static_cast<float>(iz) * grid.cell;
+                float u = ((x - p.x) * (r.z - p.z) - (r.x - p.x) * (z - p.z)) / det;
+                float w = ((q.x - p.x) * (z - p.z) - (x - p.x) * (q.z - p.z)) / det;
+                const float e = -1e-4f;
+                if (u < e || w < e || u + w > 1 - e) {
+                    continue;
+                }
+                float& h = grid.heights[static_cast<std::size_t>(iz * grid.points + ix)];
+                h = std::max(h, p.y + u * (q.y - p.y) + w * (r.y - p.y));
+            }
+        }
+    }
+}
+
+float GroundGrid::heightAt(Vec2 p) const {
+    if (points < 2) {
+        return kNoGround;
+    }
+    float fx = (p.x - origin.x) / cell, fz = (p.y - origin.y) / cell;
+    float last = static_cast<float>(points - 1);
+    if (!(fx >= 0 && fz >= 0 && fx <= last && fz <= last)) {
+        return kNoGround;
+    }
+    int ix = std::min(static_cast<int>(fx), points - 2), iz = std::min(static_cast<int>(fz), points - 2);
+    float tx = fx - static_cast<float>(ix), tz = fz - static_cast<float>(iz);
+    auto h = [&](int x, int z) { return heights[static_cast<std::size_t>(z * points + x)]; };
+    float near = h(ix, iz) + (h(ix + 1, iz) - h(ix, iz)) * tx;
+    float far = h(ix, iz + 1) + (h(ix + 1, iz + 1) - h(ix, iz + 1)) * tx;
+    return near + (far - near) * tz;
+}
+
+namespace {
+
+// The grids of this frame's ground meshes: those kept from the last build where mesh and placement are
+// the same, new ones for the rest; the grids of ground that has gone or moved are dropped.
+std::vector<Ground> groundsOf(const Gathered& g, std::vector<GroundGrid>& kept) {
+    for (GroundGrid& grid : kept) {
+        grid.used = false;
+    }
+    std::vector<std::size_t> live;
+    for (const MeshRenderer* r : g.grounds) {
+        Mat4 model = r->transform().localToWorld();
+        auto same = [&](const GroundGrid& grid) {
+            return grid.mesh == r->mesh() &&
+                   std::equal(std::begin(grid.model.m), std::end(grid.model.m), model.m);
+        };
+        auto it = std::find_if(kept.begin(), kept.end(), same);
+        if (it == kept.end()) {
+            kept.emplace_back();
+            rasterGround(r->mesh(), model, kept.back());
+            it = kept.end() - 1;
+        }
+        it->used = true;
+    }
+    std::erase_if(kept, [](const GroundGrid& grid) { return !grid.used; });
+    std::vector<Ground> grounds;
+    grounds.reserve(kept.size());
+    for (const GroundGrid& grid : kept) {
+        float span = grid.cell * static_cast<float>(grid.points - 1);
+        grounds.push_back({&grid, grid.origin, grid.origin + Vec2{span, span}});
+    }
+    return grounds;
+}
+
+} // namespace
+
 std::size_t RenderList::meshDraws() const {
     std::size_t n = 0;
     for (const CameraView& v : cameras) {
@@ -613,6 +788,8 @@ void buildRenderList(const Scene& scene, double seconds, const RenderTarget& tar
     const Environment& env = g.environment ? *g.environment : kDefaultEnvironment;
     out.light = lightingOf(env);
     out.seconds = seconds;
+    const std::vector<Ground> grounds =
+        target.shadows == ShadowKind::Blob ? groundsOf(g, out.grounds) : std::vector<Ground>{};
     out.cameras.resize(g.cameras.size());
     for (std::size_t i = 0; i < g.cameras.size(); ++i) {
         const Camera& cam = *g.cameras[i];
@@ -656,7 +833,7 @@ void buildRenderList(const Scene& scene, double seconds, const RenderTarget& tar
         // Shadows belong to a view across the world, not to a chart-like top view.
         ShadowKind shadows = v.ortho ? ShadowKind::Off : target.shadows;
         addMeshes(g, d.cullMask, Frustum(v.viewProj), pixels, shadows == ShadowKind::Blob,
-                  out.light.sunDirection, v.clearance, v);
+                  out.light.sunDirection, grounds, v.clearance, v);
         if (shadows == ShadowKind::Map) {
             addShadowMap(g, d.cullMask, out.light.sunDirection, v);
         }

@@ -88,13 +88,35 @@ struct SeaDraw {
     std::vector<ShoreDraw> shores;
 };
 
-// A soft dark patch on the surface under a mesh: its centre and its two half-axes on the ground.
+// A soft dark patch on the surface under a mesh: its centre and its two half-axes on the ground, and
+// the ground's rise per metre along world x and z (a blob on a slope of an island tilts with it).
 struct ShadowDraw {
     Vec3 centre;
     Vec2 axisA, axisB;
+    Vec2 slope;
     float strength = 0.4f;
     bool boxy = false;
 };
+
+// The ground the blobs lie on: the heights of one mesh whose footprint says it is ground, on a grid of
+// points over the water, worked out once for the mesh and its placement and kept while both stay.
+struct GroundGrid {
+    MeshRef mesh;
+    Mat4 model;
+    // The grid's first point on the water, the metres between points, and the points along each side.
+    Vec2 origin;
+    float cell = 1;
+    int points = 0;
+    // Row by row from -z; kNoGround where the mesh does not cover the point.
+    std::vector<float> heights;
+    bool used = false;
+    // The surface's height at a point on the water, between grid points; kNoGround off the mesh.
+    float heightAt(Vec2 p) const;
+};
+inline constexpr float kNoGround = -100;
+
+// `grid` for `mesh` placed by `model`: its highest surface at each point.
+void rasterGround(MeshRef mesh, const Mat4& model, GroundGrid& grid);
 
 // The sun's shadow map of a view: an orthographic view along the sun over the play area around the
 // camera, whose depths the lit meshes and the sea compare themselves against.
@@ -160,6 +182,8 @@ struct RenderList {
     // Drives the waves.
     double seconds = 0;
     std::vector<CameraView> cameras;
+    // The ground under the scene's blobs, kept from one build to the next while it stays in place.
+    std::vector<GroundGrid> grounds;
     std::size_t meshDraws() const;
 };
 

@@ -361,4 +361,36 @@ MeshRef chartRing() {
     return mesh;
 }
 
+MeshRef chartAnchor() {
+    static const MeshRef mesh = [] {
+        const Color dark = Color::rgb8(20, 24, 34);
+        MeshBuilder b;
+        b.cylinder(1.9f, 0.1f, 24, dark);
+        b.cylinder(1.65f, 0.1f, 24, Color::white(), {.position = {0, 0.05f, 0}});
+        // The anchor, flat on the disc: ring, stock, shank and the arms curving up to their flukes.
+        const float y = 0.1f;
+        b.cylinder(0.26f, 0.1f, 12, dark, {.position = {0, y, 0.95f}});
+        b.cylinder(0.12f, 0.1f, 10, Color::white(), {.position = {0, y + 0.02f, 0.95f}});
+        b.box({1.0f, 0.1f, 0.16f}, dark, {.position = {0, y, 0.5f}});
+        b.box({0.18f, 0.1f, 1.6f}, dark, {.position = {0, y, -0.1f}});
+        const int pieces = 7;
+        const float radius = 0.78f, low = -0.2f;
+        for (int k = 0; k < pieces; ++k) {
+            // From one side round the bottom to the other, the middle piece under the shank.
+            float a = (200.0f + 140.0f * (static_cast<float>(k) + 0.5f) / pieces) * kDegToRad;
+            Vec3 at{radius * std::cos(a), y, low + radius * std::sin(a)};
+            float along = 90 - a / kDegToRad;
+            b.box({0.36f, 0.1f, 0.16f}, dark, {.position = at, .rotation = Quat::euler(0, along, 0)});
+        }
+        for (float side : {-1.0f, 1.0f}) {
+            float a = (side < 0 ? 200.0f : 340.0f) * kDegToRad;
+            Vec3 tip{radius * std::cos(a), y, low + radius * std::sin(a)};
+            b.triangle(tip + Vec3{0, 0, 0.34f}, tip + Vec3{-0.2f * side, 0, -0.08f},
+                       tip + Vec3{0.2f * side, 0, -0.08f}, dark, true);
+        }
+        return b.build();
+    }();
+    return mesh;
+}
+
 } // namespace sw::art

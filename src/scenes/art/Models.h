@@ -14,6 +14,9 @@ MeshRef shipMainSail(); // livery
 MeshRef shipJib();      // livery
 MeshRef shipCannon();   // livery: the barrel
 MeshRef shipFlag();
+// The ship with its rig as a box in its own frame: its blob shadow falls from the sails as well.
+inline constexpr Vec3 kShipRigCentre{0, 1.0f, 0.05f};
+inline constexpr Vec3 kShipRigSize{1.3f, 2.7f, 2.4f};
 
 // An enemy ship: dark hull, red sails.
 MeshRef enemyShip();
@@ -53,5 +56,8 @@ inline constexpr Vec3 kFlagSize{0.2f, 2.6f, 0.95f};
 MeshRef beacon();
 MeshRef chartArrow();
 MeshRef chartRing();
+// The outpost's mark on the minimap, as the chart draws it: a dark anchor on a white disc (its material
+// gives the disc's colour) over a dark rim, the anchor's crown towards +z (north).
+MeshRef chartAnchor();
 
 } // namespace sw::art

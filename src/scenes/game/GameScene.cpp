@@ -34,6 +34,7 @@
 #include "scenes/presentation/SinkingMoment.h"
 #include "scenes/presentation/SoundCues.h"
 #include "scenes/presentation/ViewBlocker.h"
+#include "scenes/presentation/VoyageBeacon.h"
 #include "ship/HealthBar.h"
 #include "ship/Player.h"
 #include "trade/Outpost.h"
@@ -97,6 +98,12 @@ GameObject& buildOutpost(Scene& scene) {
     outpost.addComponent<Collider>(ColliderDesc{
         .shape = Shape::Cylinder, .center = {0, 0.5f, 0}, .radius = 3.2f, .height = 3, .navObstacle = true});
     outpost.addComponent<Outpost>();
+    // From above the hut's roof is a red square at the end of the pier: the minimap shows the chart's
+    // outpost mark over it instead (over a voyage's ring too, which then rims it).
+    GameObject& mark = meshObject(outpost, "MinimapMark", art::chartAnchor(), kit::kButton);
+    mark.transform().setLocalPosition({0, 5, 0});
+    mark.getComponent<MeshRenderer>()->material().unlit = true;
+    mark.getComponent<MeshRenderer>()->setLayerMask(kMinimapLayer);
     // The hut, the flag and the pier are scenery the follow camera keeps clear of.
     outpost.addComponent<ViewBlocker>(std::vector<ViewBlocker::Box>{
         {.centre = art::kHutCentre, .size = art::kHutSize},
@@ -135,7 +142,8 @@ Ship buildShip(Scene& scene) {
     auto& anim = model.addComponent<Animator>(art::shipMotion("sinking"));
     // The livery parts are white meshes; their materials start in the default colours.
     GameObject& hull = meshObject(model, "Hull", art::shipHull(), art::kWood);
-    hull.getComponent<MeshRenderer>()->setFootprint({.shadow = true, .wake = true});
+    hull.getComponent<MeshRenderer>()->setFootprint(
+        {.shadow = true, .blobCentre = art::kShipRigCentre, .blobSize = art::kShipRigSize, .wake = true});
     meshObject(model, "Trim", art::shipTrim());
     GameObject& mainSail = meshObject(model, "MainSail", art::shipMainSail(), art::kSailWhite);
     GameObject& jib = meshObject(model, "Jib", art::shipJib(), art::kSailWhite);
@@ -282,19 +290,44 @@ Hud buildHud(Scene& scene, Player& player) {
     return {canvasObject, hud, sunk, minimap};
 }
 
-// Last, so that the portrait hint covers everything, the pause panel included.
+// Last, so that the portrait hint covers everything, the pause panel included. The guide comes after
+// the display's layout, so that it places its hint where the layout has put the banners this frame.
 void buildHudLayout(GameSceneParts& parts) {
     using namespace kit;
-    screenFit(parts.canvas);
     // On the canvas, which stays active: the pause panel hides the display itself.
     auto& layout = parts.canvas.addComponent<HudLayout>();
     layout.hud = &parts.hud;
     layout.banners = parts.canvas.find("Banners");
+    // The market before the hold: the two open together, and a sale's banner belongs to the market.
+    layout.panels = {parts.player.storePanel, parts.player.MapUI, parts.player.voyageUI,
+                     parts.player.inventoyUI};
     if (GameObject* eye = parts.scene.find("MinimapCamera")) {
         layout.minimap = eye->getComponent<CornerView>();
     }
     if (GameObject* pause = parts.hud.find("PauseButton")) {
         layout.pauseButton = pause->getComponent<Button>();
+    }
+    buildGuide(parts);
+    screenFit(parts.canvas);
+}
+
+// The voyage's pin and the enemy arrows lie under the controls: they keep clear of them instead.
+void keepMarksClearOfControls(GameSceneParts& parts) {
+    std::vector<Ref<GameObject>> controls;
+    for (const char* name : {"Stats", "PauseButton", "Joystick", "FireButton", "AimButton", "MapButton",
+                             "InventoryButton", "VoyageButton"}) {
+        if (GameObject* control = parts.hud.find(name)) {
+            controls.emplace_back(*control);
+        }
+    }
+    if (GameObject* minimap = parts.scene.find("MinimapCamera")) {
+        controls.emplace_back(*minimap);
+    }
+    if (GameObject* marks = parts.hud.find("Danger")) {
+        marks->getComponent<EnemyWatch>()->keepClearOf = controls;
+    }
+    if (GameObject* beacon = parts.scene.find("VoyageBeacon")) {
+        beacon->getComponent<VoyageBeacon>()->keepClearOf = controls;
     }
 }
 
@@ -376,8 +409,8 @@ void buildGameScene(Scene& scene) {
                          outpost, ship.sails, ship.cannon, ship.hull,  hud.minimapArea};
     buildTradeAndChart(parts);
     buildPauseAndLivery(parts);
-    buildGuide(parts);
     buildHudLayout(parts);
+    keepMarksClearOfControls(parts);
 }
 
 } // namespace sw

@@ -52,8 +52,9 @@ TemplateRef islandTemplate() {
             {.centre = (mesh->boundsMin + mesh->boundsMax) * 0.5f, .size = mesh->boundsMax - mesh->boundsMin}});
     });
     auto palm = makeTemplate("Palm", [](GameObject& root) {
+        // Light falls through the fronds: a palm's blob is fainter, so a grove does not turn black.
         root.addComponent<MeshRenderer>(art::palm())
-            .setFootprint({.shadow = true})
+            .setFootprint({.shadow = true, .blobStrength = 0.3f})
             .setDistantMesh(art::distantPalm(), art::kPalmDistantBelow);
         root.addComponent<ViewBlocker>(
             std::vector<ViewBlocker::Box>{{.centre = art::kPalmTrunkCentre, .size = art::kPalmTrunkSize},
@@ -66,7 +67,8 @@ TemplateRef islandTemplate() {
         GameObject& body = root.createChild("Body");
         body.setTag(names::kLand);
         body.transform().setLocalRotation(Quat::euler(-90, 0, 0));
-        body.addComponent<MeshRenderer>(art::islandBody()).setFootprint({.shore = art::kIslandShore});
+        body.addComponent<MeshRenderer>(art::islandBody())
+            .setFootprint({.shore = art::kIslandShore, .ground = true});
         body.addComponent<Collider>(ColliderDesc{.shape = Shape::Cylinder, .radius = 0.8f, .height = 1.0f,
                                                  .axis = 2, .navObstacle = true});
         auto& dressing = root.addComponent<IslandRendered>();

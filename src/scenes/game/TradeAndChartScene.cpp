@@ -21,6 +21,7 @@
 #include "scenes/presentation/DeckLayout.h"
 #include "scenes/presentation/DeckPurse.h"
 #include "scenes/presentation/HeadingMark.h"
+#include "scenes/presentation/HoldNotes.h"
 #include "scenes/presentation/VoyageBeacon.h"
 #include "ship/Player.h"
 #include "trade/Inventory.h"
@@ -147,7 +148,8 @@ GameObject& buildMapPanel(GameObject& canvas, Player& player, Map& map) {
         image(chart, "GridZ" + std::to_string(k), centre({0, offset}, {kChartSize, 2}), Sprite::Rect,
               kSeaLine);
     }
-    image(chart, "Compass", topRight({-10, 10}, {56, 56}), Sprite::Compass, Color{1, 1, 1, 0.7f});
+    // In the picture's lower corner, clear of the panel's close mark and of banners over the chart.
+    image(chart, "Compass", bottomRight({-10, -10}, {56, 56}), Sprite::Compass, Color{1, 1, 1, 0.7f});
 
     GameObject& legend = group(panel, "Legend", bottomCentre({0, -14}, {560, 44}));
     auto& grid = legend.addComponent<GridLayout>();
@@ -228,9 +230,34 @@ GameObject& buildInventoryPanel(GameObject& canvas, Player& player, Inventory& i
     grid.cellSize = {96, 96}; // five to a row, four rows in view
     grid.spacing = {14, 14};
     grid.padding = {13, 13};
-    label(panel, "Hint", bottomCentre({0, -16}, {430, 36}),
-          "Planks mend the hull. Chests sell at the outpost.", 20, Align::Centre, kTextDim);
+    GameObject& hint =
+        label(panel, "Hint", bottomCentre({0, -16}, {430, 36}),
+              "Planks mend the hull. Chests sell at the outpost.", 20, Align::Centre, kTextDim);
     closeButton(panel, player, "XButton");
+
+    // Over the grid while it holds nothing; the grid lays out only the items.
+    GameObject& empty = group(panel, "EmptyHold", inset(kDeckInset, kDeckContentTop, kDeckInset, 56));
+    image(empty, "Icon", centre({0, -44}, {96, 84}), Sprite::Chest, Color{1, 1, 1, 0.22f});
+    label(empty, "Words", centre({0, 22}, {440, 44}), HoldNotes::kEmptyWords, 30, Align::Centre)
+        .getComponent<Text>()
+        ->bold = true;
+    label(empty, "Hint", centre({0, 62}, {440, 32}), HoldNotes::kEmptyHint, 21, Align::Centre, kTextDim);
+    // In the hint's place for a moment after a chest is pressed away from the outpost.
+    GameObject& note = group(panel, "SellNote", bottomCentre({0, -12}, {440, 40}));
+    auto& noteBack = note.addComponent<Image>(kHudBacking, Sprite::Rounded, 20);
+    noteBack.catchesPointer = false;
+    noteBack.outline = 2;
+    noteBack.outlineColor = kGold;
+    image(note, "Icon", at({0, 0.5f}, {12, 0}, {32, 28}), Sprite::Chest, kGold);
+    label(note, "Words", inset(50, 2, 14, 2), HoldNotes::kSellWords, 22, Align::Centre, kGold)
+        .getComponent<Text>()
+        ->bold = true;
+    note.setActive(false);
+    auto& notes = panel.addComponent<HoldNotes>();
+    notes.items = &hold;
+    notes.empty = &empty;
+    notes.hint = &hint;
+    notes.sellNote = &note;
 
     inventory.inventoryBackground = &hold;
     for (int kind = 0; kind < OutpostStore::ChestKinds; ++kind) {

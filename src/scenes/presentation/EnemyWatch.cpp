@@ -8,6 +8,7 @@
 #include "enemies/EnemyCombat.h"
 #include "platform/Render.h"
 #include "platform/Runtime.h"
+#include "scenes/presentation/KeepClear.h"
 #include "scenes/presentation/Overlay.h"
 #include "scenes/presentation/ScreenPoint.h"
 #include "platform/Time.h"
@@ -42,6 +43,7 @@ void EnemyWatch::onFrame() {
     }
     Vec2 canvasSize = runtime().ui().canvasSize();
     Vec3 shipAt = ship->transform().position();
+    std::vector<Rect> keepOut;
     for (std::size_t k = 0; k < marks.size(); ++k) {
         const Marks& m = marks[k];
         GameObject* enemy = k < Map::enemies.size() ? Map::enemies[k].get() : nullptr;
@@ -86,6 +88,19 @@ void EnemyWatch::onFrame() {
         if (chasing && !inView) {
             Vec2 tip = edgePoint(hull.direction, canvasSize, edgeInset);
             Vec2 d = hull.direction;
+            // The arrow's reach from its middle once turned along d.
+            Vec2 half{};
+            if (const GameObject* a = m.arrow.get()) {
+                if (const auto* rect = a->getComponent<RectTransform>()) {
+                    Vec2 s = rect->desc.size * 0.5f;
+                    half = {s.x * std::fabs(d.y) + s.y * std::fabs(d.x),
+                            s.x * std::fabs(d.x) + s.y * std::fabs(d.y)};
+                }
+            }
+            if (keepOut.empty()) {
+                keepOut = controlRects(keepClearOf, canvasSize);
+            }
+            tip = keepClear(tip, half, keepOut, runtime().ui().safeArea());
             overlay::placeAt(m.arrow, tip, std::atan2(d.x, -d.y) / kDegToRad);
         }
     }

@@ -32,6 +32,8 @@ public:
     std::vector<Marks> marks;
     Ref<GameObject> cue;
     Ref<GameObject> hitMarker;
+    // The heads-up display's controls (and the minimap's camera) the edge arrows keep clear of.
+    std::vector<Ref<GameObject>> keepClearOf;
 
     // A full-health enemy has this much health (its bar hides at full health).
     float fullHealth = 100;

@@ -410,8 +410,14 @@ std::vector<Rect> Guide::obstacles() const {
         for (GameObject* one : column->transform().children()) {
             showing += one->activeSelf() ? 1 : 0;
         }
-        if (grid && showing > 0) {
-            Rect r = rectOf(*column);
+        const auto* placed = column->getComponent<RectTransform>();
+        if (grid && placed && showing > 0) {
+            // Where the column lies this frame: the display's layout moves it into an open deck panel and
+            // out again after the last layout pass.
+            Vec2 size = runtime().ui().canvasSize();
+            RectTransform fresh(placed->desc);
+            fresh.layout({0, 0, size.x, size.y});
+            Rect r = fresh.rect();
             float tall = grid->padding.y + showing * (grid->cellSize.y + grid->spacing.y);
             out.push_back({r.x, r.y, r.w, tall});
         }

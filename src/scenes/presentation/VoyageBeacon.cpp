@@ -6,6 +6,7 @@
 #include "chart/Map.h"
 #include "platform/Render.h"
 #include "platform/Runtime.h"
+#include "scenes/presentation/KeepClear.h"
 #include "scenes/presentation/Overlay.h"
 #include "scenes/presentation/ScreenPoint.h"
 #include "trade/Voyage.h"
@@ -70,6 +71,11 @@ void VoyageBeacon::follow() {
     if (!s.inFront || !onCanvas(spot, size, edgeInset)) {
         spot = edgePoint(s.direction, size, edgeInset);
     }
+    Vec2 half{};
+    if (const auto* rect = p->getComponent<RectTransform>()) {
+        half = rect->desc.size * 0.5f;
+    }
+    spot = keepClear(spot, half, controlRects(keepClearOf, size), runtime().ui().safeArea());
     overlay::placeAt(pin, spot);
     tint(*p, c);
 }

@@ -24,6 +24,8 @@ public:
     // The pin on the heads-up display (hidden with it) and the children that draw the beacon.
     Ref<GameObject> pin;
     Ref<GameObject> marks;
+    // The heads-up display's controls (and the minimap's camera) the pin keeps clear of.
+    std::vector<Ref<GameObject>> keepClearOf;
     Color waypointColor = Color::rgb8(255, 210, 64);
     Color outpostColor = Color::rgb8(120, 230, 140);
     // The pin keeps this far inside the canvas edges, and floats this high over the goal.

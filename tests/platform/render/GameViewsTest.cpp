@@ -9,6 +9,7 @@
 
 #include "chart/Map.h"
 #include "app/Paths.h"
+#include "platform/Render.h"
 #include "platform/Window.h"
 #include "support/Harness.h"
 #include "support/Sailing.h"
@@ -108,6 +109,31 @@ TEST(GameViews, MainViewAndMinimapShowTheSameAtEveryQuality) {
     }
 }
 
+// From above, the hut's roof at the end of the pier is a red square: over it the minimap shows the
+// outpost's amber mark, as the chart does, and the main view does not.
+TEST(GameViews, TheMinimapShowsTheOutpostsMarkOverTheHut) {
+    GameScreen screen({});
+    ASSERT_TRUE(screen.window) << screen.error;
+    screen.frame();
+    Pixels p = screen.frame();
+    test::Harness& h = screen.harness;
+    const GameObject& eye = h.object("MinimapCamera");
+    const CameraDesc& d = eye.getComponent<Camera>()->desc();
+    float x0 = d.viewport.x * kWidth, y0 = d.viewport.y * kHeight, side = d.viewport.h * kHeight;
+    float perMetre = side / (2 * d.orthographicHalfHeight);
+    Vec3 eyeAt = eye.transform().position(), hut = h.object("Outpost").transform().position();
+    // A metre and a third east of the hut's middle: on the mark's disc, beside its anchor.
+    int px = static_cast<int>(x0 + d.viewport.w * kWidth * 0.5f + (hut.x + 1.3f - eyeAt.x) * perMetre);
+    int py = static_cast<int>(y0 + side * 0.5f - (hut.z - eyeAt.z) * perMetre);
+    ASSERT_GT(px, x0);
+    ASSERT_GT(py, y0);
+    Color c = mean(p, px - 1, py - 1, 3, 3);
+    EXPECT_GT(c.r, 0.8f);
+    EXPECT_NEAR(c.g, 0.7f, 0.12f) << "amber, not the roof's red";
+    EXPECT_LT(c.b, 0.4f);
+    unsigned seen = h.object("Outpost/MinimapMark").getComponent<MeshRenderer>()->layerMask();
+    EXPECT_EQ(seen & h.object("MainCamera").getComponent<Camera>()->desc().cullMask, 0u);
+}
 
 TEST(GameViews, AFightTakesAtMostSixtyDrawCallsAFrame) {
     GameScreen screen({});

@@ -198,6 +198,94 @@ TEST(RenderList, AViewWithANearClearanceLeavesOutWhatLiesWithinItAndTheBlobsOfWh
     EXPECT_EQ(list.cameras[0].shadows.size(), 3u);
 }
 
+// A hill of ground 2 m high and 8 m across its foot with a post reaching a metre into it, as a palm
+// reaches into its island; and hulls at sea: afloat, heeled 40 degrees, rolled onto their side, going
+// under and gone under.
+void groundAndHulls(Scene& scene) {
+    twoViews(scene);
+    GameObject& hill =
+        meshAt(scene, "Hill", MeshBuilder().cone(4, 2, 24, Color::white(), {.position = {0, 1, 0}}).build(),
+               {0, 0, 20});
+    hill.getComponent<MeshRenderer>()->setFootprint({.ground = true});
+    meshAt(scene, "Post", MeshBuilder().box({0.6f, 4, 0.6f}, Color::white()).build(), {1.5f, 1, 20})
+        .getComponent<MeshRenderer>()
+        ->setFootprint({.shadow = true});
+    struct Hull {
+        const char* name;
+        float x, y, roll;
+    };
+    for (Hull hull : {Hull{"Afloat", -8, 0.2f, 0}, Hull{"Heeled", -4, 0.2f, 40}, Hull{"Rolled", 4, -0.2f, 80},
+                      Hull{"GoingUnder", 8, -0.4f, 0}, Hull{"Sunk", 12, -1, 0}}) {
+        GameObject& o = meshAt(scene, hull.name, MeshBuilder().box({1.2f, 1, 3}, Color::white()).build(),
+                               {hull.x, hull.y, 14});
+        o.transform().setRotation(Quat::euler(0, 30, hull.roll));
+        o.getComponent<MeshRenderer>()->setFootprint({.shadow = true});
+    }
+}
+
+// The blob whose centre lies nearest `near` on the water, or null.
+const ShadowDraw* blobNear(const CameraView& v, Vec2 near, float within = 2.5f) {
+    const ShadowDraw* best = nullptr;
+    for (const ShadowDraw& s : v.shadows) {
+        float d = (Vec2{s.centre.x, s.centre.z} - near).length();
+        if (d < within && (!best || d < (Vec2{best->centre.x, best->centre.z} - near).length())) {
+            best = &s;
+        }
+    }
+    return best;
+}
+
+TEST(RenderList, BlobsLieOnTheGroundTheirCastersStandInAndFadeWithAHullThatRollsOverOrGoesUnder) {
+    test::Harness h(test::Harness::bare());
+    h.loadFixture(groundAndHulls);
+    RenderList list;
+    buildRenderList(h.scene(), 0, {1280, 720, 1}, list);
+    const CameraView& main = view(list, false);
+
+    // The post's blob lies on the hill's slope, not on the water inside the hill, and tilts with it.
+    const ShadowDraw* post = blobNear(main, {1.5f, 20});
+    ASSERT_TRUE(post);
+    Vec2 out = Vec2{post->centre.x, post->centre.z} - Vec2{0, 20};
+    float r = out.length();
+    ASSERT_LT(r, 3.5f);
+    EXPECT_NEAR(post->centre.y, 2 * (1 - r / 4) + 0.03f, 0.03f) << "just over the hill where it lies";
+    EXPECT_NEAR(post->slope.x, -0.5f * out.x / r, 0.05f) << "rising towards the top";
+    EXPECT_NEAR(post->slope.y, -0.5f * out.y / r, 0.05f);
+
+    // A hull afloat lies over the crests at full strength; heeled, fainter; on its side or under the
+    // water, none at all (a sinking hull beside the aiming view drew a long wedge across the sea).
+    const ShadowDraw* afloat = blobNear(main, {-8, 14});
+    const ShadowDraw* heeled = blobNear(main, {-4, 14});
+    const ShadowDraw* goingUnder = blobNear(main, {8, 14});
+    ASSERT_TRUE(afloat && heeled && goingUnder);
+    EXPECT_NEAR(afloat->centre.y, 0.21f, 1e-3f);
+    EXPECT_EQ(afloat->slope, Vec2{});
+    EXPECT_GT(heeled->strength, 0.1f);
+    EXPECT_LT(heeled->strength, afloat->strength);
+    EXPECT_GT(goingUnder->strength, 0);
+    EXPECT_LT(goingUnder->strength, afloat->strength) << "only a hand's breadth still over the water";
+    EXPECT_FALSE(blobNear(main, {4, 14})) << "rolled onto its side";
+    EXPECT_FALSE(blobNear(main, {12, 14})) << "gone under";
+    EXPECT_EQ(main.shadows.size(), 4u);
+
+    // The hill's heights are kept between builds while it stays, worked out anew when it moves, and
+    // dropped when it goes.
+    ASSERT_EQ(list.grounds.size(), 1u);
+    float before = post->centre.y;
+    h.object("Hill").transform().setPosition({0, 0.5f, 20});
+    buildRenderList(h.scene(), 0, {1280, 720, 1}, list);
+    ASSERT_EQ(list.grounds.size(), 1u);
+    post = blobNear(view(list, false), {1.5f, 20});
+    ASSERT_TRUE(post);
+    EXPECT_NEAR(post->centre.y, before + 0.5f, 0.03f);
+    h.object("Hill").setActive(false);
+    buildRenderList(h.scene(), 0, {1280, 720, 1}, list);
+    EXPECT_TRUE(list.grounds.empty());
+    post = blobNear(view(list, false), {1.5f, 20});
+    ASSERT_TRUE(post);
+    EXPECT_NEAR(post->centre.y, 0.21f, 1e-3f) << "with no ground under it, on the water";
+}
+
 // Where world point `p` falls on the sun's map, in texels from its corner.
 Vec2 onMap(const ShadowMapDraw& map, Vec3 p) {
     Vec3 c = map.viewProj.transformPoint(p);

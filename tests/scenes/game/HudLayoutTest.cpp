@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/Paths.h"
+#include "chart/Map.h"
 #include "core/PauseMenu.h"
 #include "platform/Render.h"
 #include "platform/Window.h"
@@ -15,6 +16,7 @@
 #include "scenes/presentation/HudLayout.h"
 #include "support/Harness.h"
 #include "support/ScreenRules.h"
+#include "trade/Notifications.h"
 #include "trade/OutpostStore.h"
 
 namespace sw {
@@ -28,9 +30,18 @@ const char* const kButtons[] = {"PauseButton", "FireButton",      "AimButton",
 using test::expectApartInside;
 using test::inside;
 using test::kScreens;
+using test::overlap;
 using test::Placed;
 using test::rectOf;
 using test::Screen;
+
+// "Game" on `screen`, the ship moored at the pier's root, within the market's reach.
+void mooredOn(test::Harness& h, const Screen& screen) {
+    test::loadOn(h, screen, "Game");
+    Vec3 outpost = h.object("Outpost").transform().position();
+    h.object("Player").transform().setPosition(outpost + Vec3{3.3f, 0, 3.3f});
+    h.step(2);
+}
 
 TEST(HudLayoutTest, NoTwoControlsOverlapAndEachIsInsideTheSafeAreaAndLargeEnough) {
     for (const Screen& screen : kScreens) {
@@ -83,11 +94,7 @@ TEST(HudLayoutTest, PanelsFitTheSafeAreaBesideThePurseAndTheirButtonsAreThumbSiz
     for (const Screen& screen : kScreens) {
         SCOPED_TRACE(screen.name);
         test::Harness h({.seed = 3});
-        test::loadOn(h, screen, "Game");
-        // Moored at the pier's root, within the market's reach.
-        Vec3 outpost = h.object("Outpost").transform().position();
-        h.object("Player").transform().setPosition(outpost + Vec3{3.3f, 0, 3.3f});
-        h.step(2);
+        mooredOn(h, screen);
         ASSERT_TRUE(OutpostStore::nearStore);
         Ui& ui = h.runtime().ui();
         for (const Panel& p : kPanels) {
@@ -141,6 +148,105 @@ TEST(HudLayoutTest, PanelsFitTheSafeAreaBesideThePurseAndTheirButtonsAreThumbSiz
                 first.setActive(false);
             }
             h.step();
+        }
+    }
+}
+
+// The controls' rectangles and the minimap's corner, as laid out.
+Placed controlsOf(test::Harness& h) {
+    Placed placed;
+    for (const char* name : kControls) {
+        placed.emplace_back(name, rectOf(h, std::string("Canvas/HUD/") + name));
+    }
+    ViewRect v = h.object("MinimapCamera").getComponent<Camera>()->desc().viewport;
+    Vec2 size = h.runtime().ui().canvasSize();
+    placed.emplace_back("Minimap", Rect{v.x * size.x, v.y * size.y, v.w * size.x, v.h * size.y});
+    return placed;
+}
+
+// `mark` (a mark over the view, shown) inside the safe area and over none of the controls.
+void expectClearOfControls(test::Harness& h, const char* mark) {
+    Ui& ui = h.runtime().ui();
+    ui.layout();
+    ASSERT_TRUE(h.object(mark).activeInHierarchy()) << mark;
+    Rect r = rectOf(h, mark);
+    EXPECT_TRUE(inside(r, ui.safeArea())) << mark;
+    for (const auto& [name, control] : controlsOf(h)) {
+        EXPECT_FALSE(overlap(r, control)) << mark << " behind " << name;
+    }
+}
+
+// The voyage's star pin and an enemy's edge arrow lie under the controls in the display's layers: as
+// the goal and the enemy go round the ship, neither ever hides behind a control or the minimap.
+TEST(HudLayoutTest, ThePinAndTheEnemyArrowsKeepClearOfTheControls) {
+    for (const Screen& screen : kScreens) {
+        SCOPED_TRACE(screen.name);
+        test::Harness h({.seed = 3});
+        test::loadOn(h, screen, "Game");
+        h.step(2);
+        h.press("Canvas/HUD/VoyageButton");
+        h.press("Canvas/VoyagePanel/AcceptButton");
+        h.press("Canvas/VoyagePanel/Close");
+        // The first enemy launches ten seconds in.
+        GameObject* enemy = nullptr;
+        for (int s = 0; s < 30 && !enemy; ++s) {
+            h.advance(1);
+            enemy = Map::enemies.empty() ? nullptr : Map::enemies[0].get();
+        }
+        ASSERT_TRUE(enemy);
+        GameObject& ship = h.object("Player");
+        for (int yaw = 0; yaw < 360; yaw += 15) {
+            SCOPED_TRACE(yaw);
+            ship.transform().setRotation(Quat::euler(0, static_cast<float>(yaw), 0));
+            // The enemy chases from out of view: beside, behind or under the view's lower edge.
+            float round = static_cast<float>(yaw * 7 % 360);
+            enemy->transform().setPosition(ship.transform().position() +
+                                           Quat::euler(0, round, 0) * Vec3{0, 0, 9});
+            h.step(20);
+            expectClearOfControls(h, "Canvas/HUD/Danger/BeaconPin");
+            if (h.object("Canvas/HUD/Danger/EnemyArrow0").activeInHierarchy()) {
+                expectClearOfControls(h, "Canvas/HUD/Danger/EnemyArrow0");
+            }
+        }
+    }
+}
+
+// Banners raised while a deck panel is open show inside that panel, clear of its close mark: over the
+// hold and the market together, inside the market; and the chart's close mark stays clear of its
+// compass.
+TEST(HudLayoutTest, BannersStayInsideThePanelTheySitOverAndTheChartsCloseMarkClearOfItsCompass) {
+    struct Open {
+        const char* button;
+        const char* panel; // the one the banners sit inside
+    };
+    const Open kOpen[] = {
+        {"InventoryButton", "MarketPanel"}, {"MapButton", "MapPanel"}, {"VoyageButton", "VoyagePanel"}};
+    for (const Screen& screen : kScreens) {
+        SCOPED_TRACE(screen.name);
+        test::Harness h({.seed = 3});
+        mooredOn(h, screen);
+        Ui& ui = h.runtime().ui();
+        for (const Open& o : kOpen) {
+            SCOPED_TRACE(o.panel);
+            h.press(std::string("Canvas/HUD/") + o.button);
+            Notifications::displayVAN = Notifications::displayCFN = Notifications::displayVCN =
+                Notifications::displaySLN = true;
+            h.step();
+            ui.layout();
+            std::string panel = std::string("Canvas/") + o.panel;
+            Rect area = rectOf(h, panel), close = rectOf(h, panel + "/Close");
+            for (GameObject* b : h.object("Canvas/Banners").transform().children()) {
+                ASSERT_TRUE(b->activeInHierarchy()) << b->name();
+                Rect r = b->getComponent<RectTransform>()->rect();
+                EXPECT_TRUE(inside(r, area)) << b->name();
+                EXPECT_FALSE(overlap(r, close)) << b->name();
+            }
+            if (std::string(o.panel) == "MapPanel") {
+                EXPECT_FALSE(overlap(rectOf(h, "Canvas/MapPanel/MapBackground/Compass"), close));
+            }
+            h.press(panel + "/Close");
+            // The banners' wait runs in game time: let them go before the next panel.
+            h.advance(3.5);
         }
     }
 }

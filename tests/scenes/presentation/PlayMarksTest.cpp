@@ -5,10 +5,13 @@
 #include "chart/Map.h"
 #include "platform/Render.h"
 #include "scenes/presentation/DeckPurse.h"
+#include "scenes/presentation/HoldNotes.h"
 #include "scenes/presentation/ReloadSweep.h"
 #include "scenes/presentation/VoyageBeacon.h"
 #include "ship/Player.h"
 #include "support/Harness.h"
+#include "trade/Inventory.h"
+#include "trade/OutpostStore.h"
 #include "trade/Voyage.h"
 
 namespace sw {
@@ -106,6 +109,69 @@ TEST(PlayMarksTest, ADeckPanelKeepsTheBalanceInViewAndASaleRisesAsPlusN) {
     EXPECT_FALSE(shown("Gain"));
     h.press("Canvas/InventoryPanel/Close");
     EXPECT_FALSE(shown("Coins"));
+}
+
+// The cargo panel says so while the hold is empty, and a chest pressed away from the outpost (which
+// only marks it for a later sale) says where it sells; at the outpost the market takes it without a word.
+TEST(PlayMarksTest, TheHoldSaysWhenItIsEmptyAndAChestPressedAwayFromTheOutpostSaysWhereItSells) {
+    test::Harness h({.seed = 3});
+    h.load("Game");
+    h.step(2);
+    ASSERT_FALSE(OutpostStore::nearStore) << "the ship starts at the pier's end, out of the market's reach";
+    auto shown = [&](const char* path) {
+        return h.object(std::string("Canvas/InventoryPanel/") + path).activeInHierarchy();
+    };
+    h.press("Canvas/HUD/InventoryButton");
+    EXPECT_TRUE(shown("EmptyHold"));
+    EXPECT_EQ(h.text("Canvas/InventoryPanel/EmptyHold/Words"), HoldNotes::kEmptyWords);
+    EXPECT_TRUE(shown("Hint"));
+    EXPECT_FALSE(shown("SellNote"));
+
+    Inventory::addItems("chest");
+    Inventory::addItems("plank");
+    h.step();
+    GameObject& grid = h.object("Canvas/InventoryPanel/ItemGrid");
+    ASSERT_EQ(grid.transform().childCount(), 2);
+    EXPECT_FALSE(shown("EmptyHold"));
+    std::string chest = "Canvas/InventoryPanel/ItemGrid/" + grid.transform().child(0).name();
+    std::string plank = "Canvas/InventoryPanel/ItemGrid/" + grid.transform().child(1).name();
+
+    // A plank mends the hull wherever it is used: nothing to say.
+    h.press(plank);
+    h.step();
+    EXPECT_FALSE(shown("SellNote"));
+    h.press(chest);
+    EXPECT_TRUE(shown("SellNote"));
+    EXPECT_FALSE(shown("Hint")) << "the note takes the hint's place";
+    EXPECT_EQ(h.text("Canvas/InventoryPanel/SellNote/Words"), HoldNotes::kSellWords);
+    EXPECT_EQ(grid.transform().childCount(), 1) << "the chest stays in the hold";
+    // It goes after a moment although play stands still, and again with the panel.
+    h.step(90);
+    EXPECT_TRUE(shown("SellNote"));
+    h.step(90);
+    EXPECT_FALSE(shown("SellNote"));
+    EXPECT_TRUE(shown("Hint"));
+    h.press(chest);
+    EXPECT_TRUE(shown("SellNote"));
+    h.press("Canvas/InventoryPanel/Close");
+    h.press("Canvas/HUD/InventoryButton");
+    EXPECT_FALSE(shown("SellNote"));
+
+    // At the outpost the market counts the marked chest and takes it from the hold; one pressed there is
+    // taken at once, without a word.
+    h.press("Canvas/InventoryPanel/Close");
+    Vec3 outpost = h.object("Outpost").transform().position();
+    h.object("Player").transform().setPosition(outpost + Vec3{3.3f, 0, 3.3f});
+    Inventory::addItems("chest");
+    h.step(2);
+    ASSERT_TRUE(OutpostStore::nearStore);
+    h.press("Canvas/HUD/InventoryButton");
+    ASSERT_EQ(grid.transform().childCount(), 1);
+    EXPECT_FALSE(shown("EmptyHold"));
+    h.press("Canvas/InventoryPanel/ItemGrid/" + grid.transform().child(0).name());
+    EXPECT_FALSE(shown("SellNote"));
+    h.step();
+    EXPECT_TRUE(shown("EmptyHold"));
 }
 
 } // namespace

@@ -375,7 +375,7 @@ out vec4 fragColor;
 void main() {
     vec2 c = abs(vShape.xy);
     float r = mix(length(c), max(c.x, c.y), vShape.w);
-    float a = vShape.z * (1.0 - smoothstep(0.15, 1.0, r));
+    float a = vShape.z * (1.0 - smoothstep(0.4, 1.0, r));
     if (uFogOn == 1) a *= 1.0 - smoothstep(uFog.x, uFog.y, distance(vWorld, uCamPos));
     fragColor = vec4(0.02, 0.06, 0.1, a);
 }
@@ -1112,9 +1112,11 @@ void SceneRenderer::drawShadows(const CameraView& view, const Lighting& light, g
     static constexpr float kCorners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
     for (const ShadowDraw& d : view.shadows) {
         for (const auto& c : kCorners) {
-            Vec2 at = Vec2{d.centre.x, d.centre.z} + d.axisA * c[0] + d.axisB * c[1];
+            Vec2 out = d.axisA * c[0] + d.axisB * c[1];
+            Vec2 at = Vec2{d.centre.x, d.centre.z} + out;
+            float y = d.centre.y + d.slope.x * out.x + d.slope.y * out.y;
             shadowData_.insert(shadowData_.end(),
-                               {at.x, d.centre.y, at.y, c[0], c[1], d.strength, d.boxy ? 1.0f : 0.0f});
+                               {at.x, y, at.y, c[0], c[1], d.strength, d.boxy ? 1.0f : 0.0f});
         }
     }
     glUseProgram(shadow_.id);
