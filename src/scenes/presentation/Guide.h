@@ -60,7 +60,7 @@ public:
          true},
         {Sprite::Heart, Color::rgb8(219, 66, 56),
          "Hull low! Planks mend it: pick up the crates a sunk ship leaves.", 9, true},
-        {Sprite::Anchor, kWhite, "Stuck on land? Pull the stick back (or S) to reverse off.", 10, false},
+        {Sprite::Anchor, kWhite, "Stuck? Pull the stick back (or S) to reverse off.", 10, false},
         {Sprite::Chest, kWhite, "A chest! Sell it at the outpost: open CARGO there.", 9, false},
         {Sprite::Coin, kGold, "Spend coins at the SHIPWRIGHT, from the main menu.", 9, false},
         {Sprite::Star, kGold, "Follow the gold star: a chest waits at that island.", 9, false},
