@@ -1,6 +1,7 @@
 #include "platform/Prefs.h"
 
 #include "platform/Log.h"
+#include "support/Harness.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -58,10 +59,7 @@ class PrefsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ =
-            fs::temp_directory_path() / ("saltwind-prefs-" + std::to_string(::getpid()) + "-" + info->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = test::freshTempDir(std::string("saltwind-prefs-") + info->name());
         log_.capture(true);
         log_.echo(false);
     }

@@ -1,6 +1,6 @@
 #include "support/Harness.h"
 
-#include <atomic>
+#include <cstdlib>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -10,22 +10,17 @@
 
 namespace sw::test {
 
-namespace {
-
-std::filesystem::path freshDir() {
-    static std::atomic<int> counter{0};
-    auto dir = std::filesystem::temp_directory_path() /
-               ("saltwind-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
+std::filesystem::path freshTempDir(const std::string& prefix) {
+    std::string name = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    if (!::mkdtemp(name.data())) {
+        throw std::runtime_error("cannot make a folder like " + name);
+    }
+    return name;
 }
-
-} // namespace
 
 Harness::Harness() : Harness(Config{}) {}
 
-Harness::Harness(Config config) : config_(std::move(config)), dir_(freshDir()) {
+Harness::Harness(Config config) : config_(std::move(config)), dir_(freshTempDir("saltwind-test")) {
     if (config_.resetState) {
         resetClassWideState();
     }

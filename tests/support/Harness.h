@@ -18,6 +18,10 @@
 
 namespace sw::test {
 
+// A new, empty folder under the system's temp folder, named `prefix` and a random tail, so that two runs
+// of the tests at once never share one (under node every WebAssembly run has the same process id).
+std::filesystem::path freshTempDir(const std::string& prefix);
+
 class Harness {
 public:
     static constexpr double kFrame = 1.0 / 60.0;
