@@ -437,7 +437,7 @@ bool Prefs::save() {
 }
 
 bool Prefs::commit() {
-    return waitForChange_ || save();
+    return !waitForChange_ && save();
 }
 
 bool Prefs::saveNow() {
