@@ -2,7 +2,9 @@
 # Sets up, builds and runs every test. In CI (and by default) the tests run under AddressSanitizer and
 # UndefinedBehaviorSanitizer; SALTWIND_PRESET=debug or release picks another build. Then the profile
 # loader is fuzzed for SALTWIND_FUZZ_SECONDS (default 60) and the autopilot is killed SALTWIND_KILLS times
-# (default 20) at random moments, each time checking the profile it left. Then the web build:
+# (default 20) at random moments, each time checking the profile it left, and a shipwright purchase is
+# killed a second later SALTWIND_PURCHASE_KILLS times (default 10), each time checking the purchase is
+# on disk. Then the web build:
 # its logic tests under node as WebAssembly, and the page itself in headless chromium
 # (SALTWIND_WEB=0 leaves the web part out).
 set -euo pipefail
@@ -21,6 +23,7 @@ export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LP_NUM_THREADS=0
 ctest --preset "$preset" -j "$jobs" --timeout 600 --repeat until-pass:2
 scripts/fuzz "${SALTWIND_FUZZ_SECONDS:-60}"
 scripts/kill-test "${SALTWIND_KILLS:-20}" "build/$preset/saltwind"
+scripts/purchase-kill-test "${SALTWIND_PURCHASE_KILLS:-10}" "build/$preset/shipwright-purchase"
 
 if [ "${SALTWIND_WEB:-1}" = 0 ]; then
   exit 0

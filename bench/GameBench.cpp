@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 #include <vector>
 
 #include "chart/Map.h"
+#include "platform/Prefs.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
 #include "support/Harness.h"
@@ -57,6 +59,43 @@ void BM_GameFrameTwoEnemies(benchmark::State& state) {
     state.counters["enemies"] = ships;
 }
 BENCHMARK(BM_GameFrameTwoEnemies)->Unit(benchmark::kMicrosecond);
+
+// What the end-of-frame commit of the profile costs a frame of "Game": frames in turn change the coins
+// (and so commit, a whole atomic save with its fsyncs, to the temporary folder's disk) or change nothing,
+// and the two sets' shortest, median and longest frames are compared.
+void BM_GameFrameCommittingTheProfile(benchmark::State& state) {
+    test::Harness h({.seed = 3});
+    h.load("Game");
+    h.advance(2);
+    std::vector<double> committing;
+    std::vector<double> plain;
+    int coins = 0;
+    for (auto _ : state) {
+        const bool writes = committing.size() <= plain.size();
+        if (writes) {
+            h.runtime().prefs().setInt("Coin", ++coins);
+        }
+        auto start = std::chrono::steady_clock::now();
+        h.runtime().frame(1.0 / 60.0);
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        (writes ? committing : plain).push_back(ms);
+    }
+    std::sort(committing.begin(), committing.end());
+    std::sort(plain.begin(), plain.end());
+    if (plain.empty()) {
+        return;
+    }
+    auto figures = [&state](const char* name, double with, double without) {
+        state.counters[std::string(name) + "_commit_ms"] = with;
+        state.counters[std::string(name) + "_plain_ms"] = without;
+        state.counters[std::string(name) + "_ratio"] = with / without;
+    };
+    figures("min", committing.front(), plain.front());
+    figures("median", committing[committing.size() / 2], plain[plain.size() / 2]);
+    figures("max", committing.back(), plain.back());
+}
+BENCHMARK(BM_GameFrameCommittingTheProfile)->Unit(benchmark::kMicrosecond);
 
 #ifdef SALTWIND_WINDOW
 // One frame of "Game" drawn offscreen at the size given by the arguments (width, height), the GPU

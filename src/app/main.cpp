@@ -238,6 +238,15 @@ int main(int argc, char** argv) {
     RuntimeConfig config;
     config.seed = opt.seed;
     config.profile = opt.profile.empty() ? defaultProfileFile() : std::filesystem::path(opt.profile);
+    // Held before the profile is read and until the program ends (see ProfileLock for why a second copy
+    // refuses rather than merges).
+    ProfileLock profileLock;
+    if (profileLock.take(config.profile) == ProfileLock::Take::HeldElsewhere) {
+        std::cerr << "saltwind: the profile " << config.profile.string()
+                  << " is in use by another running copy of the game; close that one first, or play on "
+                     "another --profile\n";
+        return 1;
+    }
     config.profileKeys = knownProfileKeys();
     config.abortOnProgrammerError = false;
     Runtime runtime(config);

@@ -4,7 +4,9 @@
 // Reads take a default that is returned when the key is absent or holds the other type. Writes are
 // visible to every later read at once; save() commits everything to disk atomically (temporary file,
 // fsync, rename over the profile, fsync of the directory), so a crash during a save leaves either the
-// old or the new profile whole. All calls are on the main thread.
+// old or the new profile whole. The runtime commits at the end of every frame in which a write changed
+// a value, so that what a frame earned or spent is on disk before the next frame runs, whatever ends
+// the program. All calls are on the main thread.
 
 #include <cstdint>
 #include <filesystem>
@@ -37,6 +39,32 @@ struct KnownKey {
     Type type;
 };
 
+// Holds a profile for one running game. Two games saving one profile would each write back only what
+// it knows, so the one that saves last silently undoes the other's kills, chests and purchases; and no
+// merge of the two can be right for coins, a balance that each of them may have spent. So a second copy
+// refuses to run on a profile that another one holds. The hold is an advisory lock on "<profile>.lock"
+// beside the file a symbolic link at the profile leads to; the system drops it when the process ends,
+// however it ends, so that a game killed outright never leaves the profile held.
+class ProfileLock {
+public:
+    enum class Take {
+        Taken,         // this game holds the profile until the lock is destroyed
+        HeldElsewhere, // another running game holds it
+        Unavailable,   // no lock can be made there (a read-only folder, a file system without locks):
+                       // the game runs without one, as it did before locks
+    };
+    ProfileLock() = default;
+    ~ProfileLock();
+    ProfileLock(const ProfileLock&) = delete;
+    ProfileLock& operator=(const ProfileLock&) = delete;
+
+    // Takes the lock for the profile at `file` without waiting, creating the profile's folder if need be.
+    Take take(const std::filesystem::path& file);
+
+private:
+    int fd_ = -1;
+};
+
 class Prefs {
 public:
     // An in-memory store that never touches the disk (save() is a no-op that succeeds).
@@ -62,6 +90,13 @@ public:
     // would be larger than the next open() accepts: then nothing is written and the last saved profile
     // stays.
     bool save();
+    // The end of a frame: saves when a write changed a value since the last save (a write of the value
+    // already held changes nothing). After a save that failed it waits for the next change before it
+    // tries again, so that a full disk costs one attempt and one line per change, not one a frame.
+    // Returns false when the last save failed.
+    bool commit();
+    // Whether a write changed a value since the last save.
+    bool unsaved() const { return dirty_; }
 
     // Where the profile lives; empty for an in-memory store.
     const std::filesystem::path& file() const { return file_; }
@@ -75,11 +110,15 @@ private:
     std::filesystem::path movedAside_;
     Log* log_ = nullptr;
     bool dirty_ = false;
+    // The last save failed, and nothing changed since.
+    bool waitForChange_ = false;
     // Set, to why, when what is at the profile path must not be saved over: save() refuses, saying why
     // once.
     std::string keepOff_;
     bool keepOffSaid_ = false;
 
+    void changed();
+    bool saveNow();
     void reportError(const std::string& text) const;
     // Keeps a copy of a profile from which the known keys that `misfits` describe were left out, then
     // saves the rest.

@@ -7,7 +7,8 @@
 //   3. physics advances by the frame's game time in fixed steps; contact hooks are delivered;
 //   4. onFrame() of every active component, in scene order;
 //   5. delayed calls and routine steps whose game-time wait has run out, in due order;
-//   6. end of frame: destructions take effect, then a requested scene load.
+//   6. end of frame: destructions take effect, then a requested scene load, then the profile is
+//      committed if a write changed it (Prefs::commit).
 // Rendering (window backend only) follows, outside the runtime.
 
 #include <cstdint>

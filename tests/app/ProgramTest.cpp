@@ -16,6 +16,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+
 extern char** environ;
 
 namespace sw {
@@ -28,9 +31,13 @@ struct Outcome {
     std::vector<std::string> lines; // what it said on stderr that starts with "saltwind:"
 };
 
-// Runs the program with `args`, giving it `seconds` before it is killed.
-Outcome run(const std::vector<std::string>& args, const fs::path& dir, int seconds = 120) {
-    const fs::path err = dir / "stderr.txt";
+struct Running {
+    pid_t pid = -1;
+    fs::path err;
+};
+
+// Starts the program with `args`, its stderr going to `err`.
+Running start(const std::vector<std::string>& args, const fs::path& err) {
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
@@ -42,33 +49,46 @@ Outcome run(const std::vector<std::string>& args, const fs::path& dir, int secon
         argv.push_back(a.data());
     }
     argv.push_back(nullptr);
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
+    Running running{.pid = -1, .err = err};
+    const int spawned = posix_spawn(&running.pid, argv[0], &files, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&files);
-    Outcome out;
     if (spawned != 0) {
         ADD_FAILURE() << "cannot start " << argv[0];
+        running.pid = -1;
+    }
+    return running;
+}
+
+// Waits for a started program, giving it `seconds` before it is killed.
+Outcome finish(const Running& running, int seconds = 120) {
+    Outcome out;
+    if (running.pid < 0) {
         return out;
     }
     int status = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (::waitpid(pid, &status, WNOHANG) == 0) {
+    while (::waitpid(running.pid, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() > deadline) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
+            ::kill(running.pid, SIGKILL);
+            ::waitpid(running.pid, &status, 0);
             ADD_FAILURE() << "still running after " << seconds << " s";
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(err);
+    std::ifstream in(running.err);
     for (std::string line; std::getline(in, line);) {
         if (line.rfind("saltwind:", 0) == 0) {
             out.lines.push_back(line);
         }
     }
     return out;
+}
+
+// Runs the program with `args`, giving it `seconds` before it is killed.
+Outcome run(const std::vector<std::string>& args, const fs::path& dir, int seconds = 120) {
+    return finish(start(args, dir / "stderr.txt"), seconds);
 }
 
 class ProgramTest : public ::testing::Test {
@@ -159,6 +179,44 @@ TEST_F(ProgramTest, ASettingOfTheWrongKindKeepsTheRestOfTheProfile) {
     EXPECT_NE(text.find("\"Coin\": 5000"), std::string::npos) << text;
     EXPECT_NE(text.find("\"KillStats\": 4"), std::string::npos) << text;
     EXPECT_EQ(text.find("MusicVolume"), std::string::npos) << text;
+}
+
+// A second game on a profile would save back only what it knows, undoing the first one's progress: every
+// copy but one refuses in one line naming the file, the one left plays on, and the profile it leaves
+// loads.
+TEST_F(ProgramTest, CopiesStartedAtOnceOnOneProfileLeaveOneToPlay) {
+    const fs::path profile = dir_ / "profile.json";
+    const std::vector<std::string> play = {"--headless", "--autopilot", "--minutes", "10",
+                                           "--seed",     "1",           "--profile", profile.string()};
+    std::vector<Running> copies;
+    for (int i = 0; i < 8; ++i) {
+        copies.push_back(start(play, dir_ / ("stderr-" + std::to_string(i) + ".txt")));
+    }
+    int played = 0;
+    for (const Running& copy : copies) {
+        Outcome out = finish(copy);
+        if (out.status == 0) {
+            ++played;
+            EXPECT_TRUE(out.lines.empty()) << out.lines.front();
+            continue;
+        }
+        EXPECT_EQ(out.status, 1);
+        ASSERT_EQ(out.lines.size(), 1u);
+        EXPECT_NE(out.lines[0].find(profile.string() + " is in use by another running copy"),
+                  std::string::npos)
+            << out.lines[0];
+    }
+    EXPECT_EQ(played, 1);
+
+    Log log;
+    log.capture(true);
+    log.echo(false);
+    Prefs after;
+    EXPECT_EQ(after.open(profile, &log), ProfileOpen::Loaded);
+    EXPECT_GT(after.getInt("VoyageStats", 0) + after.getInt("KillStats", 0), 0)
+        << "the copy that played saved";
+    // Once the one that played has ended, the profile is free again.
+    EXPECT_EQ(run({"--headless", "--frames", "3", "--profile", profile.string()}, dir_).status, 0);
 }
 
 // A player's terminal stays quiet through play; the developer's trace of it is there on asking.

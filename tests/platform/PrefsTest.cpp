@@ -330,6 +330,48 @@ TEST_F(PrefsTest, KilledInTheMiddleOfSavingLeavesTheOldOrTheNewProfile) {
     EXPECT_EQ(check.getInt("Coin", 0), 77);
     EXPECT_TRUE(heldSet(check).has_value());
 }
+
+// One game at a time holds a profile, by whichever path it is named, and a game killed outright leaves
+// it free for the next one.
+TEST_F(PrefsTest, AProfileIsHeldByOneGameAtATimeAndFreedWhenItDies) {
+    using Take = ProfileLock::Take;
+    const fs::path file = dir_ / "saves" / "profile.json";
+    fs::create_symlink("saves/profile.json", dir_ / "link.json");
+    {
+        ProfileLock first;
+        ASSERT_EQ(first.take(file), Take::Taken);
+        EXPECT_TRUE(fs::is_directory(file.parent_path()));
+        ProfileLock second;
+        EXPECT_EQ(second.take(file), Take::HeldElsewhere);
+        EXPECT_EQ(second.take(dir_ / "link.json"), Take::HeldElsewhere);
+        EXPECT_EQ(second.take(dir_ / "other.json"), Take::Taken) << "another profile is free";
+    }
+
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ChildGuard child{::fork()};
+    ASSERT_GE(child.pid, 0);
+    if (child.pid == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        ProfileLock held;
+        if (held.take(file) != Take::Taken || ::write(ready[1], "r", 1) != 1) {
+            ::_exit(2);
+        }
+        for (;;) {
+            ::pause();
+        }
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the child could not take the lock";
+    ::close(ready[0]);
+    ProfileLock next;
+    EXPECT_EQ(next.take(file), Take::HeldElsewhere);
+    const pid_t pid = std::exchange(child.pid, -1);
+    ASSERT_EQ(::kill(pid, SIGKILL), 0);
+    ASSERT_EQ(::waitpid(pid, nullptr, 0), pid);
+    EXPECT_EQ(next.take(file), Take::Taken);
+}
 #endif
 
 TEST_F(PrefsTest, CorruptProfileIsMovedAsideAndPlayStartsFromDefaults) {
@@ -567,6 +609,63 @@ TEST_F(PrefsTest, SaveReportsADirectoryThatCannotBeMade) {
     // The write is still visible, and a failed save does not stop play.
     EXPECT_EQ(prefs.getInt("Coin", 0), 200);
     EXPECT_EQ(readBytes(dir_ / "rock"), "a regular file");
+}
+
+// The end of every frame commits, so a write that changes nothing must leave nothing to commit.
+TEST_F(PrefsTest, OnlyAWriteThatChangesAValueLeavesItUnsaved) {
+    struct Case {
+        const char* name;
+        std::function<void(Prefs&)> write;
+        bool unsaved;
+    };
+    const Case cases[] = {
+        {"the number held", [](Prefs& p) { p.setInt("Coin", 200); }, false},
+        {"the text held", [](Prefs& p) { p.setString("Sail", "White"); }, false},
+        {"another number", [](Prefs& p) { p.setInt("Coin", 201); }, true},
+        {"another text", [](Prefs& p) { p.setString("Sail", "Red"); }, true},
+        {"the number's digits as text", [](Prefs& p) { p.setString("Coin", "200"); }, true},
+        {"a zero where there was none", [](Prefs& p) { p.setInt("Kills", 0); }, true},
+        {"an empty text where there was none", [](Prefs& p) { p.setString("Hull", ""); }, true},
+    };
+    const fs::path file = dir_ / "profile.json";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(file, R"({"version": 1, "values": {"Coin": 200, "Sail": "White"}})");
+        Prefs prefs;
+        ASSERT_EQ(prefs.open(file, &log_), ProfileOpen::Loaded);
+        EXPECT_FALSE(prefs.unsaved());
+        c.write(prefs);
+        EXPECT_EQ(prefs.unsaved(), c.unsaved);
+        ASSERT_TRUE(prefs.commit());
+        EXPECT_FALSE(prefs.unsaved());
+    }
+}
+
+// A disk that refuses is tried again at the next change, not at every frame, and the store recovers
+// once the disk takes the save.
+TEST_F(PrefsTest, ACommitThatFailedWaitsForTheNextChange) {
+    writeBytes(dir_ / "rock", "a regular file");
+    const fs::path file = dir_ / "rock" / "profile.json";
+    Prefs prefs;
+    ASSERT_EQ(prefs.open(file, &log_), ProfileOpen::Fresh);
+    prefs.setInt("Coin", 200);
+    for (int frame = 0; frame < 5; ++frame) {
+        EXPECT_FALSE(prefs.commit());
+    }
+    EXPECT_EQ(log_.errorCount(), 1);
+    prefs.setInt("Coin", 200);
+    EXPECT_FALSE(prefs.commit());
+    EXPECT_EQ(log_.errorCount(), 1) << "writing the value held is no change";
+
+    fs::remove(dir_ / "rock");
+    EXPECT_FALSE(prefs.commit());
+    EXPECT_FALSE(fs::exists(file));
+    prefs.setInt("Coin", 210);
+    EXPECT_TRUE(prefs.commit());
+    EXPECT_EQ(log_.errorCount(), 1);
+    Prefs reopened;
+    ASSERT_EQ(reopened.open(file, &log_), ProfileOpen::Loaded);
+    EXPECT_EQ(reopened.getInt("Coin", 0), 210);
 }
 
 // The key sets of the size tests: "k0" to "k<n-1>", each holding 1, about 11 bytes a key on one line and

@@ -252,6 +252,40 @@ std::string joined(const std::vector<std::string>& parts) {
 
 } // namespace
 
+ProfileLock::~ProfileLock() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+}
+
+ProfileLock::Take ProfileLock::take(const fs::path& file) {
+    const fs::path profile = followLinks(file);
+    std::error_code ec;
+    if (!profile.parent_path().empty()) {
+        fs::create_directories(profile.parent_path(), ec);
+    }
+    // The lock file stays when the game ends: removing it would let a game that has just opened it lock
+    // a name that a third one no longer sees.
+    const fs::path lockFile = profile.string() + ".lock";
+    Fd fd{::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK,
+                 kNewFileMode)};
+    if (fd.fd < 0) {
+        return Take::Unavailable;
+    }
+    int locked = 0;
+    do {
+        locked = ::flock(fd.fd, LOCK_EX | LOCK_NB);
+    } while (locked != 0 && errno == EINTR);
+    if (locked != 0) {
+        return errno == EWOULDBLOCK ? Take::HeldElsewhere : Take::Unavailable;
+    }
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+    fd_ = std::exchange(fd.fd, -1);
+    return Take::Taken;
+}
+
 void Prefs::reportError(const std::string& text) const {
     if (log_ != nullptr) {
         log_->error(text);
@@ -264,6 +298,7 @@ ProfileOpen Prefs::open(const fs::path& file, Log* log, std::span<const KnownKey
     movedAside_.clear();
     log_ = log;
     dirty_ = false;
+    waitForChange_ = false;
     keepOff_.clear();
     keepOffSaid_ = false;
 
@@ -343,6 +378,11 @@ void Prefs::keepCopyOf(const fs::path& profile, std::string_view bytes, unsigned
     save();
 }
 
+void Prefs::changed() {
+    dirty_ = true;
+    waitForChange_ = false;
+}
+
 int Prefs::getInt(std::string_view key, int defaultValue) const {
     auto found = values_.find(key);
     if (found == values_.end()) {
@@ -353,8 +393,16 @@ int Prefs::getInt(std::string_view key, int defaultValue) const {
 }
 
 void Prefs::setInt(std::string_view key, int value) {
-    values_.insert_or_assign(std::string(key), static_cast<std::int32_t>(value));
-    dirty_ = true;
+    auto found = values_.find(key);
+    if (found != values_.end()) {
+        if (const auto* held = std::get_if<std::int32_t>(&found->second); held != nullptr && *held == value) {
+            return;
+        }
+        found->second = static_cast<std::int32_t>(value);
+    } else {
+        values_.emplace(std::string(key), static_cast<std::int32_t>(value));
+    }
+    changed();
 }
 
 std::string Prefs::getString(std::string_view key, std::string_view defaultValue) const {
@@ -367,14 +415,32 @@ std::string Prefs::getString(std::string_view key, std::string_view defaultValue
 }
 
 void Prefs::setString(std::string_view key, std::string_view value) {
-    values_.insert_or_assign(std::string(key), std::string(value));
-    dirty_ = true;
+    auto found = values_.find(key);
+    if (found != values_.end()) {
+        if (const auto* held = std::get_if<std::string>(&found->second); held != nullptr && *held == value) {
+            return;
+        }
+        found->second = std::string(value);
+    } else {
+        values_.emplace(std::string(key), std::string(value));
+    }
+    changed();
 }
 
 bool Prefs::save() {
     if (file_.empty() || !dirty_) {
         return true;
     }
+    const bool saved = saveNow();
+    waitForChange_ = !saved;
+    return saved;
+}
+
+bool Prefs::commit() {
+    return !waitForChange_ && save();
+}
+
+bool Prefs::saveNow() {
     if (!keepOff_.empty()) {
         if (!std::exchange(keepOffSaid_, true)) {
             reportError("not saving the profile: " + file_.string() + " " + keepOff_);

@@ -84,6 +84,9 @@ void Runtime::frame(double realSeconds) {
         after->sweepDestroyed();
     }
     applySceneLoad();
+    // Whatever the frame earned or spent is on disk before the next one runs: a phone may end the
+    // program at any moment without a word, and a save is one small atomic write.
+    prefs_->commit();
     if (scene()) {
         ui_->layout();
     }
