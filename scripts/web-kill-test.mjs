@@ -8,22 +8,21 @@
 //   node scripts/web-kill-test.mjs [ROUNDS]     (after the web preset was built; default 100 rounds)
 //
 // SALTWIND_SITE names another site folder. It ends with one line: rounds, purchases lost (foreground and
-// background), and exits 1 when any was lost.
+// background), and exits 1 when any was lost. The browser tests run a few rounds through killTest().
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { buySomething, gameState, launchBrowser, tap, waitFor } from '../tests/web/browser.mjs';
 import { serve } from './web-serve.mjs';
 
+import { fileURLToPath } from 'node:url';
+
 const root = new URL('..', import.meta.url).pathname;
-const rounds = Number(process.argv[2] || 100);
 const WAIT_MS = 120000;
 // A phone held sideways at one device pixel to a CSS pixel: software WebGL draws it quickly.
 const VIEW = { width: 800, height: 360, deviceScaleFactor: 1, isMobile: true, hasTouch: true, isLandscape: true };
 const SEED = JSON.stringify({ version: 1, values: { Coin: 100000 } });
 
-const { server, url } = await serve(process.env.SALTWIND_SITE || join(root, 'build/web/site'));
-const profileDir = mkdtempSync(join(tmpdir(), 'saltwind-kill-'));
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 async function open(browser) {
@@ -34,7 +33,7 @@ async function open(browser) {
 
 // The page's storage emptied and the seed profile put where every build of the page reads it from: the
 // key earlier builds kept it under (a build on IndexedDB moves it there at its start).
-async function seed(page) {
+async function seed(page, url) {
   await page.goto(url + 'manifest.webmanifest');
   await page.evaluate(async (text) => {
     localStorage.clear();
@@ -50,43 +49,64 @@ async function seed(page) {
   }, SEED);
 }
 
-let lost = 0, lostBackground = 0;
-for (let round = 1; round <= rounds; round++) {
-  const background = round % 2 === 0;
-  let launched = await launchBrowser(WAIT_MS, profileDir);
-  let page = await open(launched.browser);
-  await seed(page);
-  await page.goto(url);
-  await waitFor(page, 'the menu', (s) => s.scene === 'Menu' && s.frames >= 2 && s.coins === 100000, WAIT_MS);
-  await tap(page, 'Canvas/Main/StoreButton', WAIT_MS);
-  const coins = await buySomething(page, WAIT_MS);
-  const bought = Date.now();
-  if (coins === null) throw new Error(`round ${round}: nothing at the shipwright could be bought`);
-  if (background) {
-    const other = await launched.browser.newPage();
-    await other.bringToFront();
-    await page.waitForFunction(() => document.visibilityState === 'hidden', { timeout: 5000 });
+// Plays `rounds` rounds on the site in `site`; resolves with the purchases lost, all and in the background.
+export async function killTest(site, rounds, log = () => {}) {
+  const { server, url } = await serve(site);
+  const profileDir = mkdtempSync(join(tmpdir(), 'saltwind-kill-'));
+  try {
+    return await playRounds(url, profileDir, rounds, log);
+  } finally {
+    server.close();
+    rmSync(profileDir, { recursive: true, force: true });
   }
-  await sleep(Math.max(0, bought + 1000 - Date.now()));
-  process.kill(-launched.browser.process().pid, 'SIGKILL');
-  await new Promise((r) => launched.browser.process().once('exit', r).exitCode !== null && r());
-  launched.browser.disconnect?.();
-
-  launched = await launchBrowser(WAIT_MS, profileDir);
-  page = await open(launched.browser);
-  await page.goto(url);
-  const s = await waitFor(page, 'the menu after the kill', (st) => st.scene === 'Menu' && st.frames >= 2, WAIT_MS);
-  const kept = s.coins === coins;
-  if (!kept) {
-    lost++;
-    if (background) lostBackground++;
-  }
-  console.log(`round ${round}${background ? ' (background)' : ''}: bought down to ${coins}, ` +
-    `the page kept ${s.coins}${kept ? '' : ': lost'}`);
-  await launched.close();
 }
-server.close();
-rmSync(profileDir, { recursive: true, force: true });
-console.log(`web kill test: ${rounds} rounds, ${lost} purchases lost (${lost - lostBackground} in the ` +
-  `foreground, ${lostBackground} in the background)`);
-process.exit(lost ? 1 : 0);
+
+async function playRounds(url, profileDir, rounds, log) {
+  let lost = 0, lostBackground = 0;
+  for (let round = 1; round <= rounds; round++) {
+    const background = round % 2 === 0;
+    let launched = await launchBrowser(WAIT_MS, profileDir);
+    let page = await open(launched.browser);
+    await seed(page, url);
+    await page.goto(url);
+    await waitFor(page, 'the menu', (s) => s.scene === 'Menu' && s.frames >= 2 && s.coins === 100000, WAIT_MS);
+    await tap(page, 'Canvas/Main/StoreButton', WAIT_MS);
+    const coins = await buySomething(page, WAIT_MS);
+    const bought = Date.now();
+    if (coins === null) throw new Error(`round ${round}: nothing at the shipwright could be bought`);
+    if (background) {
+      const other = await launched.browser.newPage();
+      await other.bringToFront();
+      await page.waitForFunction(() => document.visibilityState === 'hidden', { timeout: 5000 });
+    }
+    await sleep(Math.max(0, bought + 1000 - Date.now()));
+    const child = launched.browser.process();
+    const gone = new Promise((r) => (child.exitCode !== null ? r() : child.once('exit', r)));
+    process.kill(-child.pid, 'SIGKILL');
+    await gone;
+    await launched.browser.disconnect();
+
+    launched = await launchBrowser(WAIT_MS, profileDir);
+    page = await open(launched.browser);
+    await page.goto(url);
+    const s = await waitFor(page, 'the menu after the kill', (st) => st.scene === 'Menu' && st.frames >= 2, WAIT_MS);
+    const kept = s.coins === coins;
+    if (!kept) {
+      lost++;
+      if (background) lostBackground++;
+    }
+    log(`round ${round}${background ? ' (background)' : ''}: bought down to ${coins}, ` +
+      `the page kept ${s.coins}${kept ? '' : ': lost'}`);
+    await launched.close();
+  }
+  return { lost, lostBackground };
+}
+
+if (process.argv[1] === fileURLToPath(import.meta.url)) {
+  const rounds = Number(process.argv[2] || 100);
+  const { lost, lostBackground } = await killTest(process.env.SALTWIND_SITE || join(root, 'build/web/site'), rounds,
+    console.log);
+  console.log(`web kill test: ${rounds} rounds, ${lost} purchases lost (${lost - lostBackground} in the ` +
+    `foreground, ${lostBackground} in the background)`);
+  process.exit(lost ? 1 : 0);
+}

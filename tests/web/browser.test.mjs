@@ -407,7 +407,9 @@ describe('the web build on an emulated phone', () => {
   test('the first visit downloads each file once: the offline copy takes what the page downloaded', async () => {
     const bodies = {};
     const count = (req, res) => res.on('finish', () => {
-      if (req.method === 'GET' && res.statusCode === 200) bodies[req.url] = (bodies[req.url] ?? 0) + 1;
+      // By file: the page as opened ('/') is index.html.
+      const file = req.url === '/' ? '/index.html' : req.url;
+      if (req.method === 'GET' && res.statusCode === 200) bodies[file] = (bodies[file] ?? 0) + 1;
     });
     server.on('request', count);
     // A context of its own: no HTTP cache and no worker from the other tests.
