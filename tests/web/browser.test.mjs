@@ -11,7 +11,7 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { inflateSync } from 'node:zlib';
 import { serve } from '../../scripts/web-serve.mjs';
-import { PHONE, gameState, launchBrowser } from './browser.mjs';
+import { PHONE, buySomething, gameState, launchBrowser } from './browser.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const site = process.env.SALTWIND_SITE || join(here, '../../build/web/site');
@@ -68,13 +68,52 @@ async function tap(page, path) {
   await page.touchscreen.touchEnd();
 }
 
-async function startWithProfile(page, text) {
-  await page.goto(url);
-  await page.evaluate((t) => {
+// The page's storage emptied and then holding `idb` (name to text or bytes, in IndexedDB) and `local`
+// (localStorage key to text), set from a page of the site that runs no game.
+async function seedStorage({ idb = {}, local = {} }) {
+  const page = await launched.browser.newPage();
+  await page.goto(url + 'manifest.webmanifest');
+  await page.evaluate(async (idbFiles, localKeys) => {
     localStorage.clear();
-    if (t !== null) localStorage.setItem('saltwind:file:profile.json', t);
-  }, text);
-  await page.reload();
+    // Emptied rather than deleted: a game page left open holds the database.
+    const db = await new Promise((resolve) => {
+      const req = indexedDB.open('saltwind', 1);
+      req.onupgradeneeded = () => req.result.createObjectStore('files');
+      req.onsuccess = () => resolve(req.result);
+    });
+    const tx = db.transaction('files', 'readwrite');
+    tx.objectStore('files').clear();
+    for (const [name, value] of Object.entries(idbFiles)) {
+      tx.objectStore('files').put(typeof value === 'string' ? value : new Uint8Array(value), name);
+    }
+    await new Promise((resolve) => { tx.oncomplete = resolve; });
+    db.close();
+    for (const [key, value] of Object.entries(localKeys)) localStorage.setItem(key, value);
+  }, Object.fromEntries(Object.entries(idb).map(([k, v]) => [k, typeof v === 'string' ? v : [...v]])), local);
+  await page.close();
+}
+
+// What the page's storage holds: IndexedDB's files (bytes as arrays of numbers) and localStorage's keys.
+const storedFiles = (page) => page.evaluate(async () => {
+  const db = await new Promise((resolve) => {
+    const req = indexedDB.open('saltwind', 1);
+    req.onupgradeneeded = () => req.result.createObjectStore('files');
+    req.onsuccess = () => resolve(req.result);
+  });
+  const files = db.transaction('files').objectStore('files');
+  const get = (req) => new Promise((resolve) => { req.onsuccess = () => resolve(req.result); });
+  const [names, values] = await Promise.all([get(files.getAllKeys()), get(files.getAll())]);
+  db.close();
+  const idb = Object.fromEntries(names.map((n, i) => [n, typeof values[i] === 'string' ? values[i] : [...values[i]]]));
+  return { idb, local: Object.fromEntries(Object.keys(localStorage).map((k) => [k, localStorage.getItem(k)])) };
+});
+
+const OLD_KEY = 'saltwind:file:profile.json';
+const pageMessage = (page) => page.evaluate(() => document.getElementById('message').textContent);
+
+async function startWithProfile(page, text) {
+  await seedStorage({ idb: text === null ? {} : { 'profile.json': new TextEncoder().encode(text) } });
+  await page.goto(url);
   return waitFor(page, 'the menu', (s) => s.scene === 'Menu' && s.frames >= 2);
 }
 
@@ -272,16 +311,128 @@ describe('the web build on an emulated phone', () => {
     await page.close();
   });
 
-  test('a corrupt stored profile is kept aside and play starts fresh', async () => {
+  test('the saved game from the old localStorage key moves into IndexedDB, and the key goes once it is there', async () => {
+    const text = JSON.stringify({ version: 1, values: { Coin: 4321 } });
+    await seedStorage({ local: { [OLD_KEY]: text } });
     const page = await openPage();
-    const s = await startWithProfile(page, '{"version": 1, "values": {"Coin": 12');
-    assert.equal(s.coins, 0);
-    const kept = await page.evaluate(() => Object.keys(localStorage)
-      .filter((k) => k.startsWith('saltwind:file:profile.json.corrupt-'))
-      .map((k) => localStorage.getItem(k)));
-    assert.deepEqual(kept, ['{"version": 1, "values": {"Coin": 12']);
-    assert.equal(await page.evaluate(() => localStorage.getItem('saltwind:file:profile.json')), null);
+    await page.goto(url);
+    const s = await waitFor(page, 'the menu', (st) => st.scene === 'Menu' && st.frames >= 2);
+    assert.equal(s.coins, 4321);
+    await page.waitForFunction((key) => localStorage.getItem(key) === null, { timeout: WAIT_MS }, OLD_KEY);
+    const stored = await storedFiles(page);
+    assert.deepEqual(stored.idb['profile.json'], [...new TextEncoder().encode(text)]);
+    assert.deepEqual(stored.local, {});
+    // Started again, the game reads it from IndexedDB.
+    await page.reload();
+    assert.equal((await waitFor(page, 'the menu again', (st) => st.scene === 'Menu')).coins, 4321);
+    assert.deepEqual(page.errors, []);
     await page.close();
+  });
+
+  test('a damaged saved game is kept aside byte for byte, the page says so, and play starts fresh', async () => {
+    const bytes = (text) => [...new TextEncoder().encode(text)];
+    const cases = [
+      { what: 'a NUL byte, in IndexedDB', idb: [...bytes('{"version": 1, "values": {"Coin": 12'), 0, ...bytes('}}')] },
+      { what: 'cut short, in IndexedDB', idb: bytes('{"version": 1, "values": {"Coin": 12') },
+      { what: 'bytes that are not UTF-8, in IndexedDB', idb: [0xff, 0xfe, 0x00, 0x7b, 0xc0, 0xaf] },
+      { what: 'a NUL byte, under the old localStorage key', local: '{"version": 1, "values": {"Coin": 12\u0000}}' },
+      { what: 'a NUL byte, in localStorage without IndexedDB', local: '{"Coin": 7}\u0000 garbage', noIndexedDb: true },
+    ];
+    for (const c of cases) {
+      await seedStorage(c.idb ? { idb: { 'profile.json': c.idb } } : { local: { [OLD_KEY]: c.local } });
+      const page = await openPage();
+      if (c.noIndexedDb) {
+        await page.evaluateOnNewDocument(() => Object.defineProperty(window, 'indexedDB', { value: undefined }));
+      }
+      await page.goto(url);
+      const s = await waitFor(page, `the menu (${c.what})`, (st) => st.scene === 'Menu' && st.frames >= 2);
+      assert.equal(s.coins, 0, c.what);
+      await page.waitForFunction(() => /damaged/.test(document.getElementById('message').textContent),
+        { timeout: WAIT_MS });
+      const message = await pageMessage(page);
+      let kept;
+      if (c.noIndexedDb) {
+        kept = Object.entries(await page.evaluate(() => Object.fromEntries(Object.keys(localStorage)
+          .map((k) => [k, localStorage.getItem(k)])))).filter(([k]) => k.startsWith(OLD_KEY + '.corrupt-'));
+      } else {
+        await page.waitForFunction((key) => localStorage.getItem(key) === null, { timeout: WAIT_MS }, OLD_KEY);
+        for (const end = Date.now() + WAIT_MS; Date.now() < end; await new Promise((r) => setTimeout(r, 100))) {
+          const { idb } = await storedFiles(page);
+          kept = Object.entries(idb).filter(([k]) => k.startsWith('profile.json.corrupt-'));
+          if (kept.length && !('profile.json' in idb)) break;
+        }
+      }
+      assert.equal(kept.length, 1, `${c.what}: one copy kept, ${JSON.stringify(kept)}`);
+      assert.deepEqual(kept[0][1], c.idb ?? c.local, `${c.what}: the copy holds the stored bytes`);
+      assert.ok(message.includes(kept[0][0].replace(/^saltwind:file:/, '')), `${c.what}: the page names the copy: ${message}`);
+      await page.close();
+    }
+  });
+
+  test('with storage full the saved coins still show, the page says saving failed, and the line clears once a save works', async () => {
+    await seedStorage({ idb: { 'profile.json': new TextEncoder().encode(JSON.stringify({ version: 1, values: { Coin: 5000 } })) } });
+    const page = await openPage();
+    // Every write refused, as a full disk refuses it, until the test lifts it.
+    await page.evaluateOnNewDocument(() => {
+      window.storageFull = true;
+      const quota = () => new DOMException('the quota has been exceeded', 'QuotaExceededError');
+      for (const [proto, name] of [[IDBObjectStore.prototype, 'put'], [Storage.prototype, 'setItem']]) {
+        const real = proto[name];
+        proto[name] = function (...args) {
+          if (window.storageFull) throw quota();
+          return real.apply(this, args);
+        };
+      }
+    });
+    await page.goto(url);
+    let s = await waitFor(page, 'the menu', (st) => st.scene === 'Menu' && st.frames >= 2);
+    assert.equal(s.coins, 5000, 'the stored profile was read');
+    await tap(page, 'Canvas/Main/StoreButton');
+    const coins = await buySomething(page, WAIT_MS);
+    assert.ok(coins !== null && coins < 5000);
+    await tap(page, 'Canvas/BackButton');
+    await page.waitForFunction(() => /storage is full/.test(document.getElementById('message').textContent),
+      { timeout: WAIT_MS });
+    assert.match(await pageMessage(page), /IndexedDB/);
+    await page.evaluate(() => { window.storageFull = false; });
+    await page.waitForFunction(() => document.getElementById('message').style.display === 'none', { timeout: WAIT_MS });
+    assert.equal(await pageMessage(page), '');
+    await page.reload();
+    s = await waitFor(page, 'the menu after the reload', (st) => st.scene === 'Menu');
+    assert.equal(s.coins, coins, 'the purchase was saved once storage had room');
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test('the first visit downloads each file once: the offline copy takes what the page downloaded', async () => {
+    const bodies = {};
+    const count = (req, res) => res.on('finish', () => {
+      // By file: the page as opened ('/') is index.html.
+      const file = req.url === '/' ? '/index.html' : req.url;
+      if (req.method === 'GET' && res.statusCode === 200) bodies[file] = (bodies[file] ?? 0) + 1;
+    });
+    server.on('request', count);
+    // A context of its own: no HTTP cache and no worker from the other tests.
+    const context = await launched.browser.createBrowserContext();
+    try {
+      const page = await context.newPage();
+      await page.setViewport(PHONE);
+      await page.goto(url);
+      await waitFor(page, 'the menu', (st) => st.scene === 'Menu' && st.frames >= 2);
+      const cached = await page.evaluate(async () => {
+        await navigator.serviceWorker.ready;
+        const names = await caches.keys();
+        const cache = await caches.open(names.find((n) => n.startsWith('saltwind-')));
+        return (await cache.keys()).map((r) => new URL(r.url).pathname).sort();
+      });
+      assert.deepEqual(cached, ['/', '/icon-192.png', '/icon-512.png', '/index.html', '/manifest.webmanifest',
+        '/saltwind.data', '/saltwind.js', '/saltwind.wasm']);
+      const twice = Object.entries(bodies).filter(([, n]) => n > 1);
+      assert.deepEqual(twice, [], `downloaded more than once: ${JSON.stringify(bodies)}`);
+    } finally {
+      server.off('request', count);
+      await context.close();
+    }
   });
 
   test('the page says so when it cannot draw or cannot keep the profile', async () => {
@@ -295,6 +446,7 @@ describe('the web build on an emulated phone', () => {
         } },
       { what: 'no storage', says: /playing without saving/,
         setup: () => {
+          Object.defineProperty(window, 'indexedDB', { value: undefined });
           Object.defineProperty(window, 'localStorage', { get() { throw new DOMException('denied', 'SecurityError'); } });
         } },
     ];
