@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test. In CI (and by default) the tests run under AddressSanitizer and
 # UndefinedBehaviorSanitizer; SALTWIND_PRESET=debug or release picks another build. Then the profile
-# loader is fuzzed for SALTWIND_FUZZ_SECONDS (default 60) and the autopilot is killed SALTWIND_KILLS times
-# (default 20) at random moments, each time checking the profile it left, and a shipwright purchase is
-# killed a second later SALTWIND_PURCHASE_KILLS times (default 10), each time checking the purchase is
-# on disk. Then the web build:
+# loader is fuzzed for SALTWIND_FUZZ_SECONDS (default 60), the UI font's check and bake for
+# SALTWIND_FONT_FUZZ_SECONDS (default 30), the autopilot is killed SALTWIND_KILLS times (default 20) at
+# random moments, each time checking the profile it left, and a shipwright purchase is killed a second
+# later SALTWIND_PURCHASE_KILLS times (default 10), each time checking the purchase is on disk. Then the
+# web build:
 # its logic tests under node as WebAssembly, and the page itself in headless chromium
 # (SALTWIND_WEB=0 leaves the web part out).
 set -euo pipefail
@@ -22,6 +23,7 @@ export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LP_NUM_THREADS=0
 # fails both runs.
 ctest --preset "$preset" -j "$jobs" --timeout 600 --repeat until-pass:2
 scripts/fuzz "${SALTWIND_FUZZ_SECONDS:-60}"
+scripts/fuzz "${SALTWIND_FONT_FUZZ_SECONDS:-30}" 1 font
 scripts/kill-test "${SALTWIND_KILLS:-20}" "build/$preset/saltwind"
 scripts/purchase-kill-test "${SALTWIND_PURCHASE_KILLS:-10}" "build/$preset/shipwright-purchase"
 

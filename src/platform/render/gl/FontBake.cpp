@@ -1,18 +1,21 @@
-#include "platform/ui/Font.h"
+#include "platform/render/gl/FontBake.h"
 
 #include "platform/render/gl/FontCache.h"
 #include "platform/render/gl/FontCheck.h"
+#include "platform/ui/Font.h"
 
 #include <stb_truetype.h>
 
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 #include <future>
+#include <iterator>
 #include <map>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <utility>
 
 namespace sw {
 
@@ -27,53 +30,17 @@ constexpr std::launch kBeside = std::launch::async;
 
 namespace {
 
-constexpr float kBakedHeight = 44;
-constexpr int kPadding = 6;
-constexpr int kAtlasWidth = 1024;
-
-std::vector<std::uint32_t> codepoints() {
-    std::vector<std::uint32_t> out;
-    for (std::uint32_t c = 32; c < 127; ++c) {
-        out.push_back(c);
-    }
-    for (std::uint32_t c = 160; c < 256; ++c) {
-        out.push_back(c);
-    }
-    // Punctuation, arrows and marks the game's texts use.
-    for (std::uint32_t c :
-         {0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Cu, 0x201Du, 0x2022u, 0x2026u, 0x20ACu, 0x2190u, 0x2191u,
-          0x2192u, 0x2193u, 0x2605u, 0x2665u, 0x2713u, 0x2715u, 0xFFFDu}) {
-        out.push_back(c);
-    }
-    return out;
-}
-
-struct Packer {
-    int x = 1, y = 1, rowHeight = 0;
-    // Shelf packing: left to right, a new row when the width runs out.
-    void place(int w, int h, int& outX, int& outY) {
-        if (x + w + 1 > kAtlasWidth) {
-            x = 1;
-            y += rowHeight + 1;
-            rowHeight = 0;
-        }
-        outX = x;
-        outY = y;
-        x += w + 1;
-        rowHeight = std::max(rowHeight, h);
-    }
-};
-
 struct Bitmap {
     int x, y, w, h;
     std::vector<std::uint8_t> pixels;
 };
 
-bool bakeFace(const std::vector<unsigned char>& ttf, FontFace& face, Packer& packer,
-              std::vector<Bitmap>& out) {
+// "" when the face is baked into `face`, its fields packed by `packer` into `out`; otherwise why not.
+std::string bakeFace(const std::vector<unsigned char>& ttf, FontFace& face, StripPacker& packer,
+                     std::vector<Bitmap>& out) {
     stbtt_fontinfo info;
     if (!stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
-        return false;
+        return "it is not a TrueType font it can read";
     }
     float scale = stbtt_ScaleForPixelHeight(&info, kBakedHeight);
     int ascent = 0, descent = 0, gap = 0;
@@ -82,7 +49,6 @@ bool bakeFace(const std::vector<unsigned char>& ttf, FontFace& face, Packer& pac
     face.ascent = static_cast<float>(ascent) * scale;
     face.descent = static_cast<float>(descent) * scale;
     face.lineGap = static_cast<float>(gap) * scale;
-    std::vector<int> indices;
     // The distance fields are the slow part: work them out on a few threads, then pack in order.
     struct Field {
         std::uint32_t cp;
@@ -91,10 +57,19 @@ bool bakeFace(const std::vector<unsigned char>& ttf, FontFace& face, Packer& pac
         unsigned char* sdf = nullptr;
     };
     std::vector<Field> fields;
-    for (std::uint32_t cp : codepoints()) {
+    for (std::uint32_t cp : bakedCodepoints()) {
         int index = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
         if (index != 0 || cp == 0xFFFDu) {
             fields.push_back({cp, index});
+        }
+    }
+    // A field is sized by the glyph's box alone: one reaching past the limit is never allocated.
+    for (const Field& f : fields) {
+        PixelBox box;
+        stbtt_GetGlyphBitmapBoxSubpixel(&info, f.index, scale, scale, 0, 0, &box.x0, &box.y0, &box.x1,
+                                        &box.y1);
+        if (!box.empty() && !box.fieldWithinReach()) {
+            return "glyph " + std::to_string(f.index) + " is too large to bake";
         }
     }
     const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency() / 2, 1, 4);
@@ -135,23 +110,28 @@ bool bakeFace(const std::vector<unsigned char>& ttf, FontFace& face, Packer& pac
             stbtt_FreeSDF(f.sdf, nullptr);
         }
         face.glyphs[f.cp] = g;
-        indices.push_back(f.index);
     }
-    // Kerning for the pairs of letters and digits that show up in the game's texts.
+    if (packer.height() > kMaxStripHeight) {
+        return "its glyphs do not fit in the atlas";
+    }
+    // Kerning for the pairs of letters and digits that show up in the game's texts. A pair moved by more
+    // than a line's height is a damaged table, not kerning: it is left out.
     for (std::uint32_t a = 32; a < 127; ++a) {
         for (std::uint32_t b = 32; b < 127; ++b) {
             auto ia = face.glyphs.find(a), ib = face.glyphs.find(b);
             if (ia == face.glyphs.end() || ib == face.glyphs.end()) {
                 continue;
             }
-            int k = stbtt_GetGlyphKernAdvance(&info, ia->second.index, ib->second.index);
-            if (k != 0) {
+            const float k =
+                static_cast<float>(stbtt_GetGlyphKernAdvance(&info, ia->second.index, ib->second.index)) *
+                scale;
+            if (k != 0 && std::abs(k) <= kBakedHeight) {
                 face.kerning[(static_cast<std::uint64_t>(ia->second.index) << 32) |
-                             static_cast<std::uint32_t>(ib->second.index)] = static_cast<float>(k) * scale;
+                             static_cast<std::uint32_t>(ib->second.index)] = k;
             }
         }
     }
-    return true;
+    return {};
 }
 
 // What a bake of these font files gives depends on them and on the bake's settings alone.
@@ -161,16 +141,86 @@ std::uint64_t bakeKey(const std::vector<unsigned char>& regular, const std::vect
     for (float setting : {kBakedHeight, static_cast<float>(kPadding), static_cast<float>(kAtlasWidth)}) {
         key = hashBytes(&setting, sizeof setting, key);
     }
-    std::vector<std::uint32_t> cps = codepoints();
+    std::vector<std::uint32_t> cps = bakedCodepoints();
     return hashBytes(cps.data(), cps.size() * sizeof(std::uint32_t), key);
 }
 
-std::vector<unsigned char> readFile(const std::filesystem::path& p) {
+// At most one byte more than any font the check passes: a larger file is not read whole into memory.
+std::vector<unsigned char> readFont(const std::filesystem::path& p) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(p, ec);
+    std::vector<unsigned char> bytes(
+        ec ? 0 : static_cast<std::size_t>(std::min<std::uintmax_t>(size, kMaxFontBytes + 1)));
     std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
 }
 
 } // namespace
+
+std::vector<std::uint32_t> bakedCodepoints() {
+    std::vector<std::uint32_t> out;
+    for (std::uint32_t c = 32; c < 127; ++c) {
+        out.push_back(c);
+    }
+    for (std::uint32_t c = 160; c < 256; ++c) {
+        out.push_back(c);
+    }
+    // Punctuation, arrows and marks the game's texts use.
+    for (std::uint32_t c :
+         {0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Cu, 0x201Du, 0x2022u, 0x2026u, 0x20ACu, 0x2190u, 0x2191u,
+          0x2192u, 0x2193u, 0x2605u, 0x2665u, 0x2713u, 0x2715u, 0xFFFDu}) {
+        out.push_back(c);
+    }
+    return out;
+}
+
+std::shared_ptr<FontAtlas> bakeAtlas(const std::vector<unsigned char>& regular,
+                                     const std::vector<unsigned char>& bold, std::string& problem) {
+    auto atlas = std::make_shared<FontAtlas>();
+    // The two faces bake side by side, each into its own strip; the bold strip then goes under the
+    // regular one.
+    StripPacker packer;
+    StripPacker boldPacker;
+    std::vector<Bitmap> bitmaps;
+    std::vector<Bitmap> boldBitmaps;
+    std::future<std::string> boldBaked =
+        std::async(kBeside, [&] { return bakeFace(bold, atlas->bold, boldPacker, boldBitmaps); });
+    const std::string regularProblem = bakeFace(regular, atlas->regular, packer, bitmaps);
+    const std::string boldProblem = boldBaked.get();
+    if (!regularProblem.empty() || !boldProblem.empty()) {
+        problem = regularProblem.empty() ? "the bold face: " + boldProblem : regularProblem;
+        return nullptr;
+    }
+    const int boldTop = packer.height();
+    for (Bitmap& b : boldBitmaps) {
+        b.y += boldTop;
+        bitmaps.push_back(std::move(b));
+    }
+    for (auto& [cp, g] : atlas->bold.glyphs) {
+        if (g.v1 > g.v0) {
+            g.v0 += static_cast<float>(boldTop);
+            g.v1 += static_cast<float>(boldTop);
+        }
+    }
+    atlas->width = kAtlasWidth;
+    atlas->height = boldTop + boldPacker.height();
+    atlas->spread = kPadding;
+    atlas->pixels.assign(static_cast<std::size_t>(atlas->width) * static_cast<std::size_t>(atlas->height), 0);
+    for (const Bitmap& b : bitmaps) {
+        // The packers keep every field inside its strip; a field that is not is never copied.
+        if (b.x < 0 || b.y < 0 || b.w > atlas->width - b.x || b.h > atlas->height - b.y) {
+            problem = "a glyph does not fit in the atlas";
+            return nullptr;
+        }
+        for (int row = 0; row < b.h; ++row) {
+            std::copy_n(b.pixels.begin() + static_cast<std::ptrdiff_t>(row) * b.w, b.w,
+                        atlas->pixels.begin() + static_cast<std::ptrdiff_t>(b.y + row) * atlas->width + b.x);
+        }
+    }
+    return atlas;
+}
 
 FontLoad loadFont(const std::vector<std::filesystem::path>& dirs, const std::filesystem::path& cacheFile) {
     static std::mutex mutex;
@@ -188,9 +238,9 @@ FontLoad loadFont(const std::vector<std::filesystem::path>& dirs, const std::fil
         if (!std::filesystem::is_regular_file(regular, ec)) {
             continue;
         }
-        std::vector<unsigned char> regularTtf = readFile(regular);
+        std::vector<unsigned char> regularTtf = readFont(regular);
         std::vector<unsigned char> boldTtf =
-            std::filesystem::is_regular_file(bold, ec) ? readFile(bold) : regularTtf;
+            std::filesystem::is_regular_file(bold, ec) ? readFont(bold) : regularTtf;
         for (const auto& [path, ttf] : {std::pair(&regular, &regularTtf), std::pair(&bold, &boldTtf)}) {
             if (std::string problem = trueTypeProblem(*ttf); !problem.empty()) {
                 return {nullptr, "the UI font " + path->string() + " cannot be used: " + problem};
@@ -198,49 +248,16 @@ FontLoad loadFont(const std::vector<std::filesystem::path>& dirs, const std::fil
         }
         const std::uint64_t key = bakeKey(regularTtf, boldTtf);
         if (!cacheFile.empty()) {
-            if (std::shared_ptr<FontAtlas> kept = readAtlas(cacheFile, key)) {
+            // An atlas kept under this key that does not hold up is baked again over.
+            if (std::shared_ptr<FontAtlas> kept = readAtlas(cacheFile, key).atlas) {
                 cache.emplace(regular, kept);
                 return {kept, {}};
             }
         }
-        auto atlas = std::make_shared<FontAtlas>();
-        // The two faces bake side by side, each into its own strip; the bold strip then goes under
-        // the regular one.
-        Packer packer;
-        Packer boldPacker;
-        std::vector<Bitmap> bitmaps;
-        std::vector<Bitmap> boldBitmaps;
-        std::future<bool> boldBaked = std::async(kBeside, [&] {
-            return bakeFace(boldTtf.empty() ? regularTtf : boldTtf, atlas->bold, boldPacker, boldBitmaps);
-        });
-        bool regularBaked = bakeFace(regularTtf, atlas->regular, packer, bitmaps);
-        if (!boldBaked.get() || !regularBaked) {
-            return {nullptr, "the UI font " + regular.string() + " is not a TrueType font it can read"};
-        }
-        const int boldTop = packer.y + packer.rowHeight + 1;
-        for (Bitmap& b : boldBitmaps) {
-            b.y += boldTop;
-            bitmaps.push_back(std::move(b));
-        }
-        for (auto& [cp, g] : atlas->bold.glyphs) {
-            if (g.v1 > g.v0) {
-                g.v0 += static_cast<float>(boldTop);
-                g.v1 += static_cast<float>(boldTop);
-            }
-        }
-        packer.y = boldTop + boldPacker.y;
-        packer.rowHeight = boldPacker.rowHeight;
-        atlas->width = kAtlasWidth;
-        atlas->height = packer.y + packer.rowHeight + 1;
-        atlas->spread = kPadding;
-        atlas->pixels.assign(static_cast<std::size_t>(atlas->width) * static_cast<std::size_t>(atlas->height),
-                             0);
-        for (const Bitmap& b : bitmaps) {
-            for (int row = 0; row < b.h; ++row) {
-                std::copy_n(b.pixels.begin() + static_cast<std::ptrdiff_t>(row) * b.w, b.w,
-                            atlas->pixels.begin() + static_cast<std::ptrdiff_t>(b.y + row) * atlas->width +
-                                b.x);
-            }
+        std::string problem;
+        std::shared_ptr<FontAtlas> atlas = bakeAtlas(regularTtf, boldTtf, problem);
+        if (!atlas) {
+            return {nullptr, "the UI font " + regular.string() + " cannot be baked: " + problem};
         }
         if (!cacheFile.empty()) {
             // A cache that cannot be written costs the next start its bake, nothing more.
@@ -249,22 +266,29 @@ FontLoad loadFont(const std::vector<std::filesystem::path>& dirs, const std::fil
         cache.emplace(regular, atlas);
         return {atlas, {}};
     }
+#ifdef __EMSCRIPTEN__
+    // The page carries only the atlas: without it the page itself is incomplete.
+    const std::string remedy = "the page is missing its font atlas (build it again)";
+    const std::string rebuild = "build the page again";
+#else
+    const std::string remedy = "install the fonts-dejavu-core package";
+    const std::string rebuild = remedy;
+#endif
     // Without the fonts, an atlas kept from them stands in (the web page ships only that).
     if (!cacheFile.empty()) {
         if (auto hit = cache.find(cacheFile); hit != cache.end()) {
             return {hit->second, {}};
         }
-        if (std::shared_ptr<FontAtlas> kept = readAtlas(cacheFile, std::nullopt)) {
-            cache.emplace(cacheFile, kept);
-            return {kept, {}};
+        KeptAtlas kept = readAtlas(cacheFile, std::nullopt);
+        if (kept.atlas) {
+            cache.emplace(cacheFile, kept.atlas);
+            return {kept.atlas, {}};
+        }
+        if (!kept.problem.empty()) {
+            return {nullptr, "the UI font atlas " + cacheFile.string() + " cannot be used (" + kept.problem +
+                                 ") and no UI font stands in for it; " + rebuild};
         }
     }
-#ifdef __EMSCRIPTEN__
-    // The page carries only the atlas: without it the page itself is incomplete.
-    const std::string remedy = "the page is missing its font atlas (build it again)";
-#else
-    const std::string remedy = "install the fonts-dejavu-core package";
-#endif
     std::string lookedFor = tried.empty() ? std::string("no folders") : tried;
     if (!cacheFile.empty()) {
         lookedFor += ", " + cacheFile.string();

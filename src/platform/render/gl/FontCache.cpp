@@ -1,14 +1,18 @@
 #include "platform/render/gl/FontCache.h"
 
+#include "platform/render/gl/FontBake.h"
+
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <system_error>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace sw {
@@ -111,20 +115,79 @@ std::uint64_t hashBytes(const void* data, std::size_t size, std::uint64_t seed) 
     return h;
 }
 
-std::shared_ptr<FontAtlas> readAtlas(const std::filesystem::path& file, std::optional<std::uint64_t> key) {
+std::string atlasProblem(const FontAtlas& atlas) {
+    if (atlas.width <= 0 || atlas.height <= 0 || atlas.width > kMaxSide || atlas.height > kMaxSide ||
+        atlas.pixels.size() !=
+            static_cast<std::size_t>(atlas.width) * static_cast<std::size_t>(atlas.height)) {
+        return "its size does not match its pixels";
+    }
+    const float width = static_cast<float>(atlas.width), height = static_cast<float>(atlas.height);
+    for (const auto& [face, name] : {std::pair(&atlas.regular, "regular"), std::pair(&atlas.bold, "bold")}) {
+        const std::string which = std::string("the ") + name + " face";
+        // Written as "not inside" so that a NaN fails too.
+        const float line = face->bakedHeight;
+        if (!(line >= 1 && line <= 1024)) {
+            return which + "'s height is impossible";
+        }
+        if (!(face->ascent > 0 && face->descent <= 0 &&
+              std::abs(face->ascent - face->descent - line) <= 0.01f * line)) {
+            return which + "'s ascent and descent do not make up its height";
+        }
+        if (!(atlas.spread > 0 && atlas.spread <= line)) {
+            return "its distance spread is impossible";
+        }
+        if (face->glyphs.count(0xFFFDu) == 0) {
+            return which + " has no replacement glyph";
+        }
+        const float reach = line * (static_cast<float>(kMaxGlyphReach) / kBakedHeight);
+        auto near = [&](float v) { return v >= -reach && v <= reach; };
+        for (const auto& [cp, g] : face->glyphs) {
+            char glyph[16];
+            std::snprintf(glyph, sizeof glyph, "U+%04X", static_cast<unsigned>(cp));
+            if (!(g.advance >= 0 && g.advance <= reach) || g.index < 0) {
+                return which + "'s " + glyph + " moves the pen impossibly";
+            }
+            if (g.u0 == 0 && g.v0 == 0 && g.u1 == 0 && g.v1 == 0 && g.x0 == 0 && g.y0 == 0 && g.x1 == 0 &&
+                g.y1 == 0) {
+                continue;
+            }
+            if (!(g.u0 >= 0 && g.u1 > g.u0 && g.u1 <= width && g.v0 >= 0 && g.v1 > g.v0 && g.v1 <= height)) {
+                return which + "'s " + glyph + " is mirrored or lies outside the atlas";
+            }
+            if (g.x1 - g.x0 != g.u1 - g.u0 || g.y1 - g.y0 != g.v1 - g.v0) {
+                return which + "'s " + glyph + " is drawn at another size than it is kept";
+            }
+            if (!near(g.x0) || !near(g.y0) || !near(g.x1) || !near(g.y1)) {
+                return which + "'s " + glyph + " is drawn far from the pen";
+            }
+        }
+        for (const auto& [pair, k] : face->kerning) {
+            if (!(std::abs(k) <= line)) {
+                return which + "'s kerning moves letters by more than a line";
+            }
+        }
+    }
+    return {};
+}
+
+KeptAtlas readAtlas(const std::filesystem::path& file, std::optional<std::uint64_t> key) {
     std::error_code ec;
     const std::uintmax_t bytes = std::filesystem::file_size(file, ec);
-    if (ec || bytes > kMaxFileBytes || !std::filesystem::is_regular_file(file, ec)) {
-        return nullptr;
+    if (ec || !std::filesystem::is_regular_file(file, ec)) {
+        return {};
+    }
+    if (bytes > kMaxFileBytes) {
+        return {nullptr, "it is larger than any atlas"};
     }
     std::ifstream in(file, std::ios::binary);
     std::vector<char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     Reader r{data};
-    if (r.get<std::uint32_t>() != kMagic || r.get<std::uint32_t>() != kVersion) {
-        return nullptr;
+    const std::uint32_t magic = r.get<std::uint32_t>(), version = r.get<std::uint32_t>();
+    if (!r.ok || magic != kMagic || version != kVersion) {
+        return {nullptr, r.ok ? "it is not a font atlas of this version" : "it is cut short"};
     }
     if (std::uint64_t kept = r.get<std::uint64_t>(); !r.ok || (key && kept != *key)) {
-        return nullptr;
+        return {nullptr, r.ok ? "" : "it is cut short"};
     }
     auto atlas = std::make_shared<FontAtlas>();
     atlas->width = r.get<std::int32_t>();
@@ -132,16 +195,19 @@ std::shared_ptr<FontAtlas> readAtlas(const std::filesystem::path& file, std::opt
     atlas->spread = r.number();
     if (!r.ok || atlas->width <= 0 || atlas->height <= 0 || atlas->width > kMaxSide ||
         atlas->height > kMaxSide || !getFace(r, atlas->regular) || !getFace(r, atlas->bold)) {
-        return nullptr;
+        return {nullptr, "it is cut short or damaged"};
     }
     const std::size_t pixels =
         static_cast<std::size_t>(atlas->width) * static_cast<std::size_t>(atlas->height);
     // The pixels end the file, exactly.
     if (data.size() - r.at != pixels) {
-        return nullptr;
+        return {nullptr, "it is cut short or damaged"};
     }
     atlas->pixels.assign(data.begin() + static_cast<std::ptrdiff_t>(r.at), data.end());
-    return atlas;
+    if (std::string problem = atlasProblem(*atlas); !problem.empty()) {
+        return {nullptr, problem};
+    }
+    return {atlas, {}};
 }
 
 bool writeAtlas(const std::filesystem::path& file, std::uint64_t key, const FontAtlas& atlas) {
