@@ -2,10 +2,13 @@
 // the ship or the outpost, and every island can be sailed close to, bow first, from any open side.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "chart/Map.h"
 #include "core/Names.h"
+#include "platform/Render.h"
+#include "platform/render/RenderList.h"
 #include "ship/Player.h"
 #include "support/Harness.h"
 #include "support/Sailing.h"
@@ -92,12 +95,50 @@ TEST(WorldContractTest, EveryIslandLetsTheShipBringItsCentreWithinReachBowFirst)
                 ship.getComponent<Rigidbody>()->setAngularVelocity({});
                 h.step();
                 float closest = sailAt(h, centre, 5.0);
-                EXPECT_LT(closest, 4.9f) << "island at " << centre.x << "," << centre.z << " from yaw " << yaw;
+                EXPECT_LT(closest, 4.9f)
+                    << "island at " << centre.x << "," << centre.z << " from yaw " << yaw;
                 ++approaches;
             }
         }
     }
     EXPECT_GT(approaches, 10);
+}
+
+// A ship sailing straight out stops at the invisible wall; the buoys along each side show that line, in
+// view of the follow camera as the ship comes up to it.
+TEST(WorldContractTest, TheBuoysMarkWhereAShipSailingOutStops) {
+    test::Harness h({.seed = 3});
+    h.load("Game");
+    h.step();
+    GameObject& ship = h.object("Player");
+    ship.transform().setPosition({0, 0, 30});
+    ship.transform().setRotation(Quat::euler(0, 0, 0));
+    h.holdKey(Key::W, true);
+    h.advance(12);
+    h.holdKey(Key::W, false);
+    float z = ship.transform().position().z;
+    EXPECT_GT(z, 37.5f) << "the ship reaches the edge";
+    EXPECT_LT(z, 40) << "and stops at it";
+
+    std::vector<MeshRef> rows;
+    for (GameObject* side : h.object("Walls").transform().children()) {
+        if (auto* r = side->getComponent<MeshRenderer>()) {
+            rows.push_back(r->mesh());
+            // Just inside the wall: within half a unit of the chart's edge.
+            Vec3 at = side->transform().position();
+            EXPECT_NEAR(std::fabs(at.x) + std::fabs(at.z), 40, 0.5f);
+        }
+    }
+    EXPECT_EQ(rows.size(), 4u);
+    RenderList list;
+    buildRenderList(h.scene(), 0, {1280, 720, 1}, list);
+    bool seen = false;
+    for (const CameraView& v : list.cameras) {
+        for (const MeshDraw& d : v.opaque) {
+            seen |= !v.ortho && std::find(rows.begin(), rows.end(), d.mesh) != rows.end();
+        }
+    }
+    EXPECT_TRUE(seen) << "the main view shows the buoys ahead";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "scenes/art/Models.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -280,6 +281,20 @@ MeshRef crates() {
         return b.build();
     }();
     return mesh;
+}
+
+MeshRef edgeBuoys(float length, float spacing) {
+    MeshBuilder b;
+    const int count = std::max(1, static_cast<int>(length / spacing));
+    for (int i = 0; i <= count; ++i) {
+        Vec3 at{-length * 0.5f + length * static_cast<float>(i) / static_cast<float>(count), 0, 0};
+        // Every other one white, the rest red: a row that reads as a boundary from across the sea.
+        Color body = i % 2 == 0 ? kFlagRed : kSailWhite;
+        b.cylinder(0.34f, 0.55f, 8, body, {.position = at + Vec3{0, -0.15f, 0}});
+        b.cone(0.3f, 0.55f, 8, body, {.position = at + Vec3{0, 0.4f, 0}});
+        b.cylinder(0.05f, 0.3f, 4, kIron, {.position = at + Vec3{0, 0.95f, 0}});
+    }
+    return b.build();
 }
 
 MeshRef outpost() {
