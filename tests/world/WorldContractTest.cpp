@@ -126,10 +126,10 @@ TEST(WorldContractTest, TheBuoysMarkWhereAShipSailingOutStops) {
             rows.push_back(r->mesh());
             // Just inside the wall: within half a unit of the chart's edge.
             Vec3 at = side->transform().position();
-            EXPECT_NEAR(std::fabs(at.x) + std::fabs(at.z), 40, 0.5f);
+            EXPECT_NEAR(std::max(std::fabs(at.x), std::fabs(at.z)), 40, 0.5f);
         }
     }
-    EXPECT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows.size(), 8u) << "two halves a side";
     RenderList list;
     buildRenderList(h.scene(), 0, {1280, 720, 1}, list);
     bool seen = false;

@@ -285,14 +285,15 @@ MeshRef crates() {
 
 MeshRef edgeBuoys(float length, float spacing) {
     MeshBuilder b;
-    const int count = std::max(1, static_cast<int>(length / spacing));
-    for (int i = 0; i <= count; ++i) {
-        Vec3 at{-length * 0.5f + length * static_cast<float>(i) / static_cast<float>(count), 0, 0};
-        // Every other one white, the rest red: a row that reads as a boundary from across the sea.
+    const int count = std::max(1, static_cast<int>(std::lround(length / spacing)));
+    const float step = length / static_cast<float>(count);
+    for (int i = 0; i < count; ++i) {
+        // Half a step in from each end, so that rows laid end to end keep the spacing.
+        Vec3 at{-length * 0.5f + step * (static_cast<float>(i) + 0.5f), 0, 0};
+        // Red and white by turns: a row that reads as a boundary from across the sea.
         Color body = i % 2 == 0 ? kFlagRed : kSailWhite;
-        b.cylinder(0.34f, 0.55f, 8, body, {.position = at + Vec3{0, -0.15f, 0}});
-        b.cone(0.3f, 0.55f, 8, body, {.position = at + Vec3{0, 0.4f, 0}});
-        b.cylinder(0.05f, 0.3f, 4, kIron, {.position = at + Vec3{0, 0.95f, 0}});
+        b.cylinder(0.36f, 0.5f, 6, body, {.position = at + Vec3{0, -0.1f, 0}});
+        b.cone(0.32f, 0.7f, 6, body, {.position = at + Vec3{0, 0.4f, 0}});
     }
     return b.build();
 }

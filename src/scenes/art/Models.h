@@ -38,7 +38,7 @@ inline constexpr Vec3 kPalmCrownCentre{0.175f, 2.58f, 0};
 inline constexpr Vec3 kPalmCrownSize{2.2f, 0.6f, 2.2f};
 MeshRef wreck();
 MeshRef crates();
-// A line of red and white buoys along +x, `length` long and centred on the origin, one every `spacing`:
+// A line of red and white buoys along +x, `length` long and centred on the origin, about `spacing` apart:
 // where the chart ends, so a ship sailing straight out sees why it stops.
 MeshRef edgeBuoys(float length, float spacing);
 MeshRef outpost();

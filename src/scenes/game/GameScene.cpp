@@ -85,15 +85,17 @@ void buildSeaAndWalls(Scene& scene) {
         o.transform().setPosition(w.at);
         o.addComponent<Collider>(ColliderDesc{.shape = Shape::Box, .size = w.size, .layer = Layer::Wall});
     }
-    // The walls are invisible: a row of buoys just inside each marks where the chart ends. One mesh a
-    // side, so that a side out of view costs nothing.
-    MeshRef buoys = art::edgeBuoys(2 * kSeaHalf, 5);
+    // The walls are invisible: a row of buoys just inside each marks where the chart ends. Each side in
+    // two halves, so that what is out of view costs nothing.
+    MeshRef buoys = art::edgeBuoys(kSeaHalf, 8);
     for (float turn : {0.0f, 90.0f, 180.0f, 270.0f}) {
-        GameObject& row = walls.createChild("Buoys");
         Quat r = Quat::euler(0, turn, 0);
-        row.transform().setPosition(r * Vec3{0, 0, kSeaHalf - 0.3f});
-        row.transform().setRotation(r);
-        row.addComponent<MeshRenderer>(buoys);
+        for (float along : {-0.5f, 0.5f}) {
+            GameObject& row = walls.createChild("Buoys");
+            row.transform().setPosition(r * Vec3{along * kSeaHalf, 0, kSeaHalf - 0.3f});
+            row.transform().setRotation(r);
+            row.addComponent<MeshRenderer>(buoys);
+        }
     }
 }
 
