@@ -20,6 +20,7 @@
 #include "scenes/presentation/Guide.h"
 #include "ship/Player.h"
 #include "support/Harness.h"
+#include "support/ScreenRules.h"
 #include "trade/Inventory.h"
 #include "trade/Notifications.h"
 #include "trade/OutpostStore.h"
@@ -45,19 +46,11 @@ int bit(Guide::Tip tip) {
     return 1 << tip;
 }
 
-bool overlap(const Rect& a, const Rect& b) {
-    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-}
-
-bool inside(const Rect& r, const Rect& area) {
-    const float e = 0.01f;
-    return r.x >= area.x - e && r.y >= area.y - e && r.x + r.w <= area.x + area.w + e &&
-           r.y + r.h <= area.y + area.h + e;
-}
-
-Rect rectOf(test::Harness& h, const std::string& path) {
-    return h.object(path).getComponent<RectTransform>()->rect();
-}
+using test::inside;
+using test::kScreens;
+using test::overlap;
+using test::rectOf;
+using test::Screen;
 
 // Steps up to `seconds` until `tip` is on screen; false if it never came.
 bool waitFor(test::Harness& h, Guide::Tip tip, double seconds = 6) {
@@ -108,20 +101,6 @@ void expectHintClear(test::Harness& h, const std::string& context) {
         }
     }
 }
-
-struct Screen {
-    const char* name;
-    Vec2 pixels;
-    Insets safe;
-};
-
-const Screen kScreens[] = {
-    {"4:3", {1440, 1080}, {}},
-    {"16:9", {1280, 720}, {}},
-    {"20:9 phone", {2400, 1080}, {}},
-    {"21:9", {2520, 1080}, {}},
-    {"20:9 with a notch and a home bar", {2400, 1080}, {120, 0, 40, 50}},
-};
 
 // An enemy ship `away` units east of the player's ship, in the fleet's first slot.
 void enemyNear(test::Harness& h, float away) {
