@@ -1,5 +1,6 @@
 #include "trade/Item.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/Log.h"
@@ -17,6 +18,15 @@ bool isCopyOf(const std::string& name, const char* templateName) {
 }
 
 } // namespace
+
+bool isChestItem(const GameObject& item) {
+    return std::any_of(kChestItemNames.begin(), kChestItemNames.end(),
+                       [&](const char* name) { return isCopyOf(item.name(), name); });
+}
+
+bool isPlankItem(const GameObject& item) {
+    return isCopyOf(item.name(), kPlankItemName);
+}
 
 void Item::buttonClick() {
     log().info("button click");

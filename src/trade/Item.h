@@ -15,6 +15,10 @@ inline constexpr std::array<const char*, 6> kChestItemNames{"IronChestItem",    
                                                             "PlatinumChestItem", "LegendaryChestItem"};
 inline constexpr const char* kPlankItemName = "PlankItem";
 
+// Whether `item` is a copy of one of the chest templates, or of the plank's.
+bool isChestItem(const GameObject& item);
+bool isPlankItem(const GameObject& item);
+
 class Item : public Component {
 public:
     // Bound to the item's button. A chest sets its kind's sale flag and stays until the market counts

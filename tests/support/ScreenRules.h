@@ -31,7 +31,7 @@ inline const Screen kScreens[] = {
 };
 
 inline bool overlap(const Rect& a, const Rect& b) {
-    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    return a.overlaps(b);
 }
 
 inline bool inside(const Rect& r, const Rect& area) {

@@ -277,10 +277,6 @@ Rect reach(const UiQuad& q) {
     return {lo[0], lo[1], hi[0] - lo[0], hi[1] - lo[1]};
 }
 
-bool overlap(const Rect& a, const Rect& b) {
-    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-}
-
 } // namespace
 
 void UiDrawList::clear() {
@@ -367,7 +363,7 @@ void batchUiDraws(UiDrawList& list, const UiGroups& groups) {
         boxes[i] = reach(list.quads[i]);
         group[i] = groups[static_cast<std::size_t>(list.quads[i].primitive)];
         for (std::size_t j = 0; j < i; ++j) {
-            if (layer[j] + 1 > layer[i] && overlap(boxes[i], boxes[j])) {
+            if (layer[j] + 1 > layer[i] && boxes[i].overlaps(boxes[j])) {
                 bool same = group[j] == group[i];
                 layer[i] = std::max(layer[i], layer[j] + (same ? 0 : 1));
             }

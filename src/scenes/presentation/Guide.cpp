@@ -13,6 +13,7 @@
 #include "platform/Render.h"
 #include "platform/Runtime.h"
 #include "platform/Time.h"
+#include "scenes/presentation/KeepClear.h"
 #include "scenes/presentation/Overlay.h"
 #include "scenes/presentation/ScreenPoint.h"
 #include "ship/Player.h"
@@ -69,10 +70,6 @@ int bit(Guide::Tip tip) {
     return 1 << tip;
 }
 
-bool overlap(const Rect& a, const Rect& b) {
-    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-}
-
 bool inside(const Rect& r, const Rect& area) {
     return r.x >= area.x && r.y >= area.y && r.x + r.w <= area.x + area.w && r.y + r.h <= area.y + area.h;
 }
@@ -92,13 +89,13 @@ Rect square(Vec2 centre, float side) {
 // Whether a card and its arrow fit: inside the bounds, clear of the target and of every obstacle.
 bool fits(const Rect& card, const Rect& arrowBox, const Rect& target, const Rect& bounds,
           std::span<const Rect> obstacles) {
-    if (!inside(card, bounds) || !inside(arrowBox, bounds) || overlap(card, target) ||
-        overlap(arrowBox, target)) {
+    if (!inside(card, bounds) || !inside(arrowBox, bounds) || card.overlaps(target) ||
+        arrowBox.overlaps(target)) {
         return false;
     }
     for (const Rect& o : obstacles) {
         Rect kept = grown(o, kMargin);
-        if (overlap(card, kept) || overlap(arrowBox, kept)) {
+        if (card.overlaps(kept) || arrowBox.overlaps(kept)) {
             return false;
         }
     }
@@ -275,10 +272,9 @@ Guide::Watch Guide::watch() {
         }
     }
     if (GameObject* grid = hold.get()) {
-        const std::string plankName = std::string(kPlankItemName) + "(Clone)";
         for (GameObject* item : grid->transform().children()) {
             if (!item->destroyPending()) {
-                (item->name() == plankName ? w.plank : w.chest) = true;
+                (isPlankItem(*item) ? w.plank : w.chest) = true;
             }
         }
     }
@@ -370,9 +366,7 @@ std::optional<Rect> Guide::targetRect(Tip tip, const Watch& w) const {
         if (!view || !view->enabled()) {
             return std::nullopt;
         }
-        ViewRect v = view->desc().viewport;
-        Vec2 size = runtime().ui().canvasSize();
-        return Rect{v.x * size.x, v.y * size.y, v.w * size.x, v.h * size.y};
+        return viewportRect(*view, runtime().ui().canvasSize());
     }
     GameObject* o = target(tip, w);
     if (!o || !o->activeInHierarchy()) {
@@ -394,9 +388,7 @@ std::vector<Rect> Guide::obstacles() const {
         }
     }
     if (Camera* view = minimap.get()) {
-        ViewRect v = view->desc().viewport;
-        Vec2 size = runtime().ui().canvasSize();
-        out.push_back({v.x * size.x, v.y * size.y, v.w * size.x, v.h * size.y});
+        out.push_back(viewportRect(*view, runtime().ui().canvasSize()));
     }
     for (const Ref<GameObject>& mark : {enemyCue, crosshair}) {
         if (shown(mark)) {

@@ -1,7 +1,6 @@
 #include "scenes/presentation/HoldNotes.h"
 
 #include <algorithm>
-#include <string>
 
 #include "platform/Runtime.h"
 #include "platform/Time.h"
@@ -10,15 +9,6 @@
 #include "trade/OutpostStore.h"
 
 namespace sw {
-
-namespace {
-
-bool isChest(const GameObject& item) {
-    return std::any_of(kChestItemNames.begin(), kChestItemNames.end(),
-                       [&](const char* name) { return item.name() == std::string(name) + "(Clone)"; });
-}
-
-} // namespace
 
 void HoldNotes::onStart() {
     noteLeft_ = 0;
@@ -48,7 +38,7 @@ void HoldNotes::show() {
             auto before =
                 std::find_if(seen_.begin(), seen_.end(), [&](const Seen& s) { return s.item.get() == item; });
             // A chest pressed away from the outpost is only marked for sale: say where it sells.
-            if (before != seen_.end() && clicks > before->clicks && isChest(*item) &&
+            if (before != seen_.end() && clicks > before->clicks && isChestItem(*item) &&
                 !OutpostStore::nearStore) {
                 noteLeft_ = noteSeconds;
             }

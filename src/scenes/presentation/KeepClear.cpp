@@ -16,6 +16,11 @@ constexpr int kSteps = 4;
 
 } // namespace
 
+Rect viewportRect(const Camera& camera, Vec2 canvasSize) {
+    const ViewRect& v = camera.desc().viewport;
+    return {v.x * canvasSize.x, v.y * canvasSize.y, v.w * canvasSize.x, v.h * canvasSize.y};
+}
+
 std::vector<Rect> controlRects(const std::vector<Ref<GameObject>>& controls, Vec2 canvasSize) {
     std::vector<Rect> rects;
     for (const Ref<GameObject>& c : controls) {
@@ -26,8 +31,7 @@ std::vector<Rect> controlRects(const std::vector<Ref<GameObject>>& controls, Vec
         if (const auto* rect = o->getComponent<RectTransform>()) {
             rects.push_back(rect->rect());
         } else if (const auto* camera = o->getComponent<Camera>(); camera && camera->enabled()) {
-            const ViewRect& v = camera->desc().viewport;
-            rects.push_back({v.x * canvasSize.x, v.y * canvasSize.y, v.w * canvasSize.x, v.h * canvasSize.y});
+            rects.push_back(viewportRect(*camera, canvasSize));
         }
     }
     return rects;

@@ -10,6 +10,11 @@
 
 namespace sw {
 
+class Camera;
+
+// A corner camera's viewport (the minimap's) as a canvas rectangle.
+Rect viewportRect(const Camera& camera, Vec2 canvasSize);
+
 // The canvas rectangles of `controls` as last laid out: a control's own rectangle, or for a corner
 // camera (the minimap) its viewport. Controls that are gone or hidden keep nothing clear.
 std::vector<Rect> controlRects(const std::vector<Ref<GameObject>>& controls, Vec2 canvasSize);

@@ -1,7 +1,6 @@
 #include "scenes/presentation/SinkingMoment.h"
 
 #include <algorithm>
-#include <string_view>
 
 #include "platform/Render.h"
 #include "platform/Scene.h"
@@ -90,9 +89,8 @@ SinkingMoment::Cargo SinkingMoment::look() const {
                 if (item->destroyPending()) {
                     continue;
                 }
-                std::string_view name = item->name();
-                c.planks += name.starts_with(kPlankItemName);
-                c.chests += name.find("Chest") != std::string_view::npos;
+                c.planks += isPlankItem(*item);
+                c.chests += isChestItem(*item);
             }
         }
     }
