@@ -877,7 +877,6 @@ void SceneRenderer::drawSky(const CameraView& view, const Lighting& light, doubl
 void SceneRenderer::drawMeshes(const CameraView& view, const std::vector<MeshDraw>& draws,
                                const std::vector<MeshBatch>& batches, gl::Counters& counters) {
     Program& p = meshProgram(view);
-    glUseProgram(p.id);
     glUniformMatrix4fv(p.at("uViewProj"), 1, GL_FALSE, view.viewProj.m);
     setShadowLookup(p, shadowMap_);
     drawInstances(draws, batches, p.at("uUnlit"), counters);
@@ -885,6 +884,7 @@ void SceneRenderer::drawMeshes(const CameraView& view, const std::vector<MeshDra
 
 SceneRenderer::Program& SceneRenderer::meshProgram(const CameraView& view) {
     if (view.clearance <= 0) {
+        glUseProgram(mesh_.id);
         return mesh_;
     }
     glUseProgram(meshCut_.id);
@@ -930,7 +930,6 @@ void SceneRenderer::drawView(const CameraView& view, const RenderList& list, gl:
     glDisable(GL_BLEND);
     if (!view.opaque.empty()) {
         Program& p = meshProgram(view);
-        glUseProgram(p.id);
         setLighting(p, view, list.light);
         drawMeshes(view, view.opaque, view.batches, counters);
     }
@@ -944,7 +943,6 @@ void SceneRenderer::drawView(const CameraView& view, const RenderList& list, gl:
     drawShadows(view, list.light, counters);
     if (!view.translucent.empty()) {
         Program& p = meshProgram(view);
-        glUseProgram(p.id);
         setLighting(p, view, list.light);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
