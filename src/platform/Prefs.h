@@ -97,6 +97,8 @@ public:
     bool commit();
     // Whether a write changed a value since the last save.
     bool unsaved() const { return dirty_; }
+    // How many saves have reached the file: a copy of it kept elsewhere is stale only when this moves.
+    std::uint64_t saves() const { return saves_; }
 
     // Where the profile lives; empty for an in-memory store.
     const std::filesystem::path& file() const { return file_; }
@@ -110,6 +112,7 @@ private:
     std::filesystem::path movedAside_;
     Log* log_ = nullptr;
     bool dirty_ = false;
+    std::uint64_t saves_ = 0;
     // The last save failed, and nothing changed since.
     bool waitForChange_ = false;
     // Set, to why, when what is at the profile path must not be saved over: save() refuses, saying why

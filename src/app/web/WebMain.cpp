@@ -33,6 +33,8 @@ std::unique_ptr<sw::Window> gWindow;
 std::unique_ptr<sw::FrameLoop> gLoop;
 std::unique_ptr<sw::GamepadControls> gGamepad;
 std::string gState;
+// The store's save count when the page last copied the profile's folder.
+std::uint64_t gMirroredSaves = 0;
 
 // The body is JavaScript, which the C++ formatter would mangle.
 // clang-format off
@@ -63,11 +65,20 @@ EM_JS(void, swMirrorProfile, (), {
 });
 // clang-format on
 
+// Copies the profile's folder into the page's storage if a save has written it since the last copy.
+void mirrorSaves() {
+    std::uint64_t saves = gRuntime->prefs().saves();
+    if (saves != gMirroredSaves) {
+        gMirroredSaves = saves;
+        swMirrorProfile();
+    }
+}
+
 void step(void*) {
     if (!gLoop->step()) {
         emscripten_cancel_main_loop();
     }
-    swMirrorProfile();
+    mirrorSaves();
     if (gLoop->frames() == 1) {
         swFirstFrame();
     }
@@ -154,9 +165,10 @@ int main() {
     // Hidden pages run no frames: the save and its copy into the page's storage happen at once.
     gWindow->onBackground([] {
         gRuntime->prefs().save();
-        swMirrorProfile();
+        mirrorSaves();
     });
     // What was there (a moved-aside corrupt profile among it) is in the page's storage from the start.
+    gMirroredSaves = gRuntime->prefs().saves();
     swMirrorProfile();
     emscripten_set_main_loop_arg(step, nullptr, 0, 0);
     return 0;

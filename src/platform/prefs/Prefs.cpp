@@ -514,6 +514,7 @@ bool Prefs::saveNow() {
         return false;
     }
     dirty_ = false;
+    ++saves_;
     return true;
 }
 
