@@ -51,8 +51,7 @@ int activeChildren(const GameObject& o) {
 
 // Turns the camera, without roll, so that `world` shows at `point` of the canvas.
 void aim(Camera& camera, Vec2 canvasSize, Vec3 world, Vec2 point) {
-    constexpr float kDeg = 57.2957795f;
-    float tanY = std::tan(camera.desc().fieldOfView / kDeg * 0.5f);
+    float tanY = std::tan(camera.desc().fieldOfView * kDegToRad * 0.5f);
     float aspect = canvasSize.x / canvasSize.y;
     // The direction, in the camera's own axes, that shows at the point.
     Vec3 c =
@@ -70,7 +69,7 @@ void aim(Camera& camera, Vec2 canvasSize, Vec3 world, Vec2 point) {
     Vec3 v{c.x, c.y * std::cos(pitch) - c.z * std::sin(pitch), c.y * std::sin(pitch) + c.z * std::cos(pitch)};
     // Then yaw, so that it swings round to d.
     float yaw = std::atan2(d.x, d.z) - std::atan2(v.x, v.z);
-    camera.transform().setRotation(Quat::euler(pitch * kDeg, yaw * kDeg, 0));
+    camera.transform().setRotation(Quat::euler(pitch * kRadToDeg, yaw * kRadToDeg, 0));
 }
 
 } // namespace
