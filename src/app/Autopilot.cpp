@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string_view>
 
 #include "chart/Map.h"
@@ -44,12 +43,7 @@ float bearing(const GameObject& ship, Vec3 target) {
 } // namespace
 
 Autopilot::Autopilot(Runtime& runtime) : rt_(runtime) {
-    startKills_ = startStat(keys::kKillStats);
-    startChests_ = startStat(keys::kChestStats);
-    startVoyages_ = startStat(keys::kVoyageStats);
 }
-
-int Autopilot::startStat(const char* key) const { return rt_.prefs().getInt(key, 0); }
 
 GameObject* Autopilot::find(const std::string& path) const {
     Scene* s = rt_.scene();
@@ -101,7 +95,6 @@ void Autopilot::stick(Vec2 reading) {
 }
 
 void Autopilot::beforeFrame() {
-    ++summary_.frames;
     // A tap lifts in the frame after it went down; the bot then waits for the game to show the effect
     // before it decides anything else (the stick keeps its reading meanwhile).
     if (fingerDown_) {
@@ -126,7 +119,6 @@ void Autopilot::beforeFrame() {
         stickDown_ = false;
         path_.clear();
         pendingTaps_.clear();
-        ++summary_.sceneLoads;
         wasSunk_ = false;
     }
     ++sceneFrames_;
@@ -195,7 +187,6 @@ void Autopilot::playStore() {
             continue;
         }
         budget -= price;
-        ++summary_.purchases;
         std::string tab = kTabNames[static_cast<int>(item.part)];
         std::string button = "Canvas/" + tab + "/Items/" + item.colour + "/Button";
         // Open its tab, buy it, then choose it.
@@ -217,7 +208,6 @@ void Autopilot::playGame() {
         if (!wasSunk_) {
             wasSunk_ = true;
             sunkAt_ = sceneFrames_;
-            ++summary_.sinkings;
         }
         if (sceneFrames_ - sunkAt_ > 120) {
             // Mostly straight back to sea; now and then by way of the menu.
@@ -268,8 +258,10 @@ void Autopilot::playGame() {
 
     // A watchdog for the bot itself: when nothing in the game has changed for a game minute, it gives
     // up what it was at; after three, it restarts the voyage from the pause panel.
-    long signature = summary().kills * 7919L + summary().chests * 131L + summary().voyages * 31L +
-                     Player::coins * 3L + player->ammo + static_cast<long>(Player::currentHealth());
+    const Prefs& prefs = rt_.prefs();
+    long signature = prefs.getInt(keys::kKillStats, 0) * 7919L + prefs.getInt(keys::kChestStats, 0) * 131L +
+                     prefs.getInt(keys::kVoyageStats, 0) * 31L + Player::coins * 3L + player->ammo +
+                     static_cast<long>(Player::currentHealth());
     if (signature != lastSignature_) {
         lastSignature_ = signature;
         sameSince_ = sceneFrames_;
@@ -485,29 +477,6 @@ void Autopilot::intent(const char* what) {
         intent_ = what;
         rt_.log().info(std::string("autopilot: ") + what);
     }
-}
-
-// Summary ------------------------------------------------------------------------------------------
-
-Autopilot::Summary Autopilot::summary() const {
-    Summary s = summary_;
-    s.gameMinutes = rt_.time().time() / 60.0;
-    s.kills = rt_.prefs().getInt(keys::kKillStats, 0) - startKills_;
-    s.chests = rt_.prefs().getInt(keys::kChestStats, 0) - startChests_;
-    s.voyages = rt_.prefs().getInt(keys::kVoyageStats, 0) - startVoyages_;
-    s.coins = rt_.prefs().getInt(keys::kCoin, keys::kStartingCoins);
-    return s;
-}
-
-std::string Autopilot::summaryText() const {
-    Summary s = summary();
-    char line[320];
-    std::snprintf(line, sizeof line,
-                  "autopilot: %.1f game minutes, %d voyages completed, %d chests, %d kills, %d coins, "
-                  "%d sinkings, %d purchases, %d scene loads, %llu frames",
-                  s.gameMinutes, s.voyages, s.chests, s.kills, s.coins, s.sinkings, s.purchases, s.sceneLoads,
-                  static_cast<unsigned long long>(s.frames));
-    return line;
 }
 
 } // namespace sw

@@ -3,7 +3,7 @@
 // joystick and taps on buttons — and never writes game state. It reads the scene to decide: it goes
 // from the menu into play, accepts voyages and sails to each waypoint along the navigation mesh, fights
 // enemies that come close, picks up crates, sells at the outpost, visits the shipwright to buy and
-// choose colours, and restarts after sinking.
+// choose colours, and restarts after sinking. What it achieved is counted by PlaySummary, from the game.
 
 #include <cstdint>
 #include <initializer_list>
@@ -20,24 +20,10 @@ class GameObject;
 
 class Autopilot {
 public:
-    struct Summary {
-        double gameMinutes = 0;
-        int voyages = 0;
-        int chests = 0;
-        int kills = 0;
-        int coins = 0;
-        int sinkings = 0;
-        int purchases = 0;
-        int sceneLoads = 0;
-        std::uint64_t frames = 0;
-    };
-
     explicit Autopilot(Runtime& runtime);
 
     // Decides this frame's inputs; call before every Runtime::frame().
     void beforeFrame();
-    Summary summary() const;
-    std::string summaryText() const;
 
 private:
     void playMenu();
@@ -54,7 +40,6 @@ private:
     void sell();
     // Logs what the bot is about, once each time that changes.
     void intent(const char* what);
-    int startStat(const char* key) const;
 
     Runtime& rt_;
     // A tap in flight: the finger lifts in the next frame.
@@ -91,8 +76,6 @@ private:
     int sameSince_ = 0;
     int plankRetryAt_ = 0;
     int restarts_ = 0;
-    Summary summary_;
-    int startKills_ = 0, startChests_ = 0, startVoyages_ = 0;
 };
 
 } // namespace sw

@@ -1,5 +1,6 @@
 #include "app/FrameLoop.h"
 
+#include <cmath>
 #include <thread>
 
 #include "platform/Render.h"
@@ -31,10 +32,15 @@ bool FrameLoop::step() {
     double dt = options_.fixedStep;
     if (dt <= 0) {
         Clock::time_point now = Clock::now();
-        dt = std::chrono::duration<double>(now - last_).count();
-        last_ = now;
+        dt = static_cast<double>(std::chrono::duration_cast<std::chrono::microseconds>(now - last_).count()) /
+             1e6;
+        // The microseconds not counted in this frame go to the next one.
+        last_ += std::chrono::microseconds(std::llround(dt * 1e6));
     }
     runtime_.frame(dt);
+    if (options_.afterFrame) {
+        options_.afterFrame();
+    }
     const long frame = frame_++;
     bool lastFrame = options_.frames && frame + 1 >= *options_.frames;
     if (options_.drawFirstAndLastOnly && frame != 0 && !lastFrame) {

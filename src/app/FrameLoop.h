@@ -19,7 +19,8 @@ class Window;
 struct LoopOptions {
     // Stop after this many frames (unset: until the window closes).
     std::optional<long> frames;
-    // Each frame lasts exactly this long (screenshots replay exactly); 0 uses the real clock.
+    // Each frame lasts exactly this long (screenshots replay exactly); 0 uses the real clock, counted
+    // in whole microseconds so that a recording holds exactly what each frame was given.
     double fixedStep = 0;
     // Written as a PNG after the last frame.
     std::filesystem::path screenshot;
@@ -31,6 +32,8 @@ struct LoopOptions {
     // Runs after the events of each frame and before Runtime::frame() (a bot's inputs); false ends
     // the loop.
     std::function<bool()> beforeFrame;
+    // Runs right after Runtime::frame() (a recorder's checksums and saves).
+    std::function<void()> afterFrame;
 };
 
 class FrameLoop {

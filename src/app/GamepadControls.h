@@ -47,6 +47,11 @@ public:
     // presses latched in the previous frame and moves the stick's finger for this one.
     void beforeFrame();
 
+    // What the controls carry from one frame to the next beyond the scene (a replay starts from it;
+    // the stick's finger is on a scene's joystick, gone at every scene load).
+    bool flicked() const { return flicked_; }
+    void setFlicked(bool flicked) { flicked_ = flicked; }
+
 private:
     void steer(Joystick* stick);
     void tapFirstInReach(const std::vector<std::string>& paths);

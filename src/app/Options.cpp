@@ -39,7 +39,9 @@ std::string usage() {
            "  --log               write the developer log to the terminal\n"
            "  --quality Q         low, medium or high (default: chosen from the graphics driver)\n"
            "  --render-scale S    draw the 3D view at S (0.25 to 1) of the window's resolution\n"
-           "  --shadows KIND      blob, map (the sun's shadow map) or off (default: the player's setting)\n";
+           "  --shadows KIND      blob, map (the sun's shadow map) or off (default: the player's setting)\n"
+           "  --replay FILE       play the recording FILE back headless and print its summary line\n"
+           "  --record FILE       also record this run into FILE, and print its summary line at the end\n";
 }
 
 ParseResult parseOptions(const std::vector<std::string>& args) {
@@ -172,6 +174,15 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
                 r.error = "--shadows wants blob, map or off, not \"" + v + "\"";
                 return r;
             }
+        } else if (a == "--replay" || a == "--record") {
+            std::string& file = a == "--replay" ? o.replay : o.record;
+            if (!value(file)) {
+                return r;
+            }
+            if (file.empty()) {
+                r.error = a + " wants a file name";
+                return r;
+            }
         } else {
             r.error = "unknown option \"" + a + "\"";
             return r;
@@ -179,6 +190,12 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     }
     if (o.headless && !o.screenshot.empty()) {
         r.error = "--headless draws nothing, so it cannot take a --screenshot; leave out one of them";
+    } else if (!o.replay.empty() &&
+               (!o.record.empty() || o.autopilot || !o.screenshot.empty() || !o.scene.empty())) {
+        r.error = "--replay plays a recording as it was: it takes no --record, --autopilot, --screenshot or "
+                  "--scene";
+    } else if (!o.record.empty() && !o.screenshot.empty()) {
+        r.error = "a --screenshot run is not play: it cannot be --record-ed";
     }
     return r;
 }

@@ -33,6 +33,10 @@ struct Options {
     std::optional<float> renderScale;
     // The kind of shadows for this run; unset: the player's setting.
     std::optional<ShadowKind> shadows;
+    // Play this recording back headless, printing the autopilot's summary line.
+    std::string replay;
+    // Also record the whole run into this file, and print the summary line at the end.
+    std::string record;
 };
 
 struct ParseResult {

@@ -10,6 +10,7 @@
 #include <future>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,10 +18,13 @@
 #include "app/GamepadControls.h"
 #include "app/Options.h"
 #include "app/Paths.h"
+#include "app/PlaySummary.h"
+#include "app/Replay.h"
 #include "core/ProfileKeys.h"
 #include "platform/Haptics.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "platform/Replay.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
 #include "scenes/Scenes.h"
@@ -94,11 +98,12 @@ struct Timings {
 };
 Timings gTimings;
 
-// Runs before each frame: notes when the first frame has been through, and with --autopilot lets the
-// bot play until it has sailed --minutes of game time.
+// Runs before each frame: notes when the first frame has been through, counts the run for its summary,
+// and with --autopilot lets the bot play until it has sailed --minutes of game time.
 class Pilot {
 public:
-    Pilot(sw::Runtime& runtime, const sw::Options& opt) : minutes_(opt.minutes) {
+    Pilot(sw::Runtime& runtime, const sw::Options& opt)
+        : minutes_(opt.minutes), summary_(runtime), printSummary_(opt.autopilot || !opt.record.empty()) {
         if (opt.autopilot) {
             bot_ = std::make_unique<sw::Autopilot>(runtime);
         }
@@ -109,42 +114,121 @@ public:
         if (++frames_ == 2) {
             gTimings.firstFrameMs = msSince(gStart);
         }
-        if (!bot_) {
-            return true;
-        }
-        if (bot_->summary().gameMinutes >= minutes_) {
+        if (bot_ && summary_.counts().gameMinutes >= minutes_) {
             return false;
         }
-        bot_->beforeFrame();
+        summary_.beforeFrame();
+        if (bot_) {
+            bot_->beforeFrame();
+        }
         return true;
     }
     void report() const {
-        if (bot_) {
-            std::cout << bot_->summaryText() << "\n";
+        if (printSummary_) {
+            std::cout << summary_.text() << "\n";
         }
     }
+    sw::PlaySummary& summary() { return summary_; }
 
 private:
     double minutes_;
     long frames_ = 0;
+    sw::PlaySummary summary_;
+    bool printSummary_;
     std::unique_ptr<sw::Autopilot> bot_;
 };
 
-int runHeadless(sw::Runtime& runtime, const sw::Options& opt, const std::string& scene) {
-    gTimings.loadScene(runtime, scene);
+// Every live run records its sittings beside the profile (and the whole run with --record).
+sw::ReplayRecorder::Options recording(const sw::Options& opt, const sw::RuntimeConfig& config,
+                                      bool fixedFrames) {
+    sw::ReplayRecorder::Options o;
+    o.shelf = sw::ReplayShelf::besideProfile(config.profile);
+    o.wholeRun = opt.record;
+    o.ticksPerSecond = fixedFrames ? 60 : 1000000;
+    return o;
+}
+
+// What a recorder leaves to say at the end: "" or one line, and the exit status it calls for.
+int finishRecording(sw::ReplayRecorder& recorder, int code) {
+    std::string error = recorder.finish();
+    if (!error.empty()) {
+        std::cerr << "saltwind: --record: " << error << "\n";
+        return code == 0 ? 1 : code;
+    }
+    return code;
+}
+
+// --replay FILE: the recording's own start, its frames, the summary line it comes to.
+int runReplay(sw::Runtime& runtime, const std::string& file) {
+    using namespace sw;
+    std::string bytes;
+    if (std::FILE* f = std::fopen(file.c_str(), "rb")) {
+        char buffer[65536];
+        std::size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0 && bytes.size() <= kMaxTapeBytes * 2) {
+            bytes.append(buffer, n);
+        }
+        std::fclose(f);
+    } else {
+        std::cerr << "saltwind: cannot read the replay " << file << "\n";
+        return 1;
+    }
+    TapeRead read = readTape(bytes);
+    if (!read.tape) {
+        std::cerr << "saltwind: cannot play the replay " << file << ": " << read.error << "\n";
+        return 1;
+    }
+    PlaySummary summary(runtime);
+    GamepadControls pad(runtime);
+    TapePlayer player(runtime, *read.tape, {&summary, &pad});
+    runtime.onSceneLoad([&player](const std::string& name) { player.sceneLoad(name); });
+    std::string error = player.begin();
+    if (!error.empty()) {
+        std::cerr << "saltwind: cannot play the replay " << file << ": " << error << "\n";
+        return 1;
+    }
+    while (!gStop && player.step()) {
+    }
+    runtime.onSceneLoad(nullptr);
+    if (!player.mismatch().empty()) {
+        std::cout << player.mismatch() << "\n";
+        return 1;
+    }
+    std::cout << summary.text() << "\n";
+    return gStop ? 1 : 0;
+}
+
+int runHeadless(sw::Runtime& runtime, const sw::Options& opt, const sw::RuntimeConfig& config,
+                const std::string& scene) {
     Pilot pilot(runtime, opt);
+    sw::ReplayRecorder recorder(runtime, {&pilot.summary(), nullptr}, recording(opt, config, true));
+    runtime.onSceneLoad([&recorder](const std::string& name) { recorder.sceneLoad(name); });
+    gTimings.loadScene(runtime, scene);
     for (long frame = 0; !gStop && (!opt.frames || frame < *opt.frames) && pilot.beforeFrame(); ++frame) {
         runtime.frame(kFixedFrame);
+        recorder.afterFrame();
     }
     runtime.shutdown();
+    int code = finishRecording(recorder, 0);
+    runtime.onSceneLoad(nullptr);
     pilot.report();
-    return 0;
+    return code;
 }
 
 #ifdef SALTWIND_WINDOW
-int runWindowed(sw::Runtime& runtime, const sw::Options& opt, const std::string& scene) {
+int runWindowed(sw::Runtime& runtime, const sw::Options& opt, const sw::RuntimeConfig& config,
+                const std::string& scene) {
     using namespace sw;
     const bool screenshot = !opt.screenshot.empty();
+    Pilot pilot(runtime, opt);
+    // A screenshot shows the same frame whatever is plugged in.
+    GamepadControls gamepad(runtime);
+    // A screenshot is not play: nothing of it is recorded.
+    std::optional<ReplayRecorder> recorder;
+    if (!screenshot) {
+        recorder.emplace(runtime, ReplayProgram{&pilot.summary(), &gamepad}, recording(opt, config, false));
+        runtime.onSceneLoad([&recorder](const std::string& name) { recorder->sceneLoad(name); });
+    }
     WindowOptions wo;
     wo.width = opt.width;
     wo.height = opt.height;
@@ -170,22 +254,28 @@ int runWindowed(sw::Runtime& runtime, const sw::Options& opt, const std::string&
     Window::Open opened = Window::open(wo);
     loading.get();
     if (!opened.window) {
+        if (recorder) {
+            runtime.onSceneLoad(nullptr);
+            recorder.reset();
+        }
         std::cerr << "saltwind: " << opened.error << "\n";
         return opened.sizeTooLarge ? 2 : 1;
     }
     if (!screenshot) {
         runtime.setHaptics(opened.window->haptics());
     }
-    Pilot pilot(runtime, opt);
     LoopOptions loop;
     loop.stop = &gStop;
-    // A screenshot shows the same frame whatever is plugged in.
-    GamepadControls gamepad(runtime);
-    loop.beforeFrame = [&pilot, &gamepad, screenshot] {
-        if (!screenshot) {
-            gamepad.beforeFrame();
+    loop.beforeFrame = [&pilot, &gamepad, &recorder] {
+        if (recorder) {
+            recorder->unrecorded([&gamepad] { gamepad.beforeFrame(); });
         }
         return pilot.beforeFrame();
+    };
+    loop.afterFrame = [&recorder] {
+        if (recorder) {
+            recorder->afterFrame();
+        }
     };
     if (screenshot) {
         loop.frames = opt.frames ? std::max(*opt.frames, 1L) : 1;
@@ -197,12 +287,14 @@ int runWindowed(sw::Runtime& runtime, const sw::Options& opt, const std::string&
     }
     std::string error = FrameLoop(runtime, *opened.window, std::move(loop)).run();
     runtime.shutdown();
+    int code = recorder ? finishRecording(*recorder, 0) : 0;
+    runtime.onSceneLoad(nullptr);
     pilot.report();
     if (!error.empty()) {
         std::cerr << "saltwind: " << error << "\n";
         return 1;
     }
-    return 0;
+    return code;
 }
 #endif
 
@@ -224,6 +316,21 @@ int main(int argc, char** argv) {
     if (opt.version) {
         std::cout << "saltwind " << SALTWIND_VERSION << "\n";
         return 0;
+    }
+
+    if (!opt.replay.empty()) {
+        // A replay plays against its own copy of the recorded profile: the player's is never opened.
+        RuntimeConfig config;
+        config.profileKeys = knownProfileKeys();
+        config.abortOnProgrammerError = false;
+        Runtime runtime(config);
+        if (opt.log) {
+            runtime.log().verbose(true);
+        }
+        registerScenes(runtime.scenes());
+        std::signal(SIGINT, onSignal);
+        std::signal(SIGTERM, onSignal);
+        return runReplay(runtime, opt.replay);
     }
 
     // A folder is never a profile: the store would refuse to save there, and the player gets told now.
@@ -270,10 +377,10 @@ int main(int argc, char** argv) {
 
     int code = 0;
     if (opt.headless) {
-        code = runHeadless(runtime, opt, scene);
+        code = runHeadless(runtime, opt, config, scene);
     } else {
 #ifdef SALTWIND_WINDOW
-        code = runWindowed(runtime, opt, scene);
+        code = runWindowed(runtime, opt, config, scene);
 #else
         if (!opt.screenshot.empty()) {
             std::cerr << "saltwind: this build has no renderer (SALTWIND_WINDOW=OFF), so it cannot take "
@@ -281,7 +388,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         runtime.log().notice("this build has no window: running the headless loop (Ctrl-C ends it)");
-        code = runHeadless(runtime, opt, scene);
+        code = runHeadless(runtime, opt, config, scene);
 #endif
     }
     if (opt.timings) {

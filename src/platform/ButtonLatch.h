@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 namespace sw {
 
@@ -22,6 +23,23 @@ public:
             releasedSince_[i] = true;
         }
         raw_[i] = pressed;
+    }
+
+    // The button's state as of the latest event (what set() last said).
+    bool raw(std::size_t i) const { return raw_[i]; }
+
+    // Everything the latch holds about one button, packed in a byte (replay snapshots).
+    std::uint8_t bits(std::size_t i) const {
+        return static_cast<std::uint8_t>(held_[i] | down_[i] << 1 | up_[i] << 2 | raw_[i] << 3 |
+                                         pressedSince_[i] << 4 | releasedSince_[i] << 5);
+    }
+    void setBits(std::size_t i, std::uint8_t b) {
+        held_[i] = b & 1;
+        down_[i] = b & 2;
+        up_[i] = b & 4;
+        raw_[i] = b & 8;
+        pressedSince_[i] = b & 16;
+        releasedSince_[i] = b & 32;
     }
 
     void latch() {

@@ -14,9 +14,13 @@
 #include <vector>
 
 #include "platform/ButtonLatch.h"
+#include "platform/InputEvent.h"
 #include "platform/Math.h"
 
 namespace sw {
+
+class ByteReader;
+class ByteWriter;
 
 // Named by where they sit, so that any maker's pad reads the same.
 enum class PadButton : std::uint8_t {
@@ -65,6 +69,10 @@ struct PadLayout {
 
 class Gamepad {
 public:
+    Gamepad() = default;
+    Gamepad(const Gamepad&) = delete;
+    Gamepad& operator=(const Gamepad&) = delete;
+
     static constexpr float kTriggerPress = 0.5f;
     static constexpr float kTriggerRelease = 0.3f;
     // A stick within this fraction of its travel reads 0 (pads rest a little off centre); past it the
@@ -85,7 +93,9 @@ public:
     Vec2 rightStick() const { return stick(PadAxis::RightX); }
 
     // Backend side: `id` is the backend's own name for the pad. Reports from a pad that is not
-    // connected (late events of one just unplugged) are ignored.
+    // connected (late events of one just unplugged) are ignored. A report that changes nothing (a
+    // backend that reports every button each frame) is dropped at once; the rest go through the
+    // Input that owns the pad, so that a replay records them in order with the keys and pointers.
     void connect(std::int64_t id);
     void disconnect(std::int64_t id);
     void setButton(std::int64_t id, PadButton b, bool down);
@@ -97,7 +107,17 @@ public:
     // Frame step 1 (from Input::beginFrame): latches the buttons that went down or up.
     void beginFrame() { buttons_.latch(); }
 
+    // Acts on a pad report at once (the Input that owns the pad, and replays); other kinds are ignored.
+    void apply(const InputEvent& e);
+    // Whether the report would change anything.
+    bool changes(const InputEvent& e) const;
+    // Every pad and the latch, for a replay's start snapshot; load() is false on a damaged one.
+    void save(ByteWriter& out) const;
+    bool load(ByteReader& in);
+
 private:
+    friend class Input;
+    void report(const InputEvent& e);
     static constexpr std::size_t kButtons = static_cast<std::size_t>(PadButton::Count);
     static constexpr std::size_t kAxes = static_cast<std::size_t>(PadAxis::Count);
     static std::size_t idx(PadButton b) { return static_cast<std::size_t>(b); }
@@ -107,12 +127,14 @@ private:
         std::array<float, kAxes> axes{};
     };
     Pad* find(std::int64_t id);
+    const Pad* find(std::int64_t id) const;
     Vec2 stick(PadAxis x) const;
     // Hands the merged buttons to the latch after a pad changed.
     void merge();
 
     std::vector<Pad> pads_;
     ButtonLatch<kButtons> buttons_;
+    InputSink* owner_ = nullptr;
 };
 
 } // namespace sw

@@ -100,6 +100,12 @@ public:
     // How many saves have reached the file: a copy of it kept elsewhere is stale only when this moves.
     std::uint64_t saves() const { return saves_; }
 
+    // The profile's document as a save would write it (every value, whatever is on disk).
+    std::string document() const;
+    // Makes this an in-memory store (it never touches the disk) holding the values of a document
+    // that document() wrote; false, and empty, when the text is no profile.
+    bool openDocument(std::string_view text);
+
     // Where the profile lives; empty for an in-memory store.
     const std::filesystem::path& file() const { return file_; }
     // The path the last corrupt profile was moved to, if any.

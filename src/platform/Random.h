@@ -19,6 +19,18 @@ public:
     // A real in [0, 1].
     float value() { return range(0.0f, 1.0f); }
 
+    // The generator's whole state: a source set to a state another one had draws what that one drew
+    // from then on (replays start from it).
+    struct State {
+        std::uint64_t a = 0, b = 0;
+        bool operator==(const State&) const = default;
+    };
+    State state() const { return {state_[0], state_[1]}; }
+    void setState(State s) {
+        state_[0] = s.a;
+        state_[1] = s.b;
+    }
+
 private:
     void seed_(std::uint64_t s);
     std::uint64_t next();

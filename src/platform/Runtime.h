@@ -36,6 +36,7 @@ class Navigation;
 class Physics;
 class Prefs;
 class Random;
+class Replays;
 struct RenderSettings;
 class Scene;
 class Scenes;
@@ -69,6 +70,8 @@ public:
     Prefs& prefs() { return *prefs_; }
     Scenes& scenes() { return *scenes_; }
     Random& random() { return *random_; }
+    // Every random source the runtime owns (a replay's snapshot saves them all).
+    std::vector<Random*> randomSources() { return {random_.get()}; }
     Log& log() { return *log_; }
     Audio& audio() { return *audio_; }
     Haptics& haptics() { return *haptics_; }
@@ -78,6 +81,17 @@ public:
     // The active scene, or nullptr before the first load.
     Scene* scene() const;
     ProfileOpen profileOpen() const { return profileOpen_; }
+    // The program's recordings (platform/Replays.h); never null.
+    Replays& replays() { return *replays_; }
+    // Not owned; null puts back the runtime's own, which has none.
+    void setReplays(Replays* replays);
+    // Puts another profile store in place of the current one and hands the current one back (a
+    // replay plays against an in-memory copy of the recorded profile).
+    std::unique_ptr<Prefs> swapPrefs(std::unique_ptr<Prefs> prefs);
+    // Runs during every scene load, once the old scene is gone (its objects, their calls, the physics
+    // and navigation worlds) and before the new one is built: the one moment a replay's snapshot is
+    // taken and put back. Null: none.
+    void onSceneLoad(std::function<void(const std::string& name)> hook) { sceneLoadHook_ = std::move(hook); }
 
     // Runs one whole frame that lasted `realSeconds` of real time (steps 1 to 6).
     void frame(double realSeconds);
@@ -131,6 +145,8 @@ private:
     std::unique_ptr<Scenes> scenes_;
     std::vector<Call> calls_;
     std::uint64_t callOrder_ = 0;
+    Replays* replays_ = nullptr;
+    std::function<void(const std::string&)> sceneLoadHook_;
     int programmerErrors_ = 0;
 };
 

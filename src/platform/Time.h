@@ -27,6 +27,23 @@ public:
     double realTime() const { return realTime_; }
     std::uint64_t frameCount() const { return frames_; }
 
+    // Everything the clock holds, so that a replay resumes it exactly where the recording did (game
+    // time is a running sum: the same steps from another start round differently).
+    struct State {
+        float delta = 0, unscaled = 0, timeScale = 1;
+        double gameTime = 0, realTime = 0;
+        std::uint64_t frames = 0;
+    };
+    State state() const { return {delta_, unscaled_, timeScale_, gameTime_, realTime_, frames_}; }
+    void setState(const State& s) {
+        delta_ = s.delta;
+        unscaled_ = s.unscaled;
+        timeScale_ = s.timeScale < 0 ? 0 : s.timeScale;
+        gameTime_ = s.gameTime;
+        realTime_ = s.realTime;
+        frames_ = s.frames;
+    }
+
 private:
     float delta_ = 0;
     float unscaled_ = 0;

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "app/Autopilot.h"
+#include "app/PlaySummary.h"
 #include "core/ProfileKeys.h"
 #include "platform/Prefs.h"
 #include "support/Harness.h"
@@ -18,10 +19,12 @@ TEST(AutopilotTest, AFewGameMinutesOfPlayFromTheMenuLeaveAReadableProfile) {
         test::Harness h({.seed = seed});
         h.load("Menu");
         Autopilot bot(h.runtime());
+        PlaySummary summary(h.runtime());
         std::set<std::string> scenes;
         std::string last = "Menu";
         int checkedSaves = 0;
-        while (h.runtime().time().time() < 4 * 60 && bot.summary().frames < 100000) {
+        while (h.runtime().time().time() < 4 * 60 && summary.counts().frames < 100000) {
+            summary.beforeFrame();
             bot.beforeFrame();
             h.step();
             const std::string& now = h.runtime().scenes().activeName();
@@ -38,10 +41,10 @@ TEST(AutopilotTest, AFewGameMinutesOfPlayFromTheMenuLeaveAReadableProfile) {
             }
         }
         EXPECT_GT(checkedSaves, 0);
-        Autopilot::Summary s = bot.summary();
+        PlaySummary::Counts s = summary.counts();
         EXPECT_GE(s.gameMinutes, 4.0);
         EXPECT_TRUE(scenes.count("Game"));
-        EXPECT_GT(s.chests + s.kills, 0) << bot.summaryText();
+        EXPECT_GT(s.chests + s.kills, 0) << summary.text();
         EXPECT_EQ(h.runtime().programmerErrors(), 0);
         EXPECT_EQ(h.runtime().log().errorCount(), 0);
 

@@ -64,6 +64,10 @@ TEST(OptionsTest, BadCommandLinesSayWhatIsWrong) {
         {{"--shadows"}, "needs a value"},
         {{"--screenshot", ""}, "wants a file name"},
         {{"--headless", "--screenshot", "shot.png"}, "cannot take a --screenshot"},
+        {{"--replay", ""}, "wants a file name"},
+        {{"--replay", "a.swreplay", "--autopilot"}, "plays a recording as it was"},
+        {{"--replay", "a.swreplay", "--record", "b.swreplay"}, "plays a recording as it was"},
+        {{"--record", "b.swreplay", "--screenshot", "shot.png"}, "cannot be --record-ed"},
         {{"--screenshot", "shot.png", "--frames", "9", "--headless"}, "cannot take a --screenshot"},
         // A value that is itself an option means the value was forgotten.
         {{"--profile", "--headless"}, "needs a value, not the option \"--headless\""},

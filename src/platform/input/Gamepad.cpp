@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Bytes.h"
+
 namespace sw {
 
 std::optional<PadButton> PadLayout::buttonOf(int index) const {
@@ -21,39 +23,145 @@ Gamepad::Pad* Gamepad::find(std::int64_t id) {
     return it == pads_.end() ? nullptr : &*it;
 }
 
-void Gamepad::connect(std::int64_t id) {
-    if (!find(id)) {
-        pads_.push_back({id});
+const Gamepad::Pad* Gamepad::find(std::int64_t id) const {
+    auto it = std::find_if(pads_.begin(), pads_.end(), [id](const Pad& p) { return p.id == id; });
+    return it == pads_.end() ? nullptr : &*it;
+}
+
+namespace {
+
+bool isTrigger(PadAxis a) {
+    return a == PadAxis::LeftTrigger || a == PadAxis::RightTrigger;
+}
+
+float clampAxis(PadAxis a, float value) {
+    return std::clamp(value, isTrigger(a) ? 0.0f : -1.0f, 1.0f);
+}
+
+} // namespace
+
+void Gamepad::report(const InputEvent& e) {
+    if (!changes(e)) {
+        return;
     }
+    if (owner_) {
+        owner_->report(e);
+    } else {
+        apply(e);
+    }
+}
+
+void Gamepad::connect(std::int64_t id) {
+    report({.kind = InputEvent::Kind::PadConnect, .id = id});
 }
 
 void Gamepad::disconnect(std::int64_t id) {
-    std::erase_if(pads_, [id](const Pad& p) { return p.id == id; });
-    merge();
+    report({.kind = InputEvent::Kind::PadDisconnect, .id = id});
 }
 
 void Gamepad::setButton(std::int64_t id, PadButton b, bool down) {
-    if (Pad* p = find(id); p && b != PadButton::Count) {
-        p->held[idx(b)] = down;
-        merge();
-    }
+    report(
+        {.kind = InputEvent::Kind::PadButton, .code = static_cast<std::uint8_t>(b), .down = down, .id = id});
 }
 
 void Gamepad::setAxis(std::int64_t id, PadAxis a, float value) {
-    Pad* p = find(id);
-    if (!p || a == PadAxis::Count) {
+    if (a == PadAxis::Count || value != value) {
         return;
     }
-    bool trigger = a == PadAxis::LeftTrigger || a == PadAxis::RightTrigger;
-    value = std::clamp(value, trigger ? 0.0f : -1.0f, 1.0f);
-    p->axes[static_cast<std::size_t>(a)] = value;
-    if (trigger) {
+    report({.kind = InputEvent::Kind::PadAxis,
+            .code = static_cast<std::uint8_t>(a),
+            .id = id,
+            .x = clampAxis(a, value)});
+}
+
+bool Gamepad::changes(const InputEvent& e) const {
+    const Pad* p = find(e.id);
+    switch (e.kind) {
+    case InputEvent::Kind::PadConnect:
+        return !p;
+    case InputEvent::Kind::PadDisconnect:
+        return p != nullptr;
+    case InputEvent::Kind::PadButton:
+        return p && e.code < kButtons && p->held[e.code] != e.down;
+    case InputEvent::Kind::PadAxis:
+        return p && e.code < kAxes && p->axes[e.code] != e.x;
+    default:
+        return false;
+    }
+}
+
+void Gamepad::apply(const InputEvent& e) {
+    switch (e.kind) {
+    case InputEvent::Kind::PadConnect:
+        if (!find(e.id)) {
+            pads_.push_back({e.id});
+        }
+        return;
+    case InputEvent::Kind::PadDisconnect:
+        std::erase_if(pads_, [&e](const Pad& p) { return p.id == e.id; });
+        merge();
+        return;
+    case InputEvent::Kind::PadButton:
+        if (Pad* p = find(e.id); p && e.code < kButtons) {
+            p->held[e.code] = e.down;
+            merge();
+        }
+        return;
+    case InputEvent::Kind::PadAxis:
+        break;
+    default:
+        return;
+    }
+    Pad* p = find(e.id);
+    if (!p || e.code >= kAxes) {
+        return;
+    }
+    PadAxis a = static_cast<PadAxis>(e.code);
+    float value = clampAxis(a, e.x);
+    p->axes[e.code] = value;
+    if (isTrigger(a)) {
         bool& held =
             p->held[idx(a == PadAxis::LeftTrigger ? PadButton::LeftTrigger : PadButton::RightTrigger)];
         // Two thresholds, so that a trigger resting near one of them does not chatter.
         held = held ? value > kTriggerRelease : value >= kTriggerPress;
         merge();
     }
+}
+
+void Gamepad::save(ByteWriter& out) const {
+    for (std::size_t i = 0; i < kButtons; ++i) {
+        out.u8(buttons_.bits(i));
+    }
+    out.varint(pads_.size());
+    for (const Pad& p : pads_) {
+        out.svarint(p.id);
+        std::uint32_t held = 0;
+        for (std::size_t i = 0; i < kButtons; ++i) {
+            held |= std::uint32_t{p.held[i]} << i;
+        }
+        out.varint(held);
+        for (float a : p.axes) {
+            out.f32(a);
+        }
+    }
+}
+
+bool Gamepad::load(ByteReader& in) {
+    for (std::size_t i = 0; i < kButtons; ++i) {
+        buttons_.setBits(i, in.u8());
+    }
+    pads_.assign(in.count(1 + kAxes), Pad{});
+    for (Pad& p : pads_) {
+        p.id = in.svarint();
+        std::uint64_t held = in.varint();
+        for (std::size_t i = 0; i < kButtons; ++i) {
+            p.held[i] = (held >> i) & 1;
+        }
+        for (float& a : p.axes) {
+            a = in.f32();
+        }
+    }
+    return !in.failed();
 }
 
 void Gamepad::setAxisYDown(std::int64_t id, PadAxis a, float value) {

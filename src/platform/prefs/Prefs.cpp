@@ -427,6 +427,20 @@ void Prefs::setString(std::string_view key, std::string_view value) {
     changed();
 }
 
+std::string Prefs::document() const {
+    return writeProfile(values_);
+}
+
+bool Prefs::openDocument(std::string_view text) {
+    *this = Prefs();
+    ProfileValues loaded;
+    if (parseProfile(text, loaded)) {
+        return false;
+    }
+    values_ = std::move(loaded);
+    return true;
+}
+
 bool Prefs::save() {
     if (file_.empty() || !dirty_) {
         return true;

@@ -13,11 +13,18 @@
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/RenderSettings.h"
+#include "platform/Replays.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/Ui.h"
 
 namespace sw {
+
+namespace {
+
+Replays gNoReplays;
+
+} // namespace
 
 Runtime::Runtime(RuntimeConfig config)
     : config_(std::move(config)),
@@ -35,6 +42,7 @@ Runtime::Runtime(RuntimeConfig config)
       renderSettings_(std::make_unique<RenderSettings>()),
       // Scenes' constructor is private to the runtime.
       scenes_(new Scenes(*this)) {
+    setReplays(nullptr);
     if (config_.seed) {
         random_->seed(*config_.seed);
     }
@@ -63,11 +71,20 @@ void Runtime::setHaptics(std::unique_ptr<Haptics> haptics) {
     haptics_ = std::move(haptics);
 }
 
+void Runtime::setReplays(Replays* replays) {
+    replays_ = replays ? replays : &gNoReplays;
+}
+
+std::unique_ptr<Prefs> Runtime::swapPrefs(std::unique_ptr<Prefs> prefs) {
+    std::swap(prefs, prefs_);
+    return prefs;
+}
+
 Scene* Runtime::scene() const { return scenes_->active(); }
 
 void Runtime::frame(double realSeconds) {
     time_->tick(realSeconds);
-    std::vector<PointerEvent> events = input_->beginFrame();
+    std::vector<PointerEvent> events = input_->beginFrame(realSeconds);
     Scene* s = scene();
     if (s) {
         // Pointers hit the rectangles of the frame on screen: the last frame's layout, unless the
@@ -155,6 +172,9 @@ void Runtime::applySceneLoad() {
     physics_->clear();
     navigation_->clear();
     dropDeadCalls();
+    if (sceneLoadHook_) {
+        sceneLoadHook_(name);
+    }
     buildScene(name);
 }
 
