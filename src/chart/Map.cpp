@@ -138,7 +138,8 @@ void Map::SetWaypoint() {
     if (present.empty()) {
         return;
     }
-    GameObject* island = present[static_cast<std::size_t>(worldRandom().range(0, static_cast<int>(present.size())))];
+    GameObject* island =
+        present[static_cast<std::size_t>(worldRandom().range(0, static_cast<int>(present.size())))];
     waypointSet = true;
     iMapWaypoint = Ref<GameObject>(placeMarker(mapWaypoint, island->transform().localPosition()));
 }
