@@ -70,7 +70,8 @@ Scene* Runtime::scene() const { return scenes_->active(); }
 void Runtime::newWorld() {
     // Fresh seeds stay within what a short seed code can spell, so any sea can be shared.
     constexpr int kFreshSeeds = 1 << 24;
-    worldSeed_ = pendingWorldSeed_ ? *pendingWorldSeed_ : static_cast<std::uint64_t>(random_->range(0, kFreshSeeds));
+    worldSeed_ = pendingWorldSeed_ ? *pendingWorldSeed_
+                                   : static_cast<std::uint64_t>(random_->range(0, kFreshSeeds));
     pendingWorldSeed_.reset();
     // Salted so that a world seed and the same number as a play seed do not draw the same numbers.
     constexpr std::uint64_t kWorldSalt = 0x5EA5'1DE5'0F0C'EA75ull;
