@@ -41,7 +41,7 @@ std::string usage() {
            "  --render-scale S    draw the 3D view at S (0.25 to 1) of the window's resolution\n"
            "  --shadows KIND      blob, map (the sun's shadow map) or off (default: the player's setting)\n"
            "  --ghost FILE        sail a ghost ship from the track in FILE beside the player in play\n"
-           "  --record-ghost FILE write the player's track in the last play scene to FILE on exit\n";
+           "  --record-ghost FILE write the player's track in the longest play scene to FILE on exit\n";
 }
 
 ParseResult parseOptions(const std::vector<std::string>& args) {
