@@ -41,7 +41,9 @@ std::string usage() {
            "  --render-scale S    draw the 3D view at S (0.25 to 1) of the window's resolution\n"
            "  --shadows KIND      blob, map (the sun's shadow map) or off (default: the player's setting)\n"
            "  --replay FILE       play the recording FILE back headless and print its summary line\n"
-           "  --record FILE       also record this run into FILE, and print its summary line at the end\n";
+           "  --record FILE       also record this run into FILE, and print its summary line at the end\n"
+           "  --ghost FILE        sail a ghost ship from the track in FILE beside the player in play\n"
+           "  --record-ghost FILE write the player's track in the longest play scene to FILE on exit\n";
 }
 
 ParseResult parseOptions(const std::vector<std::string>& args) {
@@ -114,6 +116,15 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             }
             if (o.screenshot.empty()) {
                 r.error = "--screenshot wants a file name";
+                return r;
+            }
+        } else if (a == "--ghost" || a == "--record-ghost") {
+            std::string& file = a == "--ghost" ? o.ghost : o.recordGhost;
+            if (!value(file)) {
+                return r;
+            }
+            if (file.empty()) {
+                r.error = a + " wants a file name";
                 return r;
             }
         } else if (a == "--size") {
@@ -190,12 +201,14 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     }
     if (o.headless && !o.screenshot.empty()) {
         r.error = "--headless draws nothing, so it cannot take a --screenshot; leave out one of them";
-    } else if (!o.replay.empty() &&
-               (!o.record.empty() || o.autopilot || !o.screenshot.empty() || !o.scene.empty())) {
-        r.error = "--replay plays a recording as it was: it takes no --record, --autopilot, --screenshot or "
-                  "--scene";
+    } else if (!o.replay.empty() && (!o.record.empty() || o.autopilot || !o.screenshot.empty() ||
+                                     !o.scene.empty() || !o.ghost.empty() || !o.recordGhost.empty())) {
+        r.error = "--replay plays a recording as it was: it takes no --record, --autopilot, --screenshot, "
+                  "--scene or ghost";
     } else if (!o.record.empty() && !o.screenshot.empty()) {
         r.error = "a --screenshot run is not play: it cannot be --record-ed";
+    } else if (!o.record.empty() && !o.ghost.empty()) {
+        r.error = "a --ghost run cannot be --record-ed: its replay would sail without the ghost";
     }
     return r;
 }

@@ -37,6 +37,9 @@ struct Options {
     std::string replay;
     // Also record the whole run into this file, and print the summary line at the end.
     std::string record;
+    // A ghost ship's track to sail in every play scene, and where to write the player's own track.
+    std::string ghost;
+    std::string recordGhost;
 };
 
 struct ParseResult {

@@ -16,6 +16,7 @@
 
 #include "app/Autopilot.h"
 #include "app/GamepadControls.h"
+#include "app/GhostRun.h"
 #include "app/Options.h"
 #include "app/Paths.h"
 #include "app/PlaySummary.h"
@@ -142,7 +143,10 @@ private:
 sw::ReplayRecorder::Options recording(const sw::Options& opt, const sw::RuntimeConfig& config,
                                       bool fixedFrames) {
     sw::ReplayRecorder::Options o;
-    o.shelf = sw::ReplayShelf::besideProfile(config.profile);
+    // A ghost sails in a recording's scene but could not in its replay.
+    if (opt.ghost.empty()) {
+        o.shelf = sw::ReplayShelf::besideProfile(config.profile);
+    }
     o.wholeRun = opt.record;
     o.ticksPerSecond = fixedFrames ? 60 : 1000000;
     return o;
@@ -371,6 +375,12 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    GhostRun ghosts;
+    if (std::string error = ghosts.begin(runtime, opt); !error.empty()) {
+        std::cerr << "saltwind: " << error << "\n";
+        return 1;
+    }
+
     gTimings.on = opt.timings;
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
@@ -390,6 +400,10 @@ int main(int argc, char** argv) {
         runtime.log().notice("this build has no window: running the headless loop (Ctrl-C ends it)");
         code = runHeadless(runtime, opt, config, scene);
 #endif
+    }
+    if (std::string error = ghosts.finish(); !error.empty()) {
+        std::cerr << "saltwind: " << error << "\n";
+        code = code ? code : 1;
     }
     if (opt.timings) {
         gTimings.print();

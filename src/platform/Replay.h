@@ -32,6 +32,9 @@ struct ReplayStart {
     std::string scene;
     Time::State time;
     std::vector<Random::State> randoms;
+    // The sea in play and the one set for the next (Runtime::worldSeed, pendingWorldSeed).
+    std::uint64_t worldSeed = 0;
+    std::optional<std::uint64_t> pendingWorldSeed;
     // Each class-wide field by name, in its codec's bytes.
     std::vector<std::pair<std::string, std::string>> classWide;
     // The profile's document (Prefs::document).

@@ -42,6 +42,8 @@ ReplayStart captureStart(Runtime& runtime, std::string_view scene, std::string p
     for (Random* r : runtime.randomSources()) {
         s.randoms.push_back(r->state());
     }
+    s.worldSeed = runtime.worldSeed();
+    s.pendingWorldSeed = runtime.pendingWorldSeed();
     for (ClassWideField* f : fieldsByName()) {
         ByteWriter w;
         f->save(w);
@@ -91,6 +93,7 @@ std::string applyStart(Runtime& runtime, const ReplayStart& start) {
     for (std::size_t i = 0; i < randoms.size(); ++i) {
         randoms[i]->setState(start.randoms[i]);
     }
+    runtime.restoreWorldSeeds(start.worldSeed, start.pendingWorldSeed);
     runtime.time().setState(start.time);
     return "";
 }
@@ -105,6 +108,7 @@ std::uint32_t stateChecksum(Runtime& runtime) {
         w.u64(r->state().a);
         w.u64(r->state().b);
     }
+    w.varint(runtime.worldSeed());
     if (Scene* scene = runtime.scene()) {
         for (const auto& o : scene->objects()) {
             if (o->getComponent<RectTransform>()) {

@@ -45,6 +45,9 @@ void putStart(ByteWriter& w, const ReplayStart& s) {
         w.u64(r.a);
         w.u64(r.b);
     }
+    w.varint(s.worldSeed);
+    w.u8(s.pendingWorldSeed ? 1 : 0);
+    w.varint(s.pendingWorldSeed.value_or(0));
     w.varint(s.classWide.size());
     for (const auto& [name, bytes] : s.classWide) {
         w.text(name);
@@ -68,6 +71,10 @@ bool getStart(ByteReader& r, ReplayStart& s) {
         st.a = r.u64();
         st.b = r.u64();
     }
+    s.worldSeed = r.varint();
+    bool pending = r.u8() != 0;
+    std::uint64_t next = r.varint();
+    s.pendingWorldSeed = pending ? std::optional(next) : std::nullopt;
     s.classWide.resize(r.count(2));
     for (auto& [name, bytes] : s.classWide) {
         name = r.text();
