@@ -2,7 +2,8 @@
 # Sets up, builds and runs every test. In CI (and by default) the tests run under AddressSanitizer and
 # UndefinedBehaviorSanitizer; SALTWIND_PRESET=debug or release picks another build. Then the profile
 # loader is fuzzed for SALTWIND_FUZZ_SECONDS (default 60), the UI font's check and bake for
-# SALTWIND_FONT_FUZZ_SECONDS (default 30), the autopilot is killed SALTWIND_KILLS times (default 20) at
+# SALTWIND_FONT_FUZZ_SECONDS (default 30), the replay tape reader for SALTWIND_REPLAY_FUZZ_SECONDS (default
+# 20), the autopilot is killed SALTWIND_KILLS times (default 20) at
 # random moments, each time checking the profile it left, and a shipwright purchase is killed a second
 # later SALTWIND_PURCHASE_KILLS times (default 10), each time checking the purchase is on disk. Then the
 # web build:
@@ -24,6 +25,7 @@ export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LP_NUM_THREADS=0
 ctest --preset "$preset" -j "$jobs" --timeout 600 --repeat until-pass:2
 scripts/fuzz "${SALTWIND_FUZZ_SECONDS:-60}"
 scripts/fuzz "${SALTWIND_FONT_FUZZ_SECONDS:-30}" 1 font
+scripts/fuzz "${SALTWIND_REPLAY_FUZZ_SECONDS:-20}" 1 replay
 scripts/kill-test "${SALTWIND_KILLS:-20}" "build/$preset/saltwind"
 scripts/purchase-kill-test "${SALTWIND_PURCHASE_KILLS:-10}" "build/$preset/shipwright-purchase"
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -268,6 +269,50 @@ TEST_F(ProgramTest, AGhostTrackRecordedInOneRunSailsInTheNextAndADamagedOneIsRef
         EXPECT_NE(out.lines[0].find(args[4]), std::string::npos) << out.lines[0];
     }
     EXPECT_FALSE(fs::exists(dir_ / "none.ghost"));
+}
+
+TEST_F(ProgramTest, ARecordedRunReplaysWithoutTouchingAnyProfileAndADamagedRecordingIsRefused) {
+    const std::string tape = (dir_ / "run.swreplay").string();
+    const fs::path profile = dir_ / "play" / "profile.json";
+    Outcome recorded = run({"--headless", "--autopilot", "--minutes", "0.3", "--seed", "4", "--profile",
+                            profile.string(), "--record", tape},
+                           dir_);
+    EXPECT_EQ(recorded.status, 0);
+    // The sitting in play was kept beside the profile too.
+    EXPECT_FALSE(fs::is_empty(profile.parent_path() / "replays"));
+
+    // A replay opens no profile of its own: not the default one, not the one it was recorded on.
+    const fs::path home = dir_ / "home";
+    fs::create_directories(home);
+    const char* oldData = std::getenv("XDG_DATA_HOME");
+    const std::string keep = oldData ? oldData : "";
+    ::setenv("XDG_DATA_HOME", home.c_str(), 1);
+    const auto before = fs::last_write_time(profile);
+    Outcome played = run({"--replay", tape}, dir_);
+    EXPECT_EQ(played.status, 0);
+    EXPECT_TRUE(played.lines.empty());
+    EXPECT_TRUE(fs::is_empty(home));
+    EXPECT_EQ(fs::last_write_time(profile), before);
+
+    // Cut short, or one byte changed: refused in one line, with status 1.
+    std::string bytes;
+    {
+        std::ifstream in(tape, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    for (const std::string& damaged :
+         {bytes.substr(0, bytes.size() / 2), bytes.substr(0, 40) + "x" + bytes.substr(41)}) {
+        std::ofstream(tape, std::ios::binary | std::ios::trunc) << damaged;
+        Outcome out = run({"--replay", tape}, dir_);
+        EXPECT_EQ(out.status, 1);
+        ASSERT_EQ(out.lines.size(), 1u);
+        EXPECT_NE(out.lines[0].find("cannot play the replay"), std::string::npos) << out.lines[0];
+    }
+    if (oldData) {
+        ::setenv("XDG_DATA_HOME", keep.c_str(), 1);
+    } else {
+        ::unsetenv("XDG_DATA_HOME");
+    }
 }
 
 #ifdef SALTWIND_WINDOW
