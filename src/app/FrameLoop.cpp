@@ -3,12 +3,13 @@
 #include <cmath>
 #include <thread>
 
-#include "platform/Render.h"
-#include "platform/Runtime.h"
-#include "platform/Window.h"
+#include "app/ReplayDesk.h"
 #include "platform/Audio.h"
 #include "platform/Prefs.h"
+#include "platform/Render.h"
+#include "platform/Runtime.h"
 #include "platform/Scene.h"
+#include "platform/Window.h"
 
 namespace sw {
 
@@ -26,9 +27,6 @@ bool FrameLoop::step() {
     if (!window_.pumpEvents(runtime_)) {
         return false;
     }
-    if (options_.beforeFrame && !options_.beforeFrame()) {
-        return false;
-    }
     double dt = options_.fixedStep;
     if (dt <= 0) {
         Clock::time_point now = Clock::now();
@@ -37,9 +35,20 @@ bool FrameLoop::step() {
         // The microseconds not counted in this frame go to the next one.
         last_ += std::chrono::microseconds(std::llround(dt * 1e6));
     }
-    runtime_.frame(dt);
-    if (options_.afterFrame) {
-        options_.afterFrame();
+    ReplayDesk* replays = options_.replays;
+    if (replays && replays->playing()) {
+        replays->step();
+    } else {
+        if (options_.beforeFrame && !options_.beforeFrame()) {
+            return false;
+        }
+        runtime_.frame(dt);
+        if (options_.afterFrame) {
+            options_.afterFrame();
+        }
+        if (replays) {
+            replays->afterLiveFrame();
+        }
     }
     const long frame = frame_++;
     bool lastFrame = options_.frames && frame + 1 >= *options_.frames;
@@ -49,7 +58,13 @@ bool FrameLoop::step() {
         // Nothing to see: do not spin.
         std::this_thread::sleep_for(std::chrono::milliseconds(16));
     } else {
+        if (replays) {
+            replays->beforeDraw();
+        }
         window_.render(runtime_);
+        if (replays) {
+            replays->afterDraw();
+        }
 #ifndef __EMSCRIPTEN__
         if (lastFrame && !options_.screenshot.empty()) {
             error_ = window_.writePng(options_.screenshot);

@@ -13,6 +13,7 @@
 
 namespace sw {
 
+class ReplayDesk;
 class Runtime;
 class Window;
 
@@ -34,6 +35,8 @@ struct LoopOptions {
     std::function<bool()> beforeFrame;
     // Runs right after Runtime::frame() (a recorder's checksums and saves).
     std::function<void()> afterFrame;
+    // While it plays a recording, it runs the frame instead (no beforeFrame, no afterFrame).
+    ReplayDesk* replays = nullptr;
 };
 
 class FrameLoop {

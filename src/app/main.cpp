@@ -21,6 +21,7 @@
 #include "app/Paths.h"
 #include "app/PlaySummary.h"
 #include "app/Replay.h"
+#include "app/ReplayDesk.h"
 #include "core/ProfileKeys.h"
 #include "platform/Haptics.h"
 #include "platform/Log.h"
@@ -229,9 +230,13 @@ int runWindowed(sw::Runtime& runtime, const sw::Options& opt, const sw::RuntimeC
     GamepadControls gamepad(runtime);
     // A screenshot is not play: nothing of it is recorded.
     std::optional<ReplayRecorder> recorder;
+    std::optional<ReplayDesk> replays;
     if (!screenshot) {
-        recorder.emplace(runtime, ReplayProgram{&pilot.summary(), &gamepad}, recording(opt, config, false));
-        runtime.onSceneLoad([&recorder](const std::string& name) { recorder->sceneLoad(name); });
+        ReplayRecorder::Options recordingOptions = recording(opt, config, false);
+        // A --record run is one recording from start to end: watching another inside it could not be.
+        std::optional<ReplayShelf> watchable = opt.record.empty() ? recordingOptions.shelf : std::nullopt;
+        recorder.emplace(runtime, ReplayProgram{&pilot.summary(), &gamepad}, std::move(recordingOptions));
+        replays.emplace(runtime, *recorder, gamepad, std::move(watchable));
     }
     WindowOptions wo;
     wo.width = opt.width;
@@ -258,10 +263,8 @@ int runWindowed(sw::Runtime& runtime, const sw::Options& opt, const sw::RuntimeC
     Window::Open opened = Window::open(wo);
     loading.get();
     if (!opened.window) {
-        if (recorder) {
-            runtime.onSceneLoad(nullptr);
-            recorder.reset();
-        }
+        replays.reset();
+        recorder.reset();
         std::cerr << "saltwind: " << opened.error << "\n";
         return opened.sizeTooLarge ? 2 : 1;
     }
@@ -281,6 +284,7 @@ int runWindowed(sw::Runtime& runtime, const sw::Options& opt, const sw::RuntimeC
             recorder->afterFrame();
         }
     };
+    loop.replays = replays ? &*replays : nullptr;
     if (screenshot) {
         loop.frames = opt.frames ? std::max(*opt.frames, 1L) : 1;
         loop.fixedStep = kFixedFrame;
@@ -290,9 +294,9 @@ int runWindowed(sw::Runtime& runtime, const sw::Options& opt, const sw::RuntimeC
         loop.frames = opt.frames;
     }
     std::string error = FrameLoop(runtime, *opened.window, std::move(loop)).run();
+    replays.reset();
     runtime.shutdown();
     int code = recorder ? finishRecording(*recorder, 0) : 0;
-    runtime.onSceneLoad(nullptr);
     pilot.report();
     if (!error.empty()) {
         std::cerr << "saltwind: " << error << "\n";

@@ -8,6 +8,7 @@
 #include "platform/Audio.h"
 #include "platform/Effects.h"
 #include "platform/Render.h"
+#include "platform/Replays.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
@@ -130,6 +131,23 @@ GameObject& menuTile(GameObject& parent, std::string name, Vec2 at, Component& t
     return b;
 }
 
+// The last recorded voyage, watched from the menu: the button shows only while there is one to watch.
+class WatchLastVoyage : public Component {
+public:
+    void onStart() override { gameObject().setActive(runtime().replays().canWatch()); }
+    void Watch() { runtime().replays().watchLatest(); }
+    SW_METHODS(WatchLastVoyage, SW_METHOD(Watch))
+};
+constexpr const char* kWatchCaption = "WATCH LAST VOYAGE";
+
+GameObject& buildReplayButton(GameObject& canvas) {
+    using namespace kit;
+    GameObject& holder = group(canvas, "Replay", bottomRight({-40, -40}, {400, kMinTouch}));
+    auto& watch = holder.addComponent<WatchLastVoyage>();
+    button(holder, "WatchButton", fill(), watch, "Watch", kWatchCaption, kButtonDark, 30);
+    return holder;
+}
+
 // The statistics panel covers the menu until closed; its own object carries the counters.
 void buildStatistics(GameObject& canvas, Menu& menu) {
     using namespace kit;
@@ -202,6 +220,7 @@ void buildMenuScene(Scene& scene) {
     query.bold = true;
     query.shadow = false;
     help.panel = &buildHelpPanel(root, help, "Toggle");
+    GameObject& replay = buildReplayButton(root);
 
     scene.createObject("Music").addComponent<MusicBed>();
     // Last, over everything; the panels stay in the middle of the safe area.
@@ -209,6 +228,7 @@ void buildMenuScene(Scene& scene) {
     for (const char* held : {"Main", "Statistics/Panel", "SettingsPanel/Panel", "Help/Panel"}) {
         fit.keepInside(*root.find(held));
     }
+    fit.keepInside(replay);
 }
 
 } // namespace sw

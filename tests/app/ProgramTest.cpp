@@ -37,11 +37,11 @@ struct Running {
     fs::path err;
 };
 
-// Starts the program with `args`, its stderr going to `err`.
-Running start(const std::vector<std::string>& args, const fs::path& err) {
+// Starts the program with `args`, its stderr going to `err` (and its stdout to `out`).
+Running start(const std::vector<std::string>& args, const fs::path& err, const fs::path& out = "/dev/null") {
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     std::vector<std::string> all = {SALTWIND_PROGRAM};
     all.insert(all.end(), args.begin(), args.end());
@@ -316,6 +316,26 @@ TEST_F(ProgramTest, ARecordedRunReplaysWithoutTouchingAnyProfileAndADamagedRecor
 }
 
 #ifdef SALTWIND_WINDOW
+// A window session on the real clock (frames as long as the software renderer makes them) plays back
+// headless, frame for frame, to the summary line the session printed.
+TEST_F(ProgramTest, AWindowSessionOnTheRealClockReplaysHeadlessToTheSameSummary) {
+    const std::string tape = (dir_ / "window.swreplay").string();
+    auto said = [this](const fs::path& file) {
+        std::ifstream in(file);
+        std::string line;
+        std::getline(in, line);
+        return line;
+    };
+    Outcome live = finish(start({"--autopilot", "--minutes", "0.1", "--size", "320x180", "--profile",
+                                 (dir_ / "profile.json").string(), "--record", tape},
+                                dir_ / "stderr.txt", dir_ / "live.txt"));
+    ASSERT_EQ(live.status, 0);
+    Outcome replayed = finish(start({"--replay", tape}, dir_ / "stderr.txt", dir_ / "replayed.txt"));
+    EXPECT_EQ(replayed.status, 0);
+    EXPECT_NE(said(dir_ / "live.txt").find("autopilot: 0.1 game minutes"), std::string::npos);
+    EXPECT_EQ(said(dir_ / "replayed.txt"), said(dir_ / "live.txt"));
+}
+
 TEST_F(ProgramTest, AScreenshotThatCannotBeWrittenIsAnErrorInOneLine) {
     Outcome out = run({"--screenshot", "/dev/full", "--frames", "1", "--size", "64x36", "--profile",
                        (dir_ / "profile.json").string()},
