@@ -246,6 +246,18 @@ void ReplayRecorder::afterFrame() {
     }
 }
 
+void ReplayRecorder::saveNow() {
+    std::optional<std::uint32_t> now;
+    for (std::optional<Recording>* r : {&sitting_, &run_}) {
+        if (*r && !(*r)->full) {
+            if (!now) {
+                now = stateChecksum(rt_);
+            }
+            save(**r, *now, false);
+        }
+    }
+}
+
 std::string ReplayRecorder::finish() {
     std::string error;
     std::optional<std::uint32_t> now;

@@ -97,6 +97,9 @@ public:
     void sceneLoad(const std::string& name);
     // Call after every Runtime::frame().
     void afterFrame();
+    // Writes what is being recorded now, between frames (a page going to the background, which a
+    // phone may end without a word).
+    void saveNow();
     // The program ends: writes what is being recorded. "" or why --record's file could not be written.
     std::string finish();
     // Runs `fn` (the pad's controls) with whatever it reports to Input unrecorded.

@@ -22,8 +22,10 @@ namespace {
 constexpr const char* kMenuScene = "Menu";
 // Above every canvas of the game's own.
 constexpr int kOverlayOrder = 1000;
-constexpr Vec2 kControlSize{132, 84};
-constexpr float kGap = 12;
+// One row along the top, between the coins and the minimap, over no control of the game's.
+constexpr Vec2 kControlSize{78, 64};
+constexpr float kClockWidth = 130;
+constexpr float kGap = 8;
 
 struct ControlLook {
     const char* name;
@@ -35,7 +37,7 @@ constexpr ControlLook kLooks[] = {
 };
 constexpr const char* kPlayCaption = "PLAY";
 constexpr const char* kReplayCaption = "REPLAY";
-constexpr const char* kPausedCaption = "REPLAY - PAUSED";
+constexpr const char* kPausedCaption = "PAUSED";
 
 std::string minutesAndSeconds(double seconds) {
     int whole = seconds > 0 ? static_cast<int>(seconds) : 0;
@@ -297,20 +299,21 @@ void ReplayDesk::buildOverlay() {
     GameObject& root = scene->createObject("ReplayControls");
     root.addComponent<Canvas>(kOverlayOrder);
     root.addComponent<RectTransform>(fill());
-    const float width = 5 * kControlSize.x + 4 * kGap;
-    GameObject& bar = group(root, "Bar", bottomCentre({0, -20}, {width, kControlSize.y}));
+    const float width = kClockWidth + 5 * (kControlSize.x + kGap);
+    GameObject& bar = group(root, "Bar", topCentre({0, 12}, {width, kControlSize.y}));
+    GameObject& tag =
+        image(bar, "Tag", topLeft({0, 0}, {kClockWidth, kControlSize.y}), Sprite::Rounded, kHudBacking);
+    tag.getComponent<Image>()->cornerRadius = 14;
+    clock_ = label(tag, "Clock", fill(), kReplayCaption, 22).getComponent<Text>();
     buttons_.clear();
     for (std::size_t i = 0; i < std::size(kLooks); ++i) {
-        GameObject& b = image(bar, kLooks[i].name,
-                              topLeft({static_cast<float>(i) * (kControlSize.x + kGap), 0}, kControlSize),
-                              Sprite::Rounded, kButtonDark);
-        b.getComponent<Image>()->cornerRadius = 16;
-        label(b, "Caption", fill(), kLooks[i].caption, 34).getComponent<Text>()->bold = true;
+        float x = kClockWidth + kGap + static_cast<float>(i) * (kControlSize.x + kGap);
+        GameObject& b =
+            image(bar, kLooks[i].name, topLeft({x, 0}, kControlSize), Sprite::Rounded, kButtonDark);
+        b.getComponent<Image>()->cornerRadius = 14;
+        label(b, "Caption", fill(), kLooks[i].caption, 24).getComponent<Text>()->bold = true;
         buttons_.push_back(&b);
     }
-    GameObject& tag = image(root, "Tag", bottomCentre({0, -20 - kControlSize.y - kGap}, {width, 52}),
-                            Sprite::Rounded, kHudBacking);
-    clock_ = label(tag, "Clock", fill(), kReplayCaption, 32).getComponent<Text>();
     overlay_ = &root;
     showOverlay();
 }
@@ -342,7 +345,7 @@ void ReplayDesk::showOverlay() {
     }
     if (Text* t = clock_.get()) {
         double played = rt_.time().realTime() - tape_->start.time.realTime;
-        t->text = std::string(paused_ ? kPausedCaption : kReplayCaption) + "  " + minutesAndSeconds(played) +
+        t->text = std::string(paused_ ? kPausedCaption : kReplayCaption) + "\n" + minutesAndSeconds(played) +
                   " / " + minutesAndSeconds(length_);
     }
 }

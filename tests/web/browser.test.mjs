@@ -214,9 +214,26 @@ describe('the web build on an emulated phone', () => {
     await tap(page, 'Canvas/BackButton');
     await waitFor(page, 'the menu', (st) => st.scene === 'Menu');
 
+    // The sitting at sea was recorded into the profile's folder, and the page kept it.
+    const sitting = (names) => names.some((n) => /^replays\/sitting-\d+\.swreplay$/.test(n));
+    let names = [];
+    for (let tries = 0; tries < 100 && !sitting(names); tries++) {
+      if (tries) await new Promise((r) => setTimeout(r, 100));
+      names = Object.keys((await storedFiles(page)).idb);
+    }
+    assert.ok(sitting(names), `the storage holds ${names.join(', ')}`);
+
     await page.reload();
     s = await waitFor(page, 'the menu after the reload', (st) => st.scene === 'Menu');
     assert.equal(s.coins, bought, 'the coins after the purchase survived the reload');
+
+    // Watched from the menu after the reload, it plays to its end, matching the game all the way, and
+    // the menu comes back with the player's own coins.
+    await tap(page, 'Canvas/Replay/WatchButton');
+    await waitFor(page, 'the recording to play', (st) => st.replay.playing && st.scene === 'Game');
+    s = await waitFor(page, 'the recording to end', (st) => !st.replay.playing && st.scene === 'Menu');
+    assert.equal(s.replay.stopped, '');
+    assert.equal(s.coins, bought);
     assert.deepEqual(page.errors, []);
     await page.close();
   });

@@ -11,6 +11,8 @@
 #include "app/FrameLoop.h"
 #include "app/GamepadControls.h"
 #include "app/Paths.h"
+#include "app/Replay.h"
+#include "app/ReplayDesk.h"
 #include "core/Names.h"
 #include "core/ProfileKeys.h"
 #include "platform/ClassWide.h"
@@ -32,9 +34,13 @@ std::unique_ptr<sw::Runtime> gRuntime;
 std::unique_ptr<sw::Window> gWindow;
 std::unique_ptr<sw::FrameLoop> gLoop;
 std::unique_ptr<sw::GamepadControls> gGamepad;
+std::unique_ptr<sw::ReplayRecorder> gRecorder;
+std::unique_ptr<sw::ReplayDesk> gReplays;
 std::string gState;
-// The store's save count when the page last copied the profile's folder.
+// The store's save count and the recorder's files written when the page last copied the profile's
+// folder.
 std::uint64_t gMirroredSaves = 0;
+std::uint64_t gMirroredReplays = 0;
 
 // The body is JavaScript, which the C++ formatter would mangle.
 // clang-format off
@@ -65,11 +71,14 @@ EM_JS(void, swMirrorProfile, (), {
 });
 // clang-format on
 
-// Copies the profile's folder into the page's storage if a save has written it since the last copy.
+// Copies the profile's folder into the page's storage if a save or a recording has written it since
+// the last copy.
 void mirrorSaves() {
     std::uint64_t saves = gRuntime->prefs().saves();
-    if (saves != gMirroredSaves) {
+    std::uint64_t replays = gRecorder ? gRecorder->writes() : 0;
+    if (saves != gMirroredSaves || replays != gMirroredReplays) {
         gMirroredSaves = saves;
+        gMirroredReplays = replays;
         swMirrorProfile();
     }
 }
@@ -87,9 +96,9 @@ void step(void*) {
 } // namespace
 
 // A read-only look at the game for the page's tests: the scene, the frames run, the coins, the
-// player's ship (where it is, and its heading in degrees), the gamepads plugged in, what draws and how
-// many samples the 3D views take, the button a pad's confirm would press, and where each shown button
-// is on the canvas (in canvas pixels).
+// player's ship (where it is, and its heading in degrees), the gamepads plugged in, a replay playing, what
+// draws and how many samples the 3D views take, the button a pad's confirm would press, and where each shown
+// button is on the canvas (in canvas pixels).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* sw_state() {
     using namespace sw;
     nlohmann::json out;
@@ -105,6 +114,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* sw_state() {
         out["heading"] = ship->transform().eulerAngles().y;
     }
     out["gamepads"] = rt.input().gamepad().count();
+    // Whether a recording plays, and why the last one stopped ("" when it played to its end or was left).
+    out["replay"] = {{"playing", gReplays && gReplays->playing()},
+                     {"stopped", gReplays ? gReplays->lastStop() : std::string()}};
     if (gWindow) {
         out["renderer"] = gWindow->rendererName();
         out["samples"] = gWindow->stats().samples;
@@ -153,18 +165,27 @@ int main() {
         gRuntime->log().notice(sound.error);
     }
     gRuntime->setHaptics(gWindow->haptics());
-    gRuntime->loadNow(kFirstScene);
     // The pad plays through the paths a finger takes, as on the desktop.
     gGamepad = std::make_unique<GamepadControls>(*gRuntime);
+    // Sittings are kept beside the profile, in the folder the page copies into its storage, and the
+    // menu plays the latest back.
+    ReplayShelf shelf = ReplayShelf::besideProfile(config.profile);
+    gRecorder = std::make_unique<ReplayRecorder>(*gRuntime, ReplayProgram{nullptr, gGamepad.get()},
+                                                 ReplayRecorder::Options{.shelf = shelf});
+    gReplays = std::make_unique<ReplayDesk>(*gRuntime, *gRecorder, *gGamepad, shelf);
+    gRuntime->loadNow(kFirstScene);
     LoopOptions loop;
     loop.beforeFrame = [] {
-        gGamepad->beforeFrame();
+        gRecorder->unrecorded([] { gGamepad->beforeFrame(); });
         return true;
     };
+    loop.afterFrame = [] { gRecorder->afterFrame(); };
+    loop.replays = gReplays.get();
     gLoop = std::make_unique<FrameLoop>(*gRuntime, *gWindow, std::move(loop));
     // Hidden pages run no frames: the save and its copy into the page's storage happen at once.
     gWindow->onBackground([] {
         gRuntime->prefs().save();
+        gRecorder->saveNow();
         mirrorSaves();
     });
     // What was there (a moved-aside corrupt profile among it) is in the page's storage from the start.

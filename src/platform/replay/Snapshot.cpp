@@ -77,10 +77,11 @@ std::string applyStart(Runtime& runtime, const ReplayStart& start) {
     if (recorded.size() != fields.size() || start.classWide.size() != fields.size()) {
         return otherBuild + " (its class-wide fields are not this build's)";
     }
-    for (const auto& [name, bytes] : start.classWide) {
+    for (const auto& field : start.classWide) {
+        const std::string& name = field.first;
         auto f =
             std::find_if(fields.begin(), fields.end(), [&](ClassWideField* c) { return name == c->name(); });
-        ByteReader in(bytes);
+        ByteReader in(field.second);
         (*f)->load(in);
         if (in.failed() || in.left() != 0) {
             return otherBuild + " (its class-wide field " + name + " does not read)";
