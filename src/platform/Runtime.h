@@ -41,7 +41,6 @@ class Scene;
 class Scenes;
 class Time;
 class Ui;
-enum class ProfileOpen;
 struct KnownKey;
 
 struct RuntimeConfig {
@@ -77,7 +76,6 @@ public:
     RenderSettings& renderSettings() { return *renderSettings_; }
     // The active scene, or nullptr before the first load.
     Scene* scene() const;
-    ProfileOpen profileOpen() const { return profileOpen_; }
 
     // Runs one whole frame that lasted `realSeconds` of real time (steps 1 to 6).
     void frame(double realSeconds);
@@ -121,7 +119,6 @@ private:
     std::unique_ptr<Input> input_;
     std::unique_ptr<Random> random_;
     std::unique_ptr<Prefs> prefs_;
-    ProfileOpen profileOpen_;
     std::unique_ptr<Ui> ui_;
     std::unique_ptr<Physics> physics_;
     std::unique_ptr<Navigation> navigation_;
