@@ -42,7 +42,6 @@ class Scene;
 class Scenes;
 class Time;
 class Ui;
-enum class ProfileOpen;
 struct KnownKey;
 
 struct RuntimeConfig {
@@ -99,7 +98,6 @@ public:
     RenderSettings& renderSettings() { return *renderSettings_; }
     // The active scene, or nullptr before the first load.
     Scene* scene() const;
-    ProfileOpen profileOpen() const { return profileOpen_; }
     // The program's recordings (platform/Replays.h); never null.
     Replays& replays() { return *replays_; }
     // Not owned; null puts back the runtime's own, which has none.
@@ -157,7 +155,6 @@ private:
     std::optional<std::uint64_t> pendingWorldSeed_;
     std::uint64_t worldSeed_ = 0;
     std::unique_ptr<Prefs> prefs_;
-    ProfileOpen profileOpen_;
     std::unique_ptr<Ui> ui_;
     std::unique_ptr<Physics> physics_;
     std::unique_ptr<Navigation> navigation_;
