@@ -243,6 +243,48 @@ TEST(ReplayTest, PlayingATapeNeverTouchesTheProfileItReplaced) {
     h.runtime().swapPrefs(std::move(back));
 }
 
+// A game killed outright keeps what was last written: every 30 s of play, and the stretch before a
+// sitting grew to its cap. Each of those files plays back, matching, to where it ends.
+TEST(ReplayTest, ASittingIsWrittenAsItGoesAndStopsAtItsCapEachFilePlayable) {
+    struct Case {
+        const char* name;
+        std::size_t cap;
+        int frames;
+    };
+    for (const Case& c :
+         {Case{"written every 30 s", kMaxTapeBytes, 40 * 60}, Case{"stopped at its cap", 4000, 900}}) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::path kept;
+        {
+            test::Harness h({.seed = 6});
+            GamepadControls pad(h.runtime());
+            ReplayShelf shelf = ReplayShelf::besideProfile(h.profilePath());
+            ReplayRecorder recorder(h.runtime(), {nullptr, &pad},
+                                    {.shelf = shelf, .ticksPerSecond = 60, .cap = c.cap});
+            h.runtime().onSceneLoad([&recorder](const std::string& name) { recorder.sceneLoad(name); });
+            h.load("Game");
+            for (int i = 0; i < c.frames; ++i) {
+                // A finger that never rests: a few bytes of the tape every frame.
+                h.pushJoystick({(i % 40) / 40.0f - 0.5f, 1});
+                recorder.unrecorded([&pad] { pad.beforeFrame(); });
+                h.runtime().frame(test::Harness::kFrame);
+                recorder.afterFrame();
+            }
+            ASSERT_TRUE(shelf.latest());
+            // Taken before the recorder ends, as a kill would leave it.
+            kept = test::freshTempDir("kept") / "kept.swreplay";
+            std::filesystem::copy_file(*shelf.latest(), kept);
+            h.runtime().onSceneLoad(nullptr);
+        }
+        Tape tape = readOrFail(readAll(kept));
+        EXPECT_GE(tape.frames.size(), c.cap == kMaxTapeBytes ? 30u * 60 : 60u);
+        EXPECT_LT(tape.frames.size(), static_cast<std::size_t>(c.frames));
+        Played again = play(tape);
+        EXPECT_EQ(again.mismatch, "");
+        EXPECT_EQ(again.frames, tape.frames.size());
+    }
+}
+
 TEST(ReplayTest, TheShelfKeepsTheNewestFiveSittings) {
     std::filesystem::path profile = test::freshTempDir("shelf") / "profile.json";
     ReplayShelf shelf = ReplayShelf::besideProfile(profile);
