@@ -101,6 +101,17 @@ void ReplayShelf::prune() const {
     for (std::size_t i = 0; i + kKeep < all.size(); ++i) {
         fs::remove(all[i], ec);
     }
+    // A write the program was killed in the middle of left its temporary file; the profile's lock
+    // keeps any other copy of the game from writing here, so none of them is in use.
+    std::vector<fs::path> leftovers;
+    for (fs::directory_iterator it(folder_, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        if (it->path().filename().string().find(".tmp-") != std::string::npos) {
+            leftovers.push_back(it->path());
+        }
+    }
+    for (const fs::path& p : leftovers) {
+        fs::remove(p, ec);
+    }
 }
 
 std::string writeWholeFile(const fs::path& file, std::string_view bytes) {
@@ -194,6 +205,7 @@ void ReplayRecorder::sceneLoad(const std::string& name) {
         options_.shelf->prune();
     }
     if (!sitting_ && name == kGameScene && options_.shelf) {
+        options_.shelf->prune();
         sitting_ = begin(name, options_.shelf->nextName());
         rt_.log().info("replay: recording a sitting into " + sitting_->file.string());
     }

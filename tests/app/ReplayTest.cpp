@@ -298,6 +298,12 @@ TEST(ReplayTest, TheShelfKeepsTheNewestFiveSittings) {
     }
     EXPECT_EQ(shelf.recordings(), std::vector<std::filesystem::path>(made.end() - 5, made.end()));
     EXPECT_EQ(shelf.latest(), made.back());
+    // What a write killed half-way left goes too.
+    std::filesystem::path leftover = made.back().string() + ".tmp-4242";
+    ASSERT_EQ(writeWholeFile(leftover, "half"), "");
+    shelf.prune();
+    EXPECT_FALSE(std::filesystem::exists(leftover));
+    EXPECT_EQ(shelf.recordings().size(), 5u);
 }
 
 } // namespace
