@@ -1,8 +1,9 @@
 #pragma once
 // The window backend: a window with an OpenGL ES 3.0 context (SDL2 on the desktop, a WebGL2 canvas
-// on the web) that feeds keyboard, mouse and touch into the runtime's Input and draws the active scene
-// (every enabled camera by depth, then the UI). It keeps events, size and presenting; the frame loop
-// belongs to the program (app/FrameLoop.h). Built only with SALTWIND_WINDOW; the headless build has
+// on the web) that feeds keyboard, mouse and touch into the runtime's Input and has the active scene
+// drawn (every enabled camera by depth, then the UI) by the renderer's FrameRenderer, which alone speaks
+// GL. It keeps the context, events, size and presenting; the frame loop belongs to the program
+// (app/FrameLoop.h). Built only with SALTWIND_WINDOW; the headless build has
 // none of this.
 //
 // Failures a player can meet come back as one line of text: no OpenGL ES 3 context, a size larger than
