@@ -382,6 +382,14 @@ bool Window::pumpEvents(Runtime& runtime) {
     return open;
 }
 
+std::uint64_t Window::prepare(Runtime& runtime) {
+    return impl_->frame->prepare(runtime);
+}
+
+void Window::setScaleShare(float share) {
+    impl_->frame->setScaleShare(share);
+}
+
 void Window::render(Runtime& runtime) {
     Impl& w = *impl_;
     Vec2 size = w.drawable();
@@ -412,7 +420,35 @@ Insets Window::safeInsets() const {
 }
 
 bool Window::minimised() const {
-    return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_MINIMIZED) != 0;
+    return (SDL_GetWindowFlags(impl_->window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+}
+
+bool Window::onScreen() const {
+    return !impl_->pbuffer;
+}
+
+double Window::refreshRate() const {
+    SDL_DisplayMode mode;
+    if (SDL_GetWindowDisplayMode(impl_->window, &mode) == 0 && mode.refresh_rate > 0) {
+        return mode.refresh_rate;
+    }
+    // Most screens are, and a guess that is too high only costs frames that come late.
+    return 60;
+}
+
+bool Window::wait(double seconds, bool wakeOnInput) {
+    // Whole milliseconds, rounded down: a frame a little early is within the pacer's slack.
+    int ms = static_cast<int>(seconds * 1000);
+    if (ms <= 0) {
+        return true;
+    }
+    if (wakeOnInput) {
+        // Left in the queue for pumpEvents().
+        SDL_WaitEventTimeout(nullptr, ms);
+    } else {
+        SDL_Delay(static_cast<Uint32>(ms));
+    }
+    return true;
 }
 
 void Window::resize(int width, int height) {

@@ -112,6 +112,9 @@ Device::Size Device::beginScene(int width, int height) {
     windowWidth_ = std::max(width, 1);
     windowHeight_ = std::max(height, 1);
     float scale = renderScaleFor(quality_, windowWidth_, windowHeight_);
+    if (share_ < 1) {
+        scale = std::max(scale * share_, kMinRenderScale);
+    }
     scene_ = {std::max(1, static_cast<int>(std::lround(windowWidth_ * scale))),
               std::max(1, static_cast<int>(std::lround(windowHeight_ * scale)))};
     scaled_ = scene_.width != windowWidth_ || scene_.height != windowHeight_;

@@ -37,6 +37,9 @@ public:
     // window has a depth buffer of its own. Called with the window's context current and bound.
     void configure(const Quality& quality);
     const Quality& quality() const { return quality_; }
+    // The share of the quality's render scale the 3D views are drawn at (the frame pacer lowers it to hold
+    // the frame rate; 1: all of it), never under kMinRenderScale.
+    void setScaleShare(float share) { share_ = share; }
     // Binds and clears the target of the 3D views for a `width` x `height` window; its size in pixels.
     struct Size {
         int width = 1, height = 1;
@@ -66,6 +69,7 @@ private:
         void release();
     };
     Quality quality_;
+    float share_ = 1;
     int maxSamples_ = 0;
     // The multisampled target and the plain one it resolves into, or only the plain one; neither when
     // the 3D views draw straight onto the window (or the driver cannot make them).

@@ -4,7 +4,9 @@
 // full resolution), with the GL device and the two renderers that draw it. A window backend makes the
 // context, hands the frame to this and presents; it draws nothing itself.
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/Window.h"
@@ -33,10 +35,17 @@ public:
     // Then the UI's programs and its font; "" or why not.
     std::string initUi(std::shared_ptr<const FontAtlas> font);
 
+    // Works out what this frame's UI draws (laid out as draw() will draw it) and returns a hash of it:
+    // frames with equal hashes show the same UI. The next draw() in the same frame of the game takes what
+    // this worked out; any other draw() works it out itself.
+    std::uint64_t prepare(Runtime& runtime);
     // Draws the active scene onto the window, `width` x `height` pixels; fills stats(). The player's
-    // render scale (Runtime::renderSettings()) is taken unless the window was opened with a quality
-    // level or a render scale of its own (`opened`, the command line's, which wins for the run).
+    // render scale (Runtime::renderSettings()) is taken, times the pacer's share of it, unless the
+    // window was opened with a quality level or a render scale of its own (`opened`, the command
+    // line's, which wins for the run).
     void draw(Runtime& runtime, int width, int height, const QualityRequest& opened);
+    // The share of the render scale the frame pacer leaves the 3D view (1: all of it).
+    void setScaleShare(float share) { share_ = share; }
     const FrameStats& stats() const { return stats_; }
 
     gl::Device& device() { return *device_; }
@@ -50,6 +59,10 @@ private:
     std::unique_ptr<UiRenderer> ui_;
     RenderList renderList_;
     UiDrawList uiList_;
+    // The frame whose UI uiList_ holds (Time::frameCount()), and its hash.
+    std::optional<std::uint64_t> prepared_;
+    std::uint64_t uiHash_ = 0;
+    float share_ = 1;
     FrameStats stats_;
 };
 

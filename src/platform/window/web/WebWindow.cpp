@@ -82,6 +82,8 @@ struct Window::Impl {
     int width = 1, height = 1;
     // Set while the browser has taken the GL context away (a phone backgrounding the page does).
     bool contextLost = false;
+    // Set while the page is hidden.
+    bool hidden = false;
     std::vector<PointerEvent> pointers;
     std::vector<KeyChange> keys;
     std::vector<Key> held;
@@ -283,6 +285,7 @@ Window::Open Window::open(const WindowOptions& options) {
     emscripten_set_visibilitychange_callback(
         w, true, [](int, const EmscriptenVisibilityChangeEvent* e, void* data) -> EM_BOOL {
             auto* self = static_cast<Impl*>(data);
+            self->hidden = e->hidden;
             // A hidden page runs no frames, and a phone may close it without a word: save now.
             if (e->hidden && self->onBackground) {
                 self->onBackground();
@@ -343,6 +346,14 @@ bool Window::pumpEvents(Runtime& runtime) {
     return true;
 }
 
+std::uint64_t Window::prepare(Runtime& runtime) {
+    return impl_->contextLost ? 0 : impl_->frame->prepare(runtime);
+}
+
+void Window::setScaleShare(float share) {
+    impl_->frame->setScaleShare(share);
+}
+
 void Window::render(Runtime& runtime) {
     Impl& w = *impl_;
     if (w.contextLost) {
@@ -364,8 +375,22 @@ void Window::onBackground(std::function<void()> handler) {
 }
 
 bool Window::minimised() const {
-    // A hidden page gets no animation frames at all, so a frame never runs while nothing shows.
-    return false;
+    // A hidden page gets no animation frames at all; one that comes as it hides draws nothing.
+    return impl_->hidden;
+}
+
+bool Window::onScreen() const {
+    return true;
+}
+
+double Window::refreshRate() const {
+    // The page is told nothing of the screen's rate: the loop measures the animation frames.
+    return 0;
+}
+
+bool Window::wait(double, bool wakeOnInput) {
+    // Never blocks: the browser calls the loop again at its next animation frame.
+    return wakeOnInput && (!impl_->pointers.empty() || !impl_->keys.empty());
 }
 
 void Window::resize(int width, int height) {
