@@ -2,14 +2,14 @@
 
 #include <thread>
 
-#include "platform/Audio.h"
-#include "platform/Input.h"
-#include "platform/Prefs.h"
 #include "platform/Render.h"
 #include "platform/Runtime.h"
-#include "platform/Scene.h"
-#include "platform/Time.h"
 #include "platform/Window.h"
+#include "platform/Audio.h"
+#include "platform/Prefs.h"
+#include "platform/Scene.h"
+#include "platform/Input.h"
+#include "platform/Time.h"
 
 namespace sw {
 
