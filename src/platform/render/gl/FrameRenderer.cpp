@@ -1,7 +1,7 @@
 #include "platform/render/gl/FrameRenderer.h"
 
 #include <algorithm>
-#include <bit>
+#include <cstring>
 
 #include "platform/RenderSettings.h"
 #include "platform/Runtime.h"
@@ -24,7 +24,11 @@ public:
             hash_ = (hash_ ^ ((word >> (8 * i)) & 0xff)) * 0x100000001b3ull;
         }
     }
-    void add(float f) { add(std::bit_cast<std::uint32_t>(f)); }
+    void add(float f) {
+        std::uint32_t word = 0;
+        std::memcpy(&word, &f, sizeof word);
+        add(word);
+    }
     void add(Color c) {
         add(c.r);
         add(c.g);
