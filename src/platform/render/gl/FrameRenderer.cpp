@@ -15,15 +15,11 @@ namespace sw {
 
 namespace {
 
-// FNV-1a over the words of every field a quad is drawn by (not over the struct's bytes: its padding
-// holds anything).
+// FNV-1a, a word at a time, over every field a quad is drawn by (not over the struct's bytes: its
+// padding holds anything). It tells one frame's UI from the next, nothing more.
 class UiHash {
 public:
-    void add(std::uint32_t word) {
-        for (int i = 0; i < 4; ++i) {
-            hash_ = (hash_ ^ ((word >> (8 * i)) & 0xff)) * 0x100000001b3ull;
-        }
-    }
+    void add(std::uint32_t word) { hash_ = (hash_ ^ word) * 0x100000001b3ull; }
     void add(float f) {
         std::uint32_t word = 0;
         std::memcpy(&word, &f, sizeof word);
@@ -80,7 +76,7 @@ std::string FrameRenderer::initUi(std::shared_ptr<const FontAtlas> font) {
     return ui_->init(std::move(font));
 }
 
-std::uint64_t FrameRenderer::prepare(Runtime& runtime) {
+void FrameRenderer::buildUi(Runtime& runtime) {
     std::uint64_t frame = runtime.time().frameCount();
     if (prepared_ != frame) {
         prepared_ = frame;
@@ -88,9 +84,12 @@ std::uint64_t FrameRenderer::prepare(Runtime& runtime) {
         if (runtime.scene()) {
             buildUiDrawList(runtime.ui(), ui_->font(), uiList_, runtime.time().realTime());
         }
-        uiHash_ = hashOf(uiList_);
     }
-    return uiHash_;
+}
+
+std::uint64_t FrameRenderer::prepare(Runtime& runtime) {
+    buildUi(runtime);
+    return hashOf(uiList_);
 }
 
 void FrameRenderer::applyRenderSettings(Runtime& runtime, const QualityRequest& opened) {
@@ -109,7 +108,7 @@ void FrameRenderer::applyRenderSettings(Runtime& runtime, const QualityRequest& 
 void FrameRenderer::draw(Runtime& runtime, int width, int height, const QualityRequest& opened) {
     applyRenderSettings(runtime, opened);
     // The UI is worked out before the 3D views: what it draws decides whether a frame is drawn at all.
-    prepare(runtime);
+    buildUi(runtime);
     gl::Counters counters;
     stats_.cameras = 0;
     gl::Device::Size target = device_->beginScene(width, height);

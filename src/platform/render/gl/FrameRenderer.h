@@ -53,15 +53,16 @@ public:
 
 private:
     void applyRenderSettings(Runtime& runtime, const QualityRequest& opened);
+    // Fills uiList_ for this frame, unless prepare() already did.
+    void buildUi(Runtime& runtime);
 
     std::unique_ptr<gl::Device> device_;
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<UiRenderer> ui_;
     RenderList renderList_;
     UiDrawList uiList_;
-    // The frame whose UI uiList_ holds (Time::frameCount()), and its hash.
+    // The frame whose UI uiList_ holds (Time::frameCount()), until a draw() takes it.
     std::optional<std::uint64_t> prepared_;
-    std::uint64_t uiHash_ = 0;
     float share_ = 1;
     FrameStats stats_;
 };
