@@ -293,8 +293,17 @@ int runWindowed(sw::Runtime& runtime, const sw::Options& opt, const sw::RuntimeC
     } else {
         loop.frames = opt.frames;
     }
-    std::string error = FrameLoop(runtime, *opened.window, std::move(loop)).run();
+    FrameLoop frames(runtime, *opened.window, std::move(loop));
+    Clock::time_point looping = Clock::now();
+    std::string error = frames.run();
     replays.reset();
+    if (opt.timings) {
+        // What the frame pacer let through: frames run and frames drawn, a second.
+        double seconds = msSince(looping) / 1000;
+        std::cout << "frames: " << frames.frames() << " run, " << frames.drawn() << " drawn in " << seconds
+                  << " s (" << frames.frames() / seconds << " and " << frames.drawn() / seconds
+                  << " a second)\n";
+    }
     runtime.shutdown();
     int code = recorder ? finishRecording(*recorder, 0) : 0;
     pilot.report();

@@ -64,6 +64,8 @@ public:
                 .x = e.position.x,
                 .y = e.position.y});
     }
+    // Key and pointer events reported so far: a frame in which this grew had the player's input.
+    std::uint64_t reported() const { return reported_; }
 
     // The game controllers (their backend reports into the same object).
     Gamepad& gamepad() { return gamepad_; }
@@ -114,6 +116,7 @@ private:
     static std::size_t idx(Key k) { return static_cast<std::size_t>(k); }
     ButtonLatch<kCount> keys_;
     std::vector<PointerEvent> pending_;
+    std::uint64_t reported_ = 0;
     Gamepad gamepad_;
     Vec2 screen_{1280, 720};
     Insets safe_{};

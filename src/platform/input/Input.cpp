@@ -16,6 +16,9 @@ std::vector<PointerEvent> Input::beginFrame(double realSeconds) {
 }
 
 void Input::report(const InputEvent& e) {
+    if (e.kind == InputEvent::Kind::Key || e.kind == InputEvent::Kind::Pointer) {
+        ++reported_;
+    }
     if (divert_) {
         divert_->apply(e);
         return;
