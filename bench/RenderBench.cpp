@@ -2,7 +2,7 @@
 // the "Demo" scene at 1280x720 (its sea, about sixty meshes, a corner view and forty-odd UI elements),
 // with the draw calls it took; the steady state of the play scene in three views (the harbour at the
 // start, the open sea under the autopilot, a fight with both enemies) at two sizes, and its three
-// kinds of shadows against each other over the same frames; the most draw
+// kinds of shadows against each other over the same frames, and the UI's share of those frames; the most draw
 // calls of any frame in a minute of autopilot; and the UI's own per-frame work, layout plus hit
 // testing, headless.
 #include <benchmark/benchmark.h>
@@ -229,6 +229,51 @@ void BM_ShadowKinds(benchmark::State& state) {
 BENCHMARK(BM_ShadowKinds)
     ->ArgsProduct({{1280}, {720}, {0, 1, 2}, {0, 1}})
     ->ArgsProduct({{2400}, {1080}, {0, 1, 2}, {0, 1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// What the UI costs of a frame, over the very same frames: each game step of view range(2) at range(0)
+// x range(1) is drawn with the UI and without it (RenderSettings::ui, which leaves the UI's state as it
+// was), in an order that turns round from step to step, each timed to the GPU's end. The figures: the
+// medians of both and the median of the frame-by-frame share, 1 - without / with.
+void BM_UiShare(benchmark::State& state) {
+    test::Harness h({.seed = 3});
+    Window::Open opened =
+        openOffscreen(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), ShadowKind::Blob);
+    if (!opened.window) {
+        state.SkipWithError(opened.error.c_str());
+        return;
+    }
+    Window& window = *opened.window;
+    const auto view = static_cast<View>(state.range(2));
+    std::unique_ptr<Autopilot> pilot = enterView(h, view);
+    std::vector<double> with, without, share;
+    for (auto _ : state) {
+        for (int i = 0; i < 122; ++i) {
+            stepView(h, window, view, pilot.get(), i);
+            double t[2] = {};
+            for (int j = 0; j < 2; ++j) {
+                int k = (i + j) % 2;
+                h.runtime().renderSettings().ui = k == 1;
+                t[k] = timedRender(window, h.runtime());
+            }
+            h.runtime().renderSettings().ui = true;
+            if (i < 2) {
+                continue;
+            }
+            without.push_back(t[0]);
+            with.push_back(t[1]);
+            share.push_back(1 - t[0] / t[1]);
+        }
+    }
+    state.counters["with_ms"] = median(with);
+    state.counters["without_ms"] = median(without);
+    state.counters["ui_share"] = median(share);
+    state.SetLabel(window.rendererName());
+}
+BENCHMARK(BM_UiShare)
+    ->ArgsProduct({{1280}, {720}, {0, 1, 2}})
+    ->ArgsProduct({{2400}, {1080}, {0, 1, 2}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

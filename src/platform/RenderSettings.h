@@ -27,6 +27,9 @@ struct RenderSettings {
     float renderScale = 0;
     // How ships, palms, rocks and the pier cast shadows. A --shadows on the command line wins for that run.
     ShadowKind shadows = kShippedShadows;
+    // Whether the UI is drawn over the 3D views. Benchmarks time the views alone with it off, leaving
+    // the UI itself as it was.
+    bool ui = true;
 };
 
 } // namespace sw

@@ -52,7 +52,7 @@ void drawFrame(Runtime& runtime, const FrameRenderers& r, int width, int height,
         stats.cameras = static_cast<int>(r.renderList.cameras.size());
     }
     r.device.endScene();
-    if (scene) {
+    if (scene && runtime.renderSettings().ui) {
         buildUiDrawList(runtime.ui(), r.ui.font(), r.uiList, runtime.time().realTime());
         r.ui.draw(r.uiList, width, height, counters);
     }
