@@ -17,19 +17,10 @@ struct Line {
 };
 
 UiPrimitive primitiveOf(Sprite s) {
-    switch (s) {
-    case Sprite::Rect:
-    case Sprite::Rounded:
-    case Sprite::Circle:
-    case Sprite::Ring:
-    case Sprite::Diamond:
-        return UiPrimitive::Shape;
-    case Sprite::Vignette:
-    case Sprite::Sweep:
-        return UiPrimitive::Effect;
-    default:
+    if (s.isPictogram()) {
         return UiPrimitive::Pictogram;
     }
+    return s == Sprite::Vignette || s == Sprite::Sweep ? UiPrimitive::Effect : UiPrimitive::Shape;
 }
 
 float measure(const FontFace& face, std::string_view line, float k) {
@@ -150,12 +141,17 @@ UiQuad softShadow(Rect rect, float radius, float blur, float drop, Vec2 pivot, f
     return s;
 }
 
-void addImage(const Image& image, const Button* button, Rect r, Vec2 pivot, float rotation, Color tint,
-              float alpha, float scale, UiDrawList& out) {
+void addImage(const Ui& ui, const Image& image, const Button* button, Rect r, Vec2 pivot, float rotation,
+              Color tint, float alpha, float scale, UiDrawList& out) {
     Color color = image.color * tint;
     color.a *= alpha;
     if (color.a <= 0 && (image.outlineColor.a * alpha <= 0 || image.outline <= 0)) {
         // Nothing to see (a flash at rest, a sweep with nothing to sweep): no pixels spent on it.
+        return;
+    }
+    PictogramPainter paint = image.sprite.isPictogram() ? ui.pictogram(image.sprite) : nullptr;
+    if (image.sprite.isPictogram() && !paint) {
+        // A pictogram the game never registered.
         return;
     }
     bool solid = color.a > 0.95f;
@@ -173,6 +169,7 @@ void addImage(const Image& image, const Button* button, Rect r, Vec2 pivot, floa
     UiQuad q;
     q.primitive = primitiveOf(image.sprite);
     q.sprite = image.sprite;
+    q.paint = paint;
     q.rect = r;
     q.pivot = pivot;
     q.rotation = rotation;
@@ -339,7 +336,7 @@ void buildUiDrawList(Ui& ui, const FontAtlas* font, UiDrawList& out, double real
             addFocusHalo(*image, r, pivot, rotation, scale, realTime, out);
         }
         if (image) {
-            addImage(*image, button, r, pivot, rotation, tint, alpha, scale, out);
+            addImage(ui, *image, button, r, pivot, rotation, tint, alpha, scale, out);
         }
         if (slider) {
             addSlider(*slider, r, pivot, rotation, out);

@@ -21,7 +21,7 @@ struct FontAtlas;
 enum class UiPrimitive : std::uint8_t {
     // A plain shape in pixels (Sprite::Rect, Rounded, Circle, Ring, Diamond) with an outline.
     Shape,
-    // One of the pictogram sprites, drawn in a unit square.
+    // A pictogram the game registered, drawn by its painter in a unit square.
     Pictogram,
     // A soft shadow under a rounded shape.
     SoftShadow,
@@ -37,6 +37,8 @@ inline constexpr int kUiPrimitives = 6;
 struct UiQuad {
     UiPrimitive primitive = UiPrimitive::Shape;
     Sprite sprite = Sprite::Rect;
+    // Pictograms: the painter the game gave for the sprite.
+    PictogramPainter paint = nullptr;
     // Pixels, origin top-left.
     Rect rect;
     // Pixels, the centre of rotation; degrees clockwise.

@@ -18,6 +18,7 @@
 #include "platform/Render.h"
 #include "platform/RenderSettings.h"
 #include "platform/Window.h"
+#include "scenes/art/Pictograms.h"
 #include "support/Harness.h"
 #include "support/Offscreen.h"
 #include "support/RenderFixture.h"
@@ -372,7 +373,7 @@ TEST(Render, RotatedImagesTurnClockwiseAboutTheirPivot) {
         GameObject& canvas = screenCanvas(scene);
         GameObject& arrow = canvas.createChild("Arrow");
         arrow.addComponent<RectTransform>(RectDesc{.size = {400, 400}, .rotation = 90});
-        arrow.addComponent<Image>(Color::white(), Sprite::Arrow);
+        arrow.addComponent<Image>(Color::white(), pictogram::Arrow);
     });
     Pixels p = screen.frames();
     auto brightness = [&](int x, int y) {
@@ -384,6 +385,34 @@ TEST(Render, RotatedImagesTurnClockwiseAboutTheirPivot) {
     EXPECT_GT(brightness(290, 150), 2.0f);
     EXPECT_LT(brightness(365, 135), 0.3f);
     EXPECT_LT(brightness(365, 225), 0.3f);
+}
+
+TEST(Render, APictogramTheGameRegistersIsPaintedUprightInItsInks) {
+    Offscreen screen;
+    ASSERT_TRUE(screen.window) << screen.error;
+    // The upper left quarter of its square in the main ink, the lower right in the accent.
+    screen.harness.runtime().ui().addPictogram(
+        Sprite::pictogram(40), [](Vec2 q, const PictogramInk& ink, float) {
+            return q.x < 0 && q.y > 0 ? ink.main : q.x > 0 && q.y < 0 ? ink.accent : Color::clear();
+        });
+    screen.harness.loadFixture([](Scene& scene) {
+        GameObject& canvas = screenCanvas(scene);
+        GameObject& flag = canvas.createChild("Flag");
+        flag.addComponent<RectTransform>(RectDesc{.size = {400, 400}});
+        auto& image = flag.addComponent<Image>(Color::rgb8(40, 200, 90), Sprite::pictogram(40));
+        image.accent = Color::rgb8(240, 200, 40);
+        GameObject& unknown = canvas.createChild("Unknown");
+        unknown.addComponent<RectTransform>(
+            RectDesc{.anchorMin = {0, 0}, .anchorMax = {0, 0}, .size = {200, 200}});
+        unknown.addComponent<Image>(Color::white(), Sprite::pictogram(41));
+    });
+    Pixels p = screen.frames();
+    // 400 canvas units are 200 pixels of the 640x360 screen, centred on (320, 180).
+    EXPECT_TRUE(near(p.at(270, 130), Color::rgb8(40, 200, 90), 3)) << "upper left: the main ink";
+    EXPECT_TRUE(near(p.at(370, 230), Color::rgb8(240, 200, 40), 3)) << "lower right: the accent";
+    const Color background = p.at(600, 340);
+    EXPECT_TRUE(near(p.at(370, 130), background, 2)) << "upper right: clear";
+    EXPECT_TRUE(near(p.at(50, 50), background, 2)) << "a pictogram never registered draws nothing";
 }
 
 TEST(Render, PictogramsAreDrawnOnceAndCopiedAfterwardsEvenWhenOneFrameOverfillsTheirAtlas) {
@@ -401,7 +430,7 @@ TEST(Render, PictogramsAreDrawnOnceAndCopiedAfterwardsEvenWhenOneFrameOverfillsT
                                                        .position = {160.0f + 320.0f * (i % kColumns),
                                                                     120.0f + 240.0f * (i / kColumns)},
                                                        .size = {300, 300}});
-            heart.addComponent<Image>(colourOf(i), Sprite::Heart);
+            heart.addComponent<Image>(colourOf(i), pictogram::Heart);
         }
     });
     auto centreOf = [](int i) { return std::pair(160 + 320 * (i % kColumns), 120 + 240 * (i / kColumns)); };

@@ -44,8 +44,10 @@ struct Turn {
     float cs = 1, sn = 0;
 };
 
-// The shape program knows the vignette and the sweep by these sprite values.
-static_assert(static_cast<int>(Sprite::Vignette) == 26 && static_cast<int>(Sprite::Sweep) == 27);
+// The shape programs know the shapes by these sprite values.
+static_assert(Sprite::Rect.value == 0 && Sprite::Rounded.value == 1 && Sprite::Circle.value == 2 &&
+              Sprite::Ring.value == 3 && Sprite::Diamond.value == 4 && Sprite::Vignette.value == 5 &&
+              Sprite::Sweep.value == 6);
 
 // The kind a quad's shader switches on: the sprite, or one of the kinds past the sprites.
 float kindOf(const UiQuad& q) {
@@ -57,7 +59,7 @@ float kindOf(const UiQuad& q) {
     case UiPrimitive::SoftShadow:
         return uishader::kSoftShadow;
     default:
-        return static_cast<float>(q.sprite);
+        return static_cast<float>(q.sprite.value);
     }
 }
 
@@ -73,7 +75,6 @@ UiRenderer::~UiRenderer() {
     for (GLuint p : programs_) {
         glDeleteProgram(p);
     }
-    glDeleteProgram(bake_);
     glDeleteVertexArrays(1, &vao_);
     glDeleteBuffers(1, &vbo_);
     glDeleteTextures(1, &atlas_);
@@ -83,8 +84,8 @@ UiRenderer::~UiRenderer() {
 
 std::size_t UiRenderer::PictureKeyHash::operator()(const PictureKey& k) const {
     std::uint64_t a = static_cast<std::uint64_t>(k.colour) << 32 | k.accent << 1 | (k.accented ? 1 : 0);
-    std::uint64_t b = static_cast<std::uint64_t>(k.sprite) << 32 | static_cast<std::uint64_t>(k.halfWidth) << 16 |
-                      k.halfHeight;
+    std::uint64_t b = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(k.paint)) ^
+                      (static_cast<std::uint64_t>(k.halfWidth) << 16 | k.halfHeight);
     return std::hash<std::uint64_t>()(a * 0x9E3779B97F4A7C15ull ^ b);
 }
 
@@ -93,7 +94,7 @@ UiRenderer::PictureKey UiRenderer::keyOf(const UiQuad& q) {
         return static_cast<std::uint16_t>(std::clamp(std::lround(v * 4), 0l, 65535l));
     };
     PictureKey k;
-    k.sprite = static_cast<std::uint8_t>(q.sprite);
+    k.paint = q.paint;
     k.colour = rgb8(q.color);
     k.accented = q.accent.a > 0;
     k.accent = k.accented ? rgb8(q.accent) : 0;
@@ -122,12 +123,6 @@ std::string UiRenderer::init(std::shared_ptr<const FontAtlas> font) {
             glUniform1i(pictures, 1);
         }
     }
-    bake_ = gl::buildProgram(uishader::kVertex, uishader::kPictogramFragment, "ui pictograms", error);
-    if (!bake_) {
-        return error;
-    }
-    bakeScreen_ = glGetUniformLocation(bake_, "uScreen");
-    bakeKind_ = glGetUniformLocation(bake_, "uKind");
     if (!makeAtlas(kFirstAtlas)) {
         return "the UI's picture atlas cannot be drawn into";
     }
@@ -156,7 +151,10 @@ std::string UiRenderer::init(std::shared_ptr<const FontAtlas> font) {
     q.color = Color::white();
     for (UiPrimitive p : {UiPrimitive::Shape, UiPrimitive::Glyph, UiPrimitive::Pictogram, UiPrimitive::Effect}) {
         q.primitive = p;
-        q.sprite = p == UiPrimitive::Pictogram ? Sprite::Coin : p == UiPrimitive::Effect ? Sprite::Sweep : Sprite::Rect;
+        q.sprite = p == UiPrimitive::Pictogram ? Sprite::pictogram(0)
+                   : p == UiPrimitive::Effect  ? Sprite::Sweep
+                                               : Sprite::Rect;
+        q.paint = [](Vec2, const PictogramInk& ink, float) { return ink.main; };
         warm.quads.push_back(q);
     }
     gl::Counters ignored;
@@ -197,21 +195,29 @@ void UiRenderer::push(const UiQuad& q) {
 }
 
 void UiRenderer::pushPicture(const UiQuad& q, const Cell& cell) {
+    if (cell.x1 <= cell.x0) {
+        return;
+    }
     // The cell's pixels land on whole screen pixels when the picture is not turned: a copy as sharp as
-    // drawing it in place.
-    Vec2 corner = q.rect.centre() - Vec2{cell.w * 0.5f, cell.h * 0.5f};
+    // painting it in place. A turned one takes a pixel more around what it covers, for its filtering.
+    Vec2 corner =
+        q.rect.centre() - Vec2{static_cast<float>(cell.w) * 0.5f, static_cast<float>(cell.h) * 0.5f};
+    int grow = 0;
     if (q.rotation == 0) {
         corner = {std::round(corner.x), std::round(corner.y)};
+    } else {
+        grow = 1;
     }
+    const int x0 = std::max(cell.x0 - grow, -1), y0 = std::max(cell.y0 - grow, -1);
+    const int x1 = std::min(cell.x1 + grow, cell.w + 1), y1 = std::min(cell.y1 + grow, cell.h + 1);
     Turn place(q);
     auto size = static_cast<float>(atlasSize_);
-    float u0 = static_cast<float>(cell.x) / size, u1 = static_cast<float>(cell.x + cell.w) / size;
-    // Atlas rows were drawn top row last (GL's y runs up).
-    float v0 = 1 - static_cast<float>(cell.y) / size, v1 = 1 - static_cast<float>(cell.y + cell.h) / size;
+    float u0 = static_cast<float>(cell.x + x0) / size, u1 = static_cast<float>(cell.x + x1) / size;
+    float v0 = static_cast<float>(cell.y + y0) / size, v1 = static_cast<float>(cell.y + y1) / size;
     float clipU = (static_cast<float>(cell.x) + static_cast<float>(cell.w) * 0.5f + q.clipRight) / size;
     for (int i = 0; i < 6; ++i) {
-        Vec2 pos = place(corner + Vec2{kCornerX[i] < 0 ? 0 : static_cast<float>(cell.w),
-                                       kCornerY[i] < 0 ? 0 : static_cast<float>(cell.h)});
+        Vec2 pos = place(corner + Vec2{static_cast<float>(kCornerX[i] < 0 ? x0 : x1),
+                                       static_cast<float>(kCornerY[i] < 0 ? y0 : y1)});
         vertices_.insert(vertices_.end(), {pos.x, pos.y, kCornerX[i] < 0 ? u0 : u1, kCornerY[i] < 0 ? v0 : v1, 0, 0,
                                            q.color.r, q.color.g, q.color.b, q.color.a, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                                            0, clipU});
@@ -265,19 +271,18 @@ bool UiRenderer::place(int w, int h, Cell& cell) {
     return true;
 }
 
-void UiRenderer::preparePictures(const UiDrawList& list, gl::Counters& counters) {
+void UiRenderer::preparePictures(const UiDrawList& list) {
     auto placeAll = [&] {
         pending_.clear();
         for (const UiQuad& q : list.quads) {
-            if (q.primitive != UiPrimitive::Pictogram) {
+            if (q.primitive != UiPrimitive::Pictogram || !q.paint) {
                 continue;
             }
             PictureKey key = keyOf(q);
             if (cells_.count(key)) {
                 continue;
             }
-            // The quad as the pictogram program drew it in place: the rectangle and an edge for its
-            // antialiasing.
+            // The rectangle and a margin for its smooth edges.
             Cell cell;
             int w = static_cast<int>(std::ceil(2 * (key.halfWidth * 0.25f + kUiEdge)));
             int h = static_cast<int>(std::ceil(2 * (key.halfHeight * 0.25f + kUiEdge)));
@@ -285,7 +290,7 @@ void UiRenderer::preparePictures(const UiDrawList& list, gl::Counters& counters)
                 return false;
             }
             cells_.emplace(key, cell);
-            pending_.emplace_back(key, cell);
+            pending_.push_back(key);
         }
         return true;
     };
@@ -299,68 +304,37 @@ void UiRenderer::preparePictures(const UiDrawList& list, gl::Counters& counters)
             size *= 2;
         }
     }
-    bakePictures(counters);
+    paintPictures();
 }
 
-void UiRenderer::bakePictures(gl::Counters& counters) {
+void UiRenderer::paintPictures() {
     if (pending_.empty()) {
         return;
     }
-    std::stable_sort(pending_.begin(), pending_.end(),
-                     [](const auto& a, const auto& b) { return a.first.sprite < b.first.sprite; });
-    vertices_.clear();
-    for (const auto& [key, cell] : pending_) {
-        float hx = key.halfWidth * 0.25f, hy = key.halfHeight * 0.25f;
-        Color colour = fromRgb8(key.colour, 1), accent = fromRgb8(key.accent, key.accented ? 1.0f : 0.0f);
-        Vec2 centre{static_cast<float>(cell.x) + static_cast<float>(cell.w) * 0.5f,
-                    static_cast<float>(cell.y) + static_cast<float>(cell.h) * 0.5f};
-        for (int i = 0; i < 6; ++i) {
-            Vec2 pos{static_cast<float>(kCornerX[i] < 0 ? cell.x : cell.x + cell.w),
-                     static_cast<float>(kCornerY[i] < 0 ? cell.y : cell.y + cell.h)};
-            Vec2 local = pos - centre;
-            vertices_.insert(vertices_.end(),
-                             {pos.x, pos.y, local.x, local.y, hx, hy, colour.r, colour.g, colour.b, 1, accent.r,
-                              accent.g, accent.b, accent.a, 0, 0, 0, 0, static_cast<float>(key.sprite), 0, 0, 1e9f});
-        }
+    glBindTexture(GL_TEXTURE_2D, pictures_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    for (const PictureKey& key : pending_) {
+        Cell& cell = cells_.at(key);
+        PictogramInk ink{.main = fromRgb8(key.colour, 1),
+                         .accent = fromRgb8(key.accent, key.accented ? 1.0f : 0.0f),
+                         .accented = key.accented};
+        paintPictogram(key.paint, ink, key.halfWidth * 0.25f, key.halfHeight * 0.25f, cell.w, cell.h, image_);
+        cell.x0 = image_.x0;
+        cell.y0 = image_.y0;
+        cell.x1 = image_.x1;
+        cell.y1 = image_.y1;
+        glTexSubImage2D(GL_TEXTURE_2D, 0, cell.x, cell.y, cell.w, cell.h, GL_RGBA, GL_UNSIGNED_BYTE,
+                        image_.rgba.data());
     }
-    GLint drawn = 0, viewport[4] = {};
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    glBindFramebuffer(GL_FRAMEBUFFER, picturesFbo_);
-    glViewport(0, 0, atlasSize_, atlasSize_);
-    glDisable(GL_BLEND);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_SCISSOR_TEST);
-    glUseProgram(bake_);
-    glUniform2f(bakeScreen_, static_cast<float>(atlasSize_), static_cast<float>(atlasSize_));
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),
-                 GL_STREAM_DRAW);
-    // One draw per kind, so that the kind is the same for every pixel of a draw.
-    for (std::size_t first = 0; first < pending_.size();) {
-        std::size_t end = first;
-        while (end < pending_.size() && pending_[end].first.sprite == pending_[first].first.sprite) {
-            ++end;
-        }
-        glUniform1i(bakeKind_, pending_[first].first.sprite);
-        auto count = static_cast<GLsizei>((end - first) * 6);
-        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first * 6), count);
-        counters.draw(GL_TRIANGLES, count);
-        first = end;
-    }
+    glBindTexture(GL_TEXTURE_2D, 0);
     picturesDrawn_ += static_cast<int>(pending_.size());
     pending_.clear();
-    glBindVertexArray(0);
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawn));
-    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
 }
 
 void UiRenderer::draw(UiDrawList& list, int width, int height, gl::Counters& counters) {
     batchUiDraws(list, groups());
     picturesDrawn_ = 0;
-    preparePictures(list, counters);
+    preparePictures(list);
     vertices_.clear();
     quads_ = 0;
     for (std::uint32_t i : list.order) {
