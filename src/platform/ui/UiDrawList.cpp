@@ -145,7 +145,10 @@ void addImage(const Ui& ui, const Image& image, const Button* button, Rect r, Ve
               Color tint, float alpha, float scale, UiDrawList& out) {
     Color color = image.color * tint;
     color.a *= alpha;
-    if (color.a <= 0 && (image.outlineColor.a * alpha <= 0 || image.outline <= 0)) {
+    // A glow's and a sweep's `outline` is their depth and their fraction, not an edge.
+    bool effect = image.sprite == Sprite::Vignette || image.sprite == Sprite::Sweep;
+    bool edged = !effect && image.outline > 0 && image.outlineColor.a * alpha > 0;
+    if (color.a <= 0 && !edged) {
         // Nothing to see (a flash at rest, a sweep with nothing to sweep): no pixels spent on it.
         return;
     }
@@ -164,7 +167,16 @@ void addImage(const Ui& ui, const Image& image, const Button* button, Rect r, Ve
                                                       : std::min(r.w, r.h) * 0.4f;
         float side = image.sprite == Sprite::Circle ? std::min(r.w, r.h) : 0;
         Rect sr = side > 0 ? Rect{r.centre().x - side * 0.5f, r.centre().y - side * 0.5f, side, side} : r;
-        out.quads.push_back(softShadow(sr, radius, 5 * scale, 3 * scale, pivot, rotation, 0.32f * alpha));
+        UiQuad shadow = softShadow(sr, radius, 5 * scale, 3 * scale, pivot, rotation, 0.32f * alpha);
+        if (color.a >= 0.995f) {
+            // Under the button's opaque middle (inside its rounded corners, its edge and its outline's
+            // smoothing) none of the shadow shows.
+            float inset = (side > 0 ? radius * (1 - std::sqrt(0.5f)) : radius * 0.3f) + image.outline * scale + 1;
+            Rect covered{sr.x + inset, sr.y + inset, sr.w - 2 * inset, sr.h - 2 * inset};
+            Vec2 c = shadow.rect.centre();
+            shadow.hole = {covered.x - c.x, covered.y - c.y, covered.w, covered.h};
+        }
+        out.quads.push_back(shadow);
     }
     UiQuad q;
     q.primitive = primitiveOf(image.sprite);
@@ -181,6 +193,21 @@ void addImage(const Ui& ui, const Image& image, const Button* button, Rect r, Ve
     if (image.sprite == Sprite::Sweep) {
         // The sweep's shader reads the fraction of the turn where an outline's width would be.
         q.outline = std::clamp(image.fill, 0.0f, 1.0f);
+    } else if (image.sprite == Sprite::Vignette) {
+        // Clear from its depth inwards.
+        q.hole = {-r.w * 0.5f + q.outline, -r.h * 0.5f + q.outline, r.w - 2 * q.outline, r.h - 2 * q.outline};
+    } else if (color.a <= 0 && (image.sprite == Sprite::Rect || image.sprite == Sprite::Rounded ||
+                                image.sprite == Sprite::Circle)) {
+        // Only an outline: clear inside it, its rounded corners and its edge's smoothing.
+        float s = std::min(r.w, r.h) * 0.5f;
+        if (image.sprite == Sprite::Circle) {
+            float half = std::max(0.0f, s - q.outline - 1) * std::sqrt(0.5f);
+            q.hole = {-half, -half, 2 * half, 2 * half};
+        } else {
+            float corner = q.radius > 0 ? std::min(q.radius, s) : image.sprite == Sprite::Rounded ? s * 0.4f : 0;
+            float inset = q.outline + corner * (1 - std::sqrt(0.5f)) + 1;
+            q.hole = {-r.w * 0.5f + inset, -r.h * 0.5f + inset, r.w - 2 * inset, r.h - 2 * inset};
+        }
     }
     out.quads.push_back(q);
 }
@@ -255,7 +282,7 @@ void addJoystick(const Joystick& joystick, Rect r, float scale, UiDrawList& out)
 
 // The screen box a quad can touch, rotation and the fading edge included.
 Rect reach(const UiQuad& q) {
-    float m = q.primitive == UiPrimitive::Glyph || q.primitive == UiPrimitive::GlyphShadow ? 0 : kUiEdge;
+    float m = uiMargin(q.primitive);
     Rect r{q.rect.x - m, q.rect.y - m, q.rect.w + 2 * m, q.rect.h + 2 * m};
     if (q.rotation == 0) {
         return r;
@@ -275,6 +302,18 @@ Rect reach(const UiQuad& q) {
 }
 
 } // namespace
+
+float uiMargin(UiPrimitive primitive) {
+    switch (primitive) {
+    case UiPrimitive::Shape:
+    case UiPrimitive::Effect:
+        return 0.5f;
+    case UiPrimitive::Pictogram:
+        return kUiEdge;
+    default:
+        return 0;
+    }
+}
 
 void UiDrawList::clear() {
     quads.clear();

@@ -50,6 +50,10 @@ struct UiQuad {
     float radius = 0, outline = 0;
     // Local x (from the quad's centre) past which nothing is drawn: slider fills.
     float clipRight = 1e9f;
+    // A part of the quad, in local pixels from its centre, that is left undrawn because nothing of it
+    // shows (a shadow's middle under the opaque button that casts it, a glow's clear middle); none
+    // while empty.
+    Rect hole;
     // Glyphs: the atlas rectangle in texture coordinates.
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
 };
@@ -85,7 +89,10 @@ void buildUiDrawList(Ui& ui, const FontAtlas* font, UiDrawList& out, double real
 // another only when they do not overlap on screen.
 void batchUiDraws(UiDrawList& list, const UiGroups& groups);
 
-// Pixels added around every quad but glyphs so that edges can fade out smoothly.
+// Pixels a pictogram's painting reaches past its rectangle, for its smooth edges.
 inline constexpr float kUiEdge = 1.5f;
+// Pixels drawn around a quad's rectangle: as far as its edge's smoothing reaches (half a pixel for the
+// shapes, none for shadows, whose rectangle holds their blur, and glyphs).
+float uiMargin(UiPrimitive primitive);
 
 } // namespace sw

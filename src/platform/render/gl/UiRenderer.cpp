@@ -15,6 +15,8 @@ enum Program { kShapes, kGlyphs, kPictures, kEffects, kPrograms };
 constexpr int kFirstAtlas = 1024;
 constexpr int kLargestAtlas = 4096;
 
+// Position, local point, half size, colour, accent, outline, shape parameters.
+constexpr std::size_t kFloatsPerVertex = 22;
 const float kCornerX[6] = {-1, 1, 1, -1, 1, -1};
 const float kCornerY[6] = {-1, -1, 1, -1, 1, 1};
 
@@ -174,22 +176,41 @@ void UiRenderer::push(const UiQuad& q) {
         return;
     }
     bool glyph = q.primitive == UiPrimitive::Glyph || q.primitive == UiPrimitive::GlyphShadow;
-    float m = glyph ? 0 : kUiEdge;
-    float hx = q.rect.w * 0.5f, hy = q.rect.h * 0.5f;
-    Vec2 c = q.rect.centre();
+    const float m = uiMargin(q.primitive);
+    const float hx = q.rect.w * 0.5f, hy = q.rect.h * 0.5f;
+    const Vec2 c = q.rect.centre();
     Turn place(q);
     const float kind = kindOf(q);
-    for (int i = 0; i < 6; ++i) {
-        Vec2 local{kCornerX[i] * (hx + m), kCornerY[i] * (hy + m)};
-        Vec2 pos = place(c + local);
-        Vec2 uv = local;
-        if (glyph) {
-            uv = {kCornerX[i] < 0 ? q.u0 : q.u1, kCornerY[i] < 0 ? q.v0 : q.v1};
+    // One piece of the quad: local x0..x1, y0..y1 from its centre.
+    auto piece = [&](float x0, float y0, float x1, float y1) {
+        if (x1 <= x0 || y1 <= y0) {
+            return;
         }
-        vertices_.insert(vertices_.end(),
-                         {pos.x, pos.y, uv.x, uv.y, hx, hy, q.color.r, q.color.g, q.color.b, q.color.a, q.accent.r,
-                          q.accent.g, q.accent.b, q.accent.a, q.outlineColor.r, q.outlineColor.g,
-                          q.outlineColor.b, q.outlineColor.a, kind, q.radius, q.outline, q.clipRight});
+        for (int i = 0; i < 6; ++i) {
+            Vec2 local{kCornerX[i] < 0 ? x0 : x1, kCornerY[i] < 0 ? y0 : y1};
+            Vec2 pos = place(c + local);
+            Vec2 uv = local;
+            if (glyph) {
+                uv = {kCornerX[i] < 0 ? q.u0 : q.u1, kCornerY[i] < 0 ? q.v0 : q.v1};
+            }
+            vertices_.insert(vertices_.end(), {pos.x, pos.y, uv.x, uv.y, hx, hy, q.color.r, q.color.g, q.color.b,
+                                               q.color.a, q.accent.r, q.accent.g, q.accent.b, q.accent.a,
+                                               q.outlineColor.r, q.outlineColor.g, q.outlineColor.b,
+                                               q.outlineColor.a, kind, q.radius, q.outline, q.clipRight});
+        }
+    };
+    const float left = -hx - m, top = -hy - m, right = hx + m, bottom = hy + m;
+    const Rect& h = q.hole;
+    if (glyph || h.w <= 0 || h.h <= 0) {
+        piece(left, top, right, bottom);
+    } else {
+        // The frame around the hole: above it, below it, and either side of it.
+        float hx0 = std::max(h.x, left), hy0 = std::max(h.y, top);
+        float hx1 = std::min(h.x + h.w, right), hy1 = std::min(h.y + h.h, bottom);
+        piece(left, top, right, hy0);
+        piece(left, hy1, right, bottom);
+        piece(left, hy0, hx0, hy1);
+        piece(hx1, hy0, right, hy1);
     }
     ++quads_;
 }
@@ -337,9 +358,13 @@ void UiRenderer::draw(UiDrawList& list, int width, int height, gl::Counters& cou
     preparePictures(list);
     vertices_.clear();
     quads_ = 0;
+    // Where each quad's vertices start: a quad may be several pieces, or none.
+    starts_.clear();
     for (std::uint32_t i : list.order) {
+        starts_.push_back(static_cast<GLint>(vertices_.size() / kFloatsPerVertex));
         push(list.quads[i]);
     }
+    starts_.push_back(static_cast<GLint>(vertices_.size() / kFloatsPerVertex));
     if (vertices_.empty()) {
         return;
     }
@@ -364,8 +389,11 @@ void UiRenderer::draw(UiDrawList& list, int width, int height, gl::Counters& cou
             glUseProgram(programs_[current]);
             glUniform2f(uScreen_[current], static_cast<float>(width), static_cast<float>(height));
         }
-        auto first = static_cast<GLint>(b.first * 6);
-        auto count = static_cast<GLsizei>(b.count * 6);
+        GLint first = starts_[b.first];
+        auto count = static_cast<GLsizei>(starts_[b.first + b.count] - first);
+        if (count == 0) {
+            continue;
+        }
         glDrawArrays(GL_TRIANGLES, first, count);
         counters.draw(GL_TRIANGLES, count);
     }

@@ -66,6 +66,7 @@ private:
     GLint uScreen_[4] = {-1, -1, -1, -1};
     GLuint vao_ = 0, vbo_ = 0, atlas_ = 0;
     std::vector<float> vertices_;
+    std::vector<GLint> starts_;
     int quads_ = 0;
 
     // The picture atlas, shelf-packed, top row first.
