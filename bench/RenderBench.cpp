@@ -235,7 +235,8 @@ BENCHMARK(BM_ShadowKinds)
 // What the UI costs of a frame, over the very same frames: each game step of view range(2) at range(0)
 // x range(1) is drawn with the UI and without it (RenderSettings::ui, which leaves the UI's state as it
 // was), in an order that turns round from step to step, each timed to the GPU's end. The figures: the
-// medians of both and the median of the frame-by-frame share, 1 - without / with.
+// medians of both, the median of the frame-by-frame share, 1 - without / with, and how often the UI's
+// still layer was drawn again.
 void BM_UiShare(benchmark::State& state) {
     test::Harness h({.seed = 3});
     Window::Open opened =
@@ -248,6 +249,7 @@ void BM_UiShare(benchmark::State& state) {
     const auto view = static_cast<View>(state.range(2));
     std::unique_ptr<Autopilot> pilot = enterView(h, view);
     std::vector<double> with, without, share;
+    int layerDrawn = 0;
     for (auto _ : state) {
         for (int i = 0; i < 122; ++i) {
             stepView(h, window, view, pilot.get(), i);
@@ -256,6 +258,7 @@ void BM_UiShare(benchmark::State& state) {
                 int k = (i + j) % 2;
                 h.runtime().renderSettings().ui = k == 1;
                 t[k] = timedRender(window, h.runtime());
+                layerDrawn += k == 1 && i >= 2 && window.stats().uiLayerDrawn ? 1 : 0;
             }
             h.runtime().renderSettings().ui = true;
             if (i < 2) {
@@ -269,6 +272,8 @@ void BM_UiShare(benchmark::State& state) {
     state.counters["with_ms"] = median(with);
     state.counters["without_ms"] = median(without);
     state.counters["ui_share"] = median(share);
+    // Frames of the 120 in which the UI's still layer was drawn again.
+    state.counters["layer_drawn"] = layerDrawn;
     state.SetLabel(window.rendererName());
 }
 BENCHMARK(BM_UiShare)

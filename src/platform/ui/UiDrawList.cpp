@@ -280,8 +280,21 @@ void addJoystick(const Joystick& joystick, Rect r, float scale, UiDrawList& out)
     out.quads.push_back(knobQuad);
 }
 
-// The screen box a quad can touch, rotation and the fading edge included.
-Rect reach(const UiQuad& q) {
+} // namespace
+
+float uiMargin(UiPrimitive primitive) {
+    switch (primitive) {
+    case UiPrimitive::Shape:
+    case UiPrimitive::Effect:
+        return 0.5f;
+    case UiPrimitive::Pictogram:
+        return kUiEdge;
+    default:
+        return 0;
+    }
+}
+
+Rect uiReach(const UiQuad& q) {
     float m = uiMargin(q.primitive);
     Rect r{q.rect.x - m, q.rect.y - m, q.rect.w + 2 * m, q.rect.h + 2 * m};
     if (q.rotation == 0) {
@@ -301,23 +314,10 @@ Rect reach(const UiQuad& q) {
     return {lo[0], lo[1], hi[0] - lo[0], hi[1] - lo[1]};
 }
 
-} // namespace
-
-float uiMargin(UiPrimitive primitive) {
-    switch (primitive) {
-    case UiPrimitive::Shape:
-    case UiPrimitive::Effect:
-        return 0.5f;
-    case UiPrimitive::Pictogram:
-        return kUiEdge;
-    default:
-        return 0;
-    }
-}
-
 void UiDrawList::clear() {
     quads.clear();
     texts.clear();
+    elements.clear();
     order.clear();
     batches.clear();
 }
@@ -371,6 +371,7 @@ void buildUiDrawList(Ui& ui, const FontAtlas* font, UiDrawList& out, double real
                 r = {r.x + shrink, r.y + shrink, r.w - 2 * shrink, r.h - 2 * shrink};
             }
         }
+        const std::size_t first = out.quads.size();
         if (image && button && button == focus) {
             addFocusHalo(*image, r, pivot, rotation, scale, realTime, out);
         }
@@ -386,6 +387,10 @@ void buildUiDrawList(Ui& ui, const FontAtlas* font, UiDrawList& out, double real
         if (text && font) {
             addText(*font, *text, r, pivot, rotation, scale, alpha, out);
         }
+        if (out.quads.size() > first) {
+            std::uint64_t id = static_cast<std::uint64_t>(o.handle().index()) << 32 | o.handle().generation();
+            out.elements.push_back({id, first, out.quads.size() - first});
+        }
     });
 }
 
@@ -396,7 +401,7 @@ void batchUiDraws(UiDrawList& list, const UiGroups& groups) {
     std::vector<int> layer(n, 0), group(n, 0);
     std::vector<Rect> boxes(n);
     for (std::size_t i = 0; i < n; ++i) {
-        boxes[i] = reach(list.quads[i]);
+        boxes[i] = uiReach(list.quads[i]);
         group[i] = groups[static_cast<std::size_t>(list.quads[i].primitive)];
         for (std::size_t j = 0; j < i; ++j) {
             if (layer[j] + 1 > layer[i] && boxes[i].overlaps(boxes[j])) {

@@ -63,6 +63,13 @@ struct UiTextRun {
     std::size_t first = 0, count = 0;
 };
 
+// The quads one UI element (an object with a rectangle) added, `count` from `first`; `id` tells the
+// element apart from every other, from frame to frame.
+struct UiElement {
+    std::uint64_t id = 0;
+    std::size_t first = 0, count = 0;
+};
+
 // A run of quads of one group of primitives (those a backend draws alike), drawn together: `count`
 // entries of UiDrawList::order from `first`.
 struct UiBatch {
@@ -75,6 +82,8 @@ using UiGroups = std::array<int, kUiPrimitives>;
 struct UiDrawList {
     std::vector<UiQuad> quads;
     std::vector<UiTextRun> texts;
+    // In draw order, those that added any quads.
+    std::vector<UiElement> elements;
     // Filled by batchUiDraws().
     std::vector<std::uint32_t> order;
     std::vector<UiBatch> batches;
@@ -94,5 +103,7 @@ inline constexpr float kUiEdge = 1.5f;
 // Pixels drawn around a quad's rectangle: as far as its edge's smoothing reaches (half a pixel for the
 // shapes, none for shadows, whose rectangle holds their blur, and glyphs).
 float uiMargin(UiPrimitive primitive);
+// The screen box a quad can touch, its rotation and its edge's smoothing included.
+Rect uiReach(const UiQuad& q);
 
 } // namespace sw

@@ -60,6 +60,7 @@ void drawFrame(Runtime& runtime, const FrameRenderers& r, int width, int height,
     stats.triangles = counters.triangles;
     stats.uiQuads = r.ui.quads();
     stats.picturesDrawn = scene ? r.ui.picturesDrawn() : 0;
+    stats.uiLayerDrawn = scene && r.ui.layerDrawn();
     stats.sceneOnWindow = r.device.sceneOnWindow();
     stats.samples = r.device.samples();
 }

@@ -18,6 +18,7 @@
 #include "platform/Render.h"
 #include "platform/RenderSettings.h"
 #include "platform/Window.h"
+#include "platform/ui/UiLayerSplit.h"
 #include "scenes/art/Pictograms.h"
 #include "support/Harness.h"
 #include "support/Offscreen.h"
@@ -451,6 +452,58 @@ TEST(Render, PictogramsAreDrawnOnceAndCopiedAfterwardsEvenWhenOneFrameOverfillsT
     EXPECT_TRUE(near(recoloured.at(x5, y5), Color::rgb8(40, 90, 220), 6));
     auto [x6, y6] = centreOf(6);
     EXPECT_TRUE(near(recoloured.at(x6, y6), colourOf(6), 6));
+}
+
+TEST(Render, TheStillLayerIsDrawnAgainOnlyWhenSomethingInItChanges) {
+    Offscreen screen;
+    ASSERT_TRUE(screen.window) << screen.error;
+    screen.harness.loadFixture([](Scene& scene) {
+        GameObject& canvas = screenCanvas(scene);
+        GameObject& panel = canvas.createChild("Panel");
+        panel.addComponent<RectTransform>(RectDesc{.position = {-300, 0}, .size = {500, 300}});
+        panel.addComponent<Image>(Color::rgb8(30, 60, 120), Sprite::Rounded, 20);
+        GameObject& label = panel.createChild("Label");
+        label.addComponent<RectTransform>(RectDesc{.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+        label.addComponent<Text>("100", 120);
+        // A marker that moves every frame, under a badge that does not.
+        GameObject& marker = canvas.createChild("Marker");
+        marker.addComponent<RectTransform>(RectDesc{.position = {300, 0}, .size = {120, 120}});
+        marker.addComponent<Image>(Color::rgb8(230, 40, 30));
+        GameObject& badge = canvas.createChild("Badge");
+        badge.addComponent<RectTransform>(RectDesc{.position = {300, 0}, .size = {60, 60}});
+        badge.addComponent<Image>(Color::rgb8(240, 200, 40));
+    });
+    auto& marker = screen.harness.object("Canvas/Marker").getComponent<RectTransform>()->desc;
+    int step = 0;
+    auto frame = [&] {
+        marker.position.y = static_cast<float>(step++ % 2 ? 10 : -10);
+        return screen.frames();
+    };
+    for (int i = 0; i < UiLayerSplit::kSteadyFrames + 2; ++i) {
+        frame();
+    }
+    Pixels still = frame();
+    EXPECT_FALSE(screen.window->stats().uiLayerDrawn) << "nothing still changed";
+    frame();
+    EXPECT_FALSE(screen.window->stats().uiLayerDrawn);
+    // 640x360 pixels: the badge's middle at (470, 180), the panel's from x = 70 to 320.
+    EXPECT_TRUE(near(still.at(470, 180), Color::rgb8(240, 200, 40), 6))
+        << "the still badge over the moving marker";
+    EXPECT_TRUE(near(still.at(470, 158), Color::rgb8(230, 40, 30), 20)) << "the marker";
+
+    screen.harness.object("Canvas/Panel/Label").getComponent<Text>()->text = "7";
+    Pixels changed = frame();
+    EXPECT_TRUE(screen.window->stats().uiLayerDrawn) << "a label in it changed its text";
+    int differing = 0;
+    for (int y = 110; y < 250; ++y) {
+        for (int x = 80; x < 310; ++x) {
+            differing += near(still.at(x, y), changed.at(x, y), 8) ? 0 : 1;
+        }
+    }
+    EXPECT_GT(differing, 200) << "the new text shows in the same frame";
+    frame();
+    EXPECT_FALSE(screen.window->stats().uiLayerDrawn)
+        << "drawn over the layer until it has been still a while";
 }
 
 TEST(Render, AHalfSweepFillsTheRightHalfOfItsDiscAndAGlowOnlyTheEdges) {

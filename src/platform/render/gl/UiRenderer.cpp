@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/render/gl/UiShader.h"
 
@@ -14,6 +16,8 @@ enum Program { kShapes, kGlyphs, kPictures, kEffects, kPrograms };
 // not fit.
 constexpr int kFirstAtlas = 1024;
 constexpr int kLargestAtlas = 4096;
+// The still layer goes onto the screen in tiles of this many pixels a side.
+constexpr int kTile = 16;
 
 // Position, local point, half size, colour, accent, outline, shape parameters.
 constexpr std::size_t kFloatsPerVertex = 22;
@@ -65,6 +69,35 @@ float kindOf(const UiQuad& q) {
     }
 }
 
+// Whether the quad can colour any pixel of `tile` (screen pixels): not when the tile lies wholly in the
+// quad's clear middle, or, for a rounded shape or a shadow, past its rounded corners.
+bool touches(const UiQuad& q, const Rect& tile) {
+    if (q.rotation != 0) {
+        return true;
+    }
+    const Vec2 c = q.rect.centre();
+    const Rect& h = q.hole;
+    if (h.w > 0 && h.h > 0 && tile.x >= c.x + h.x && tile.y >= c.y + h.y &&
+        tile.x + tile.w <= c.x + h.x + h.w && tile.y + tile.h <= c.y + h.y + h.h) {
+        return false;
+    }
+    float hx = q.rect.w * 0.5f, hy = q.rect.h * 0.5f, s = std::min(hx, hy), corner = 0;
+    if (q.primitive == UiPrimitive::SoftShadow) {
+        corner = std::min(q.radius + q.outline, s);
+    } else if (q.primitive == UiPrimitive::Shape && q.sprite == Sprite::Circle) {
+        hx = hy = corner = s;
+    } else if (q.primitive == UiPrimitive::Shape &&
+               (q.sprite == Sprite::Rounded || q.sprite == Sprite::Rect)) {
+        corner = q.radius > 0 ? std::min(q.radius, s) : q.sprite == Sprite::Rounded ? s * 0.4f : 0;
+    } else {
+        return true;
+    }
+    // From the tile to the box the corners' circles are centred on, less their radius.
+    float dx = std::max(0.0f, std::abs(tile.x + tile.w * 0.5f - c.x) - tile.w * 0.5f - (hx - corner));
+    float dy = std::max(0.0f, std::abs(tile.y + tile.h * 0.5f - c.y) - tile.h * 0.5f - (hy - corner));
+    return std::sqrt(dx * dx + dy * dy) - corner < uiMargin(q.primitive) + 0.5f;
+}
+
 } // namespace
 
 const UiGroups& UiRenderer::groups() {
@@ -79,9 +112,14 @@ UiRenderer::~UiRenderer() {
     }
     glDeleteVertexArrays(1, &vao_);
     glDeleteBuffers(1, &vbo_);
+    glDeleteVertexArrays(1, &layerVao_);
+    glDeleteBuffers(1, &layerVbo_);
     glDeleteTextures(1, &atlas_);
     glDeleteTextures(1, &pictures_);
     glDeleteFramebuffers(1, &picturesFbo_);
+    glDeleteProgram(layerProgram_);
+    glDeleteTextures(1, &layerTexture_);
+    glDeleteFramebuffers(1, &layerFbo_);
 }
 
 std::size_t UiRenderer::PictureKeyHash::operator()(const PictureKey& k) const {
@@ -125,6 +163,13 @@ std::string UiRenderer::init(std::shared_ptr<const FontAtlas> font) {
             glUniform1i(pictures, 1);
         }
     }
+    layerProgram_ = gl::buildProgram(uishader::kLayerVertex, uishader::kLayerFragment, "ui layer", error);
+    if (!layerProgram_) {
+        return error;
+    }
+    layerScreen_ = glGetUniformLocation(layerProgram_, "uScreen");
+    glUseProgram(layerProgram_);
+    glUniform1i(glGetUniformLocation(layerProgram_, "uLayer"), 1);
     if (!makeAtlas(kFirstAtlas)) {
         return "the UI's picture atlas cannot be drawn into";
     }
@@ -135,6 +180,12 @@ std::string UiRenderer::init(std::shared_ptr<const FontAtlas> font) {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     // 22 floats a vertex: position, local point, half size, colour, accent, outline, shape parameters.
     gl::packedFloatAttributes({2, 2, 2, 4, 4, 4, 4});
+    glBindVertexArray(0);
+    glGenVertexArrays(1, &layerVao_);
+    glBindVertexArray(layerVao_);
+    glGenBuffers(1, &layerVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, layerVbo_);
+    gl::packedFloatAttributes({2, 2});
     glBindVertexArray(0);
 
     glGenTextures(1, &atlas_);
@@ -353,11 +404,161 @@ void UiRenderer::paintPictures() {
 }
 
 void UiRenderer::draw(UiDrawList& list, int width, int height, gl::Counters& counters) {
-    batchUiDraws(list, groups());
     picturesDrawn_ = 0;
-    preparePictures(list);
-    vertices_.clear();
     quads_ = 0;
+    layerDrawn_ = false;
+    preparePictures(list);
+    const bool changed = layer_.split(list, width, height);
+    const std::vector<std::uint8_t>& inLayer = layer_.inLayer();
+    bool layered = std::find(inLayer.begin(), inLayer.end(), 1) != inLayer.end();
+    if (layered && (changed || layerWidth_ != width || layerHeight_ != height)) {
+        layered = drawLayer(list, width, height, counters);
+    }
+    glViewport(0, 0, width, height);
+    if (layered) {
+        compositeLayer(counters);
+    }
+    part_.clear();
+    for (std::size_t i = 0; i < list.quads.size(); ++i) {
+        if (!layered || !inLayer[i]) {
+            part_.quads.push_back(list.quads[i]);
+        }
+    }
+    if (getenv("UIDUMP")) {
+        double area = 0;
+        for (const UiQuad& q : part_.quads) {
+            Rect b = uiReach(q);
+            area += b.w * b.h;
+            if (b.w * b.h > 1000)
+                fprintf(stderr, "dyn prim %d sprite %d %.0fx%.0f at %.0f,%.0f a=%.2f\n", (int)q.primitive,
+                        q.sprite.value, q.rect.w, q.rect.h, q.rect.x, q.rect.y, q.color.a);
+        }
+        double tiles = 0;
+        for (std::size_t i = 0; i + 22 * 6 <= layerVertices_.size(); i += 22 * 6)
+            tiles += (layerVertices_[i + 22] - layerVertices_[i]) *
+                     (layerVertices_[i + 45] - layerVertices_[i + 1]);
+        fprintf(stderr, "frame: dynamic %zu quads %.0f px, layer %zu runs %.0f px, redraw %d\n",
+                part_.quads.size(), area, layerVertices_.size() / 22 / 6, tiles, (int)layerDrawn_);
+    }
+    drawQuads(part_, width, height, counters);
+}
+
+bool UiRenderer::drawLayer(const UiDrawList& list, int width, int height, gl::Counters& counters) {
+    GLint drawn = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
+    if (!layerTexture_) {
+        glGenTextures(1, &layerTexture_);
+        glGenFramebuffers(1, &layerFbo_);
+    }
+    if (layerWidth_ != width || layerHeight_ != height) {
+        glBindTexture(GL_TEXTURE_2D, layerTexture_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        // Copied pixel for pixel.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, layerFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, layerTexture_, 0);
+        layerWidth_ = width;
+        layerHeight_ = height;
+        layerComplete_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+    if (!layerComplete_) {
+        // Everything is drawn straight onto the target instead.
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawn));
+        layer_.invalidate();
+        return false;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, layerFbo_);
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    part_.clear();
+    const std::vector<std::uint8_t>& inLayer = layer_.inLayer();
+    for (std::size_t i = 0; i < list.quads.size(); ++i) {
+        if (inLayer[i]) {
+            part_.quads.push_back(list.quads[i]);
+        }
+    }
+    drawQuads(part_, width, height, counters);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawn));
+    layerDrawn_ = true;
+
+    // The layer goes onto the screen in tiles, only those that any of its quads touches (leaving out
+    // the tiles inside a quad's clear middle), a row's neighbours merged into one quad.
+    const int columns = (width + kTile - 1) / kTile, rows = (height + kTile - 1) / kTile;
+    tiles_.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), 0);
+    for (const UiQuad& q : part_.quads) {
+        Rect box = uiReach(q);
+        int x0 = std::max(0, static_cast<int>(std::floor(box.x / kTile)));
+        int y0 = std::max(0, static_cast<int>(std::floor(box.y / kTile)));
+        int x1 = std::min(columns, static_cast<int>(std::ceil((box.x + box.w) / kTile)));
+        int y1 = std::min(rows, static_cast<int>(std::ceil((box.y + box.h) / kTile)));
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                Rect tile{static_cast<float>(x * kTile), static_cast<float>(y * kTile), kTile, kTile};
+                if (touches(q, tile)) {
+                    tiles_[static_cast<std::size_t>(y * columns + x)] = 1;
+                }
+            }
+        }
+    }
+    layerVertices_.clear();
+    const auto w = static_cast<float>(width), h = static_cast<float>(height);
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < columns;) {
+            if (!tiles_[static_cast<std::size_t>(y * columns + x)]) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end < columns && tiles_[static_cast<std::size_t>(y * columns + end)]) {
+                ++end;
+            }
+            float px0 = static_cast<float>(x * kTile), py0 = static_cast<float>(y * kTile);
+            float px1 = std::min(w, static_cast<float>(end * kTile)),
+                  py1 = std::min(h, static_cast<float>((y + 1) * kTile));
+            for (int i = 0; i < 6; ++i) {
+                float px = kCornerX[i] < 0 ? px0 : px1, py = kCornerY[i] < 0 ? py0 : py1;
+                // The layer's rows were drawn bottom row first (GL's y runs up).
+                layerVertices_.insert(layerVertices_.end(), {px, py, px / w, 1 - py / h});
+            }
+            x = end;
+        }
+    }
+    return true;
+}
+
+void UiRenderer::compositeLayer(gl::Counters& counters) {
+    if (layerVertices_.empty()) {
+        return;
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, layerTexture_);
+    glActiveTexture(GL_TEXTURE0);
+    glUseProgram(layerProgram_);
+    glUniform2f(layerScreen_, static_cast<float>(layerWidth_), static_cast<float>(layerHeight_));
+    auto count = static_cast<GLsizei>(layerVertices_.size() / 4);
+    glBindVertexArray(layerVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, layerVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(layerVertices_.size() * sizeof(float)),
+                 layerVertices_.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, count);
+    counters.draw(GL_TRIANGLES, count);
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+}
+
+void UiRenderer::drawQuads(UiDrawList& list, int width, int height, gl::Counters& counters) {
+    batchUiDraws(list, groups());
+    vertices_.clear();
     // Where each quad's vertices start: a quad may be several pieces, or none.
     starts_.clear();
     for (std::uint32_t i : list.order) {
@@ -368,7 +569,6 @@ void UiRenderer::draw(UiDrawList& list, int width, int height, gl::Counters& cou
     if (vertices_.empty()) {
         return;
     }
-    glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);

@@ -14,6 +14,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/PictogramImage.h"
 #include "platform/ui/UiDrawList.h"
+#include "platform/ui/UiLayerSplit.h"
 
 namespace sw {
 
@@ -27,9 +28,13 @@ public:
     // Builds the shaders, uploads the font atlas and runs each program once; "" or what failed.
     std::string init(std::shared_ptr<const FontAtlas> font);
     const FontAtlas* font() const { return font_.get(); }
-    // Batches `list` and draws it onto a `width` x `height` target.
+    // Draws `list` onto the bound `width` x `height` target: the quads that have stayed the same for a
+    // while from the still layer (UiLayerSplit), drawn again first when they changed, then the rest.
     void draw(UiDrawList& list, int width, int height, gl::Counters& counters);
+    // Quads the last draw drew (those of the still layer only when it was drawn again).
     int quads() const { return quads_; }
+    // The last draw drew the still layer again.
+    bool layerDrawn() const { return layerDrawn_; }
     // Pictograms the last draw painted into the picture atlas (those it had not kept from before).
     int picturesDrawn() const { return picturesDrawn_; }
     // The programs' groups of primitives, for batchUiDraws().
@@ -54,6 +59,12 @@ private:
     };
     static PictureKey keyOf(const UiQuad& q);
     void push(const UiQuad& q);
+    // Batches and draws `list`'s quads onto the bound target.
+    void drawQuads(UiDrawList& list, int width, int height, gl::Counters& counters);
+    // Draws this frame's still quads into the layer and works out the tiles that show it; false when
+    // the layer cannot be drawn into.
+    bool drawLayer(const UiDrawList& list, int width, int height, gl::Counters& counters);
+    void compositeLayer(gl::Counters& counters);
     void pushPicture(const UiQuad& q, const Cell& cell);
     // Finds or paints every pictogram of `list` into the atlas.
     void preparePictures(const UiDrawList& list);
@@ -77,6 +88,17 @@ private:
     std::vector<PictureKey> pending_;
     PictogramImage image_;
     int picturesDrawn_ = 0;
+
+    // The still layer: a premultiplied texture of the target's size, the tiles that show it (position
+    // and texture coordinates, four floats a vertex) and the program that copies them.
+    UiLayerSplit layer_;
+    UiDrawList part_;
+    GLuint layerTexture_ = 0, layerFbo_ = 0, layerProgram_ = 0, layerVao_ = 0, layerVbo_ = 0;
+    GLint layerScreen_ = -1;
+    int layerWidth_ = 0, layerHeight_ = 0;
+    bool layerComplete_ = false, layerDrawn_ = false;
+    std::vector<std::uint8_t> tiles_;
+    std::vector<float> layerVertices_;
 };
 
 } // namespace sw

@@ -2,7 +2,8 @@
 // The UI's shaders: every element is a quad whose fragment shader draws its shape as a signed distance,
 // so panels and buttons stay crisp at any scale and need no image files. Four small programs share
 // one vertex layout: plain shapes and soft shadows, glows and sweeps, glyphs of the font's distance
-// atlas, and copies of pictograms out of the picture atlas they were painted into.
+// atlas, and copies of pictograms out of the picture atlas they were painted into; a fifth copies the
+// UI's still layer onto the screen.
 
 #include "platform/render/gl/Gl.h"
 
@@ -154,6 +155,27 @@ void main() {
     vec4 o = texture(uPictures, vLocal) * vColor.a;
     if (vLocal.x > vParams.w) o = vec4(0.0);
     fragColor = o;
+}
+)";
+
+// The still layer copied onto the screen, texel for pixel. The plainest of copies, so that a software
+// rasteriser can take its fast path for copying pictures.
+inline const char* kLayerVertex = SW_GLSL_HEADER R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+uniform vec2 uScreen;
+out vec2 vUv;
+void main() {
+    vUv = aUv;
+    gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+inline const char* kLayerFragment = SW_GLSL_HEADER_MEDIUM R"(
+uniform sampler2D uLayer;
+in vec2 vUv;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uLayer, vUv);
 }
 )";
 
