@@ -1,7 +1,6 @@
 #include "platform/ui/UiLayerSplit.h"
 
-#include <bit>
-#include <iterator>
+#include <cstring>
 
 namespace sw {
 
@@ -14,7 +13,11 @@ struct Hasher {
         h = (h ^ v) * 0x100000001B3ull;
         h ^= h >> 29;
     }
-    void add(float v) { add(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(v))); }
+    void add(float v) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        add(static_cast<std::uint64_t>(bits));
+    }
     void add(Rect r) {
         add(r.x);
         add(r.y);

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "platform/render/gl/UiShader.h"
 
@@ -67,6 +65,14 @@ float kindOf(const UiQuad& q) {
     default:
         return static_cast<float>(q.sprite.value);
     }
+}
+
+// The shaders, and the still layer, hand back premultiplied colour, laid over what is there.
+void blendPremultiplied() {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 // Whether the quad can colour any pixel of `tile` (screen pixels): not when the tile lies wholly in the
@@ -424,22 +430,6 @@ void UiRenderer::draw(UiDrawList& list, int width, int height, gl::Counters& cou
             part_.quads.push_back(list.quads[i]);
         }
     }
-    if (getenv("UIDUMP")) {
-        double area = 0;
-        for (const UiQuad& q : part_.quads) {
-            Rect b = uiReach(q);
-            area += b.w * b.h;
-            if (b.w * b.h > 1000)
-                fprintf(stderr, "dyn prim %d sprite %d %.0fx%.0f at %.0f,%.0f a=%.2f\n", (int)q.primitive,
-                        q.sprite.value, q.rect.w, q.rect.h, q.rect.x, q.rect.y, q.color.a);
-        }
-        double tiles = 0;
-        for (std::size_t i = 0; i + 22 * 6 <= layerVertices_.size(); i += 22 * 6)
-            tiles += (layerVertices_[i + 22] - layerVertices_[i]) *
-                     (layerVertices_[i + 45] - layerVertices_[i + 1]);
-        fprintf(stderr, "frame: dynamic %zu quads %.0f px, layer %zu runs %.0f px, redraw %d\n",
-                part_.quads.size(), area, layerVertices_.size() / 22 / 6, tiles, (int)layerDrawn_);
-    }
     drawQuads(part_, width, height, counters);
 }
 
@@ -536,10 +526,7 @@ void UiRenderer::compositeLayer(gl::Counters& counters) {
     if (layerVertices_.empty()) {
         return;
     }
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    blendPremultiplied();
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, layerTexture_);
     glActiveTexture(GL_TEXTURE0);
@@ -569,11 +556,7 @@ void UiRenderer::drawQuads(UiDrawList& list, int width, int height, gl::Counters
     if (vertices_.empty()) {
         return;
     }
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    // The shaders hand back premultiplied colour.
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    blendPremultiplied();
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, pictures_);
     glActiveTexture(GL_TEXTURE0);
