@@ -263,7 +263,7 @@ int main(int argc, char** argv) {
     if (opt.log) {
         runtime.log().verbose(true);
     }
-    registerScenes(runtime.scenes());
+    registerScenes(runtime);
     // The player's volumes, vibration switch and render settings, before any scene or backend.
     applyStoredSettings(runtime);
 

@@ -19,6 +19,7 @@
 #include "scenes/art/Models.h"
 #include "scenes/art/Motions.h"
 #include "scenes/art/Palette.h"
+#include "scenes/art/Pictograms.h"
 #include "scenes/art/Sounds.h"
 #include "scenes/presentation/PanelToggle.h"
 #include "scenes/presentation/ScreenFit.h"
@@ -149,9 +150,9 @@ void buildStatistics(GameObject& canvas, Menu& menu) {
         Ref<Text> Statistics::*label;
     };
     const Row rows[] = {
-        {"KillStats", Sprite::Skull, kDanger, &Statistics::killStats},
-        {"ChestStats", Sprite::Chest, kGold, &Statistics::chestStats},
-        {"VoyageStats", Sprite::Compass, Color::rgb8(64, 150, 230), &Statistics::voyageStats},
+        {"KillStats", pictogram::Skull, kDanger, &Statistics::killStats},
+        {"ChestStats", pictogram::Chest, kGold, &Statistics::chestStats},
+        {"VoyageStats", pictogram::Compass, Color::rgb8(64, 150, 230), &Statistics::voyageStats},
     };
     float y = 100;
     for (const Row& r : rows) {
@@ -184,16 +185,17 @@ void buildMenuScene(Scene& scene) {
         .getComponent<Text>()
         ->bold = true;
 
-    menuButton(column, "PlayButton", 204, {420, 112}, menu, "PlayButton", "PLAY", Sprite::Flag, kButton, 48);
-    menuButton(column, "StoreButton", 328, {420, kMinTouch}, menu, "StoreButton", "SHIPWRIGHT", Sprite::Sail,
-               kButtonDark, 34);
-    menuButton(column, "StatsButton", 436, {420, kMinTouch}, menu, "StatsButton", "STATISTICS", Sprite::Star,
-               kButtonDark, 34);
+    menuButton(column, "PlayButton", 204, {420, 112}, menu, "PlayButton", "PLAY", pictogram::Flag, kButton,
+               48);
+    menuButton(column, "StoreButton", 328, {420, kMinTouch}, menu, "StoreButton", "SHIPWRIGHT",
+               pictogram::Sail, kButtonDark, 34);
+    menuButton(column, "StatsButton", 436, {420, kMinTouch}, menu, "StatsButton", "STATISTICS",
+               pictogram::Star, kButtonDark, 34);
 
     buildStatistics(root, menu);
     SettingsPanel& settings = buildSettingsPanel(scene, root);
     GameObject& settingsTile = menuTile(column, "SettingsButton", {0, 544}, settings, "Open", "SETTINGS");
-    image(settingsTile, "Icon", topCentre({0, 10}, {40, 40}), Sprite::Anchor, kText);
+    image(settingsTile, "Icon", topCentre({0, 10}, {40, 40}), pictogram::Anchor, kText);
 
     // The same help as the pause panel's, opened and closed by a toggle of the menu's own.
     auto& help = root.addComponent<PanelToggle>();

@@ -137,7 +137,7 @@ int main() {
     config.profileKeys = knownProfileKeys();
     config.abortOnProgrammerError = false;
     gRuntime = std::make_unique<Runtime>(config);
-    registerScenes(gRuntime->scenes());
+    registerScenes(*gRuntime);
     WindowOptions wo;
     wo.fontDirs = fontFolders();
     wo.fontCache = fontCacheFile();

@@ -10,6 +10,7 @@
 #include "scenes/HelpScene.h"
 #include "scenes/SettingsScene.h"
 #include "scenes/UiKit.h"
+#include "scenes/art/Pictograms.h"
 #include "scenes/game/GameParts.h"
 #include "scenes/presentation/SettingsPanel.h"
 #include "shipwright/Store.h"
@@ -81,7 +82,7 @@ void buildPauseAndLivery(GameSceneParts& parts) {
     pause.HUD = &parts.hud;
     // Under the coins and the health bar, in the corner where the Escape key sits on a keyboard.
     iconButton(parts.hud, "PauseButton", topLeft({20, 174}, {kMinTouch, kMinTouch}), pause, "Pause",
-               Sprite::Pause, kButtonDark);
+               pictogram::Pause, kButtonDark);
     buildPausePanel(parts, pause);
     buildSunkButtons(parts, pause);
     buildLivery(parts);
