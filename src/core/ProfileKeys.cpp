@@ -37,6 +37,12 @@ std::span<const KnownKey> knownProfileKeys() {
         {keys::kShadows, Integer},
         {keys::kShadowKind, Text},
         {keys::kHaptics, Integer},
+        {keys::kDailyDay, Integer},
+        {keys::kDailyRanked, Integer},
+        {keys::kDailyRankedTime, Integer},
+        {keys::kDailyBestTime, Integer},
+        {keys::kDailyBestKills, Integer},
+        {keys::kDailyBestCoins, Integer},
     };
     return kKnown;
 }

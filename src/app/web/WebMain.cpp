@@ -20,6 +20,7 @@
 #include "platform/Prefs.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
+#include "platform/Share.h"
 #include "platform/SoundDevice.h"
 #include "platform/Ui.h"
 #include "platform/Window.h"
@@ -153,6 +154,7 @@ int main() {
         gRuntime->log().notice(sound.error);
     }
     gRuntime->setHaptics(gWindow->haptics());
+    gRuntime->setShare(gWindow->share());
     gRuntime->loadNow(kFirstScene);
     // The pad plays through the paths a finger takes, as on the desktop.
     gGamepad = std::make_unique<GamepadControls>(*gRuntime);
