@@ -12,8 +12,9 @@ namespace sw {
 void buildDailyCard(GameSceneParts& parts) {
     using namespace kit;
     auto& daily = parts.scene.createObject("DailyVoyage").addComponent<DailyVoyage>();
-    // Centred in the gap between the coins (370 wide) and the minimap (210), which at 4:3 is 380 wide.
-    GameObject& card = group(parts.hud, "DailyCard", topCentre({80, 14}, {360, 212}));
+    // Centred in the gap between the coins (370 wide) and the minimap (210), which at 4:3 is 380 wide, and
+    // above the deck buttons under the minimap.
+    GameObject& card = group(parts.hud, "DailyCard", topCentre({80, 10}, {360, 200}));
     auto& back = card.addComponent<Image>(kPanel, Sprite::Rounded, 20);
     back.outline = 3;
     back.outlineColor = kGold;
@@ -23,11 +24,13 @@ void buildDailyCard(GameSceneParts& parts) {
         return o.getComponent<Text>();
     };
     daily.cardHeading = line("Heading", 14, 28, 20, kGold, true);
-    daily.cardTime = line("Time", 44, 64, 56, kText, true);
-    daily.cardTally = line("Tally", 114, 36, 24, kText, false);
-    daily.cardNote = line("Note", 154, 36, 22, kTextDim, false);
-    closeButton(card, daily, "CloseButton");
-    GameObject& share = button(card, "ShareButton", bottomRight({-10, -8}, {kMinTouch, kMinTouch}), daily,
+    daily.cardTime = line("Time", 42, 64, 56, kText, true);
+    daily.cardTally = line("Tally", 110, 36, 24, kText, false);
+    daily.cardNote = line("Note", 148, 36, 22, kTextDim, false);
+    // The close mark over SHARE, both thumb-sized, in the card's right-hand column.
+    GameObject& close = closeButton(card, daily, "CloseButton");
+    close.getComponent<RectTransform>()->desc = topRight({-8, 3}, {kMinTouch, kMinTouch});
+    GameObject& share = button(card, "ShareButton", bottomRight({-8, -3}, {kMinTouch, kMinTouch}), daily,
                                "ShareButton", "SHARE", kButton, 22);
     daily.shareCaption = share.find("Caption")->getComponent<Text>();
     card.setActive(false);

@@ -474,10 +474,10 @@ std::unique_ptr<Haptics> Window::haptics() const {
 EM_JS(int, sw_share, (const char* text, const char* code), {
     const words = UTF8ToString(text);
     const seed = UTF8ToString(code);
-    const link = seed ? location.origin + location.pathname + '?seed=' + encodeURIComponent(seed) : '';
+    const link = seed ? location.origin + location.pathname + '?seed=' + encodeURIComponent(seed) : "";
     const copy = () => {
         if (navigator.clipboard && typeof navigator.clipboard.writeText === 'function') {
-            return navigator.clipboard.writeText(link ? words + '\n' + link : words).catch(() => {});
+            return navigator.clipboard.writeText(link ? words + "\n" + link : words).catch(() => {});
         }
     };
     try {
