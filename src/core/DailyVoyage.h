@@ -64,6 +64,8 @@ public:
     bool ranked() const { return ranked_; }
     // The finished run, once the completing sale is made.
     const std::optional<DailyResult>& result() const { return result_; }
+    // The finished run is the day's fastest so far.
+    bool newBest() const { return newBest_; }
 
 private:
     void finish();

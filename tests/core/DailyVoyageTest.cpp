@@ -11,9 +11,11 @@
 #include "core/DailyPanel.h"
 #include "core/DailyRecord.h"
 #include "core/DailyVoyage.h"
+#include "core/GhostTrack.h"
 #include "core/ProfileKeys.h"
 #include "core/SeedCode.h"
 #include "platform/Share.h"
+#include "scenes/presentation/GhostShip.h"
 #include "ship/Player.h"
 #include "support/Harness.h"
 #include "support/Sailing.h"
@@ -54,9 +56,13 @@ TEST(DailyVoyageTest, ARunIsTimedFromTheStartToTheCompletingSaleAndItsCardShares
     EXPECT_EQ(h.text(std::string(kPanel) + "/Code"), "gull-alder-oar");
     EXPECT_EQ(h.text(std::string(kPanel) + "/Best/Text"), "No run sailed home yet today");
 
+    // A ghost kept on an earlier day, which a new best of this day replaces.
+    const std::filesystem::path folder = h.profilePath().parent_path();
+    std::ofstream(folder / "daily-366.ghost") << "an older day's track";
     h.press(std::string(kPanel) + "/PracticeButton");
     ASSERT_EQ(h.runtime().scenes().activeName(), "Game");
     EXPECT_EQ(h.runtime().worldSeed(), kDaySea) << "the day's sea, not the harness's seed";
+    EXPECT_EQ(h.scene().find("Ghost"), nullptr) << "no best yet, so no ghost";
     const double start = h.runtime().time().time();
     destroy(h.object("EnemySpawner"));
     h.step();
@@ -113,6 +119,12 @@ TEST(DailyVoyageTest, ARunIsTimedFromTheStartToTheCompletingSaleAndItsCardShares
     EXPECT_EQ(kept.bestMilliseconds, r.milliseconds);
     EXPECT_EQ(kept.bestKills, 1);
     EXPECT_FALSE(kept.rankedUsed) << "practice leaves the ranked try";
+    // The run, sailed again by a ghost: the day's best track, beside the profile.
+    h.step();
+    GhostRead ghost = GhostTrack::load(folder / "daily-367.ghost");
+    ASSERT_TRUE(ghost.track) << ghost.error;
+    EXPECT_NEAR(ghost.track->duration(), sailed, 0.2);
+    EXPECT_FALSE(std::filesystem::exists(folder / "daily-366.ghost"));
 
     // The card waits for the market, then for the sale's banner, and stays until closed.
     EXPECT_FALSE(shown(h, "Canvas/HUD/DailyCard"));

@@ -1,10 +1,11 @@
-// The daily voyage's piece of the play scene: the run's timer and the result card with SHARE, in the top
-// centre between the coins and the minimap.
+// The daily voyage's piece of the play scene: the run's timer, the result card with SHARE in the top
+// centre between the coins and the minimap, and the day's ghost.
 #include "core/DailyVoyage.h"
 #include "platform/Scene.h"
 #include "platform/Ui.h"
 #include "scenes/UiKit.h"
 #include "scenes/game/GameParts.h"
+#include "scenes/presentation/DailyGhost.h"
 #include "ship/Player.h"
 
 namespace sw {
@@ -50,6 +51,7 @@ void buildDailyCard(GameSceneParts& parts) {
         daily.giveWayTo.push_back(p);
     }
     daily.giveWayTo.emplace_back(parts.sunkPanel);
+    addDailyGhost(parts.scene, daily);
 }
 
 } // namespace sw
