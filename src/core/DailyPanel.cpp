@@ -20,12 +20,6 @@ constexpr const char* kNoBest = "No run sailed home yet today";
 constexpr const char* kRankedOpen = "One ranked try a day \u00b7 practise as often as you like";
 constexpr const char* kRankedUnfinished = "Ranked try: set sail, not finished";
 
-void setText(const Ref<Text>& label, std::string text) {
-    if (Text* t = label.get()) {
-        t->text = std::move(text);
-    }
-}
-
 } // namespace
 
 void DailyPanel::onStart() {

@@ -25,12 +25,6 @@ constexpr const char* kCopied = "COPIED";
 constexpr const char* kSent = "SENT";
 constexpr const char* kNoShare = "NO SHARE";
 
-void setText(const Ref<Text>& label, std::string text) {
-    if (Text* t = label.get()) {
-        t->text = std::move(text);
-    }
-}
-
 std::string plural(int n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
