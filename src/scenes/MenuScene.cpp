@@ -1,5 +1,5 @@
 // The main menu scene "Menu": the title over a ship riding at anchor, the play, shipwright, statistics,
-// settings and help buttons, the statistics, settings and help panels, and the music bed.
+// settings, help and daily voyage buttons, their panels, and the music bed.
 #include <cmath>
 #include <string>
 
