@@ -205,7 +205,8 @@ TEST(DailyVoyageTest, AProfileFromBeforeTheDailyVoyageLoadsAsItWas) {
     std::ofstream(file) << R"({"version": 1, "values": {"Coin": 700, "KillStats": 4, "VoyageStats": 2,
                              "Sail": "Red", "Redsails": 1}})";
     test::Harness h({.profile = file});
-    EXPECT_EQ(h.runtime().profileOpen(), ProfileOpen::Loaded);
+    EXPECT_EQ(h.runtime().prefs().getInt(keys::kCoin, 0), 700);
+    EXPECT_TRUE(h.runtime().prefs().movedAsideTo().empty()) << "nothing of it was put aside";
     openPanel(h, kDay);
     EXPECT_EQ(h.text(std::string(kPanel) + "/Best/Text"), "No run sailed home yet today");
     EXPECT_TRUE(shown(h, "Canvas/Daily/Panel/RankedButton"));
