@@ -18,12 +18,16 @@
 #include "app/GhostRun.h"
 #include "app/Options.h"
 #include "app/Paths.h"
+#include "core/DailyRecord.h"
+#include "core/DailyVoyage.h"
+#include "core/Menu.h"
 #include "core/ProfileKeys.h"
 #include "platform/Haptics.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
+#include "platform/Share.h"
 #include "scenes/Scenes.h"
 #include "scenes/presentation/SettingsPanel.h"
 #ifdef SALTWIND_WINDOW
@@ -176,6 +180,7 @@ int runWindowed(sw::Runtime& runtime, const sw::Options& opt, const std::string&
     }
     if (!screenshot) {
         runtime.setHaptics(opened.window->haptics());
+        runtime.setShare(opened.window->share());
     }
     Pilot pilot(runtime, opt);
     LoopOptions loop;
@@ -268,6 +273,11 @@ int main(int argc, char** argv) {
     applyStoredSettings(runtime);
 
     std::string scene = opt.scene.empty() ? kFirstScene : opt.scene;
+    if (opt.daily) {
+        // The play scene arms the day's sea itself, over whatever --seed set.
+        DailyVoyage::startRun(DailyVoyage::PracticeRun, dailyToday());
+        scene = opt.scene.empty() ? kGameScene : opt.scene;
+    }
     if (!runtime.scenes().has(scene)) {
         std::cerr << "saltwind: no scene named \"" << scene
                   << "\"; the scenes are: " << joinNames(runtime.scenes().names()) << "\n";

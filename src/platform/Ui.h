@@ -151,6 +151,13 @@ public:
     bool shadow = true;
 };
 
+// Sets a referenced label's words; an empty reference is left alone.
+inline void setText(const Ref<Text>& label, std::string text) {
+    if (Text* t = label.get()) {
+        t->text = std::move(text);
+    }
+}
+
 class Button : public Component {
 public:
     Button() = default;

@@ -23,6 +23,7 @@
 namespace sw {
 
 class Haptics;
+class Share;
 class Runtime;
 
 struct WindowOptions {
@@ -124,6 +125,9 @@ public:
     // A vibration backend for the game controllers this window reads (Runtime::setHaptics); it plays
     // nothing once the window is gone.
     std::unique_ptr<Haptics> haptics() const;
+    // A sharing backend (Runtime::setShare): the system clipboard on the desktop; the share sheet or
+    // the clipboard in a browser.
+    std::unique_ptr<Share> share() const;
 
 private:
     struct Impl;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "chart/Map.h"
+#include "core/DailyVoyage.h"
 #include "core/Names.h"
 #include "enemies/EnemyBoatMovement.h"
 #include "enemies/EnemyCombat.h"
@@ -392,7 +393,9 @@ void buildDangerMarks(GameObject& canvasObject, GameObject& hud, std::vector<Ref
 }
 
 void buildGameScene(Scene& scene) {
-    // The sea's stream is seeded before the islands' creation hooks draw from it.
+    // The sea's stream is seeded before the islands' creation hooks draw from it: with the day's seed on
+    // a daily run.
+    DailyVoyage::armSea(scene.runtime());
     scene.runtime().newWorld();
     buildSeaAndWalls(scene);
     GameObject& outpost = buildOutpost(scene);
@@ -424,6 +427,7 @@ void buildGameScene(Scene& scene) {
                          outpost, ship.sails, ship.cannon, ship.hull,  hud.minimapArea};
     buildTradeAndChart(parts);
     buildPauseAndLivery(parts);
+    buildDailyCard(parts);
     buildHudLayout(parts);
     keepMarksClearOfControls(parts);
 }
