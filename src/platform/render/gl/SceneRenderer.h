@@ -42,12 +42,10 @@ private:
         std::unordered_map<std::string, GLint> uniforms;
         GLint at(const char* name);
     };
-    // A sea grid, its triangles in blocks of kSeaBlockCells a side (row by row), each block's indices
-    // one after another; and a buffer for a frame's own choice and order of them.
+    // A sea grid's mesh and its buffers, and a buffer for a frame's own choice and order of its blocks.
     struct SeaGrid {
         GLuint vao = 0, vbo = 0, frameIbo = 0;
-        std::vector<std::uint16_t> indices;
-        std::vector<std::size_t> blockStart;
+        SeaMesh mesh;
     };
 
     const GpuMesh& upload(const MeshRef& mesh);
@@ -66,8 +64,11 @@ private:
     // Renders the view's shadow map into its depth texture; false when the driver cannot.
     bool drawShadowMap(const ShadowMapDraw& map, gl::Counters& counters);
     bool shadowTarget(int size);
-    // Points program `p`'s shadow lookup at the map just drawn, or switches it off.
+    // Points program `p`'s shadow lookup (a variant that has one) at the map just drawn, if any.
     void setShadowLookup(Program& p, const ShadowMapDraw* map);
+    // Puts the sea program `p` in use and gives it the view's water, light and (with `foam`) wakes and
+    // beaches.
+    void seaUniforms(Program& p, const CameraView& view, const RenderList& list, bool foam);
     void drawSea(const CameraView& view, const RenderList& list, gl::Counters& counters);
     void drawParticles(const CameraView& view, const Lighting& light, gl::Counters& counters);
     void drawShadows(const CameraView& view, const Lighting& light, gl::Counters& counters);
@@ -77,7 +78,9 @@ private:
     enum class WarmUp { FirstFrame, Rest };
     void warmUp(WarmUp stage);
 
-    Program mesh_, meshCut_, sea_, sky_, particles_, shadow_, depth_;
+    // By [near cut][sun's shadow map], and by [foam][sun's shadow map].
+    Program mesh_[2][2], sea_[2][2];
+    Program sky_, particles_, shadow_, depth_;
     // By shapeOf(): one copy of meshes built alike.
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
     SeaGrid seas_[2];
