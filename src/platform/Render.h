@@ -44,6 +44,10 @@ struct CameraDesc {
     float nearClearance = 0;
     // The MeshRenderer layers this camera sees (a renderer shows when layerMask & cullMask is not 0).
     unsigned cullMask = ~0u;
+    // > 0: a chart-like view (an orthographic one) that is kept as a picture and drawn again this many
+    // times a second, and at once when its viewport changes size; in between, the picture slides with
+    // the camera, so only what moves on the chart lags. Such a view shows no particles.
+    float refreshRate = 0;
 };
 
 class Camera : public Component {

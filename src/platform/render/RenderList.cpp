@@ -22,6 +22,9 @@ constexpr int kCoarseCells = 24;
 constexpr float kFineCentre = 0.5f;
 // A view whose longer side is under this many pixels gets the coarse sea (the minimap).
 constexpr int kCoarseSeaBelow = 512;
+// A kept view's picture reaches this fraction of its longer side past each edge: room to slide while
+// the camera moves (a ship crossing a sixteenth of the minimap takes seconds, a redraw a fifth of one).
+constexpr int kKeptMarginFraction = 16;
 // A mesh or particle that would cover less than this many pixels across is left out.
 constexpr float kSmallestPixels = 1.0f;
 // Blob shadows on the water lie just over the highest wave crest, so the sea never covers them.
@@ -906,8 +909,11 @@ void buildRenderList(const Scene& scene, double seconds, const RenderTarget& tar
         v.sea.wakes.clear();
         v.sea.shores.clear();
         v.culled = 0;
+        v.camera = static_cast<std::uint64_t>(cam.handle().generation()) << 32 | cam.handle().index();
         v.rect = viewportPixels(d.viewport.x, d.viewport.y, d.viewport.w, d.viewport.h, target.width,
                                 target.height);
+        v.refreshRate = d.projection == Projection::Orthographic ? std::max(d.refreshRate, 0.0f) : 0;
+        v.keptMargin = v.refreshRate > 0 ? std::max(v.rect.w, v.rect.h) / kKeptMarginFraction + 2 : 0;
         v.position = cam.transform().position();
         v.rotation = cam.transform().rotation();
         float aspect = static_cast<float>(v.rect.w) / static_cast<float>(v.rect.h);
@@ -918,6 +924,15 @@ void buildRenderList(const Scene& scene, double seconds, const RenderTarget& tar
         v.ortho = d.projection == Projection::Orthographic;
         Mat4 proj = v.ortho ? Mat4::orthographic(halfHeight, aspect, nearPlane, farPlane)
                             : Mat4::perspective(fov, aspect, nearPlane, farPlane);
+        if (v.keptMargin > 0) {
+            // The kept picture's wider view: the same scale, the viewport grown by the margin.
+            float wide = static_cast<float>(v.rect.w + 2 * v.keptMargin) / static_cast<float>(v.rect.w);
+            float tall = static_cast<float>(v.rect.h + 2 * v.keptMargin) / static_cast<float>(v.rect.h);
+            Mat4 grow;
+            grow.at(0, 0) = 1 / wide;
+            grow.at(1, 1) = 1 / tall;
+            proj = grow * proj;
+        }
         v.viewProj = proj * Mat4::view(v.position, v.rotation);
         v.tanY = std::tan(fov * kDegToRad * 0.5f);
         v.tanX = v.tanY * aspect;
@@ -940,7 +955,9 @@ void buildRenderList(const Scene& scene, double seconds, const RenderTarget& tar
         if (v.sea.visible && v.sea.glints) {
             addFoam(g, v);
         }
-        addParticles(g, pixels, d.particleFadeNear, v);
+        if (v.refreshRate <= 0) {
+            addParticles(g, pixels, d.particleFadeNear, v);
+        }
     }
 }
 

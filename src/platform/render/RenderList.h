@@ -147,6 +147,8 @@ struct BillboardDraw {
 };
 
 struct CameraView {
+    // The camera's handle (its slot and generation): the same camera from frame to frame.
+    std::uint64_t camera = 0;
     PixelRect rect;
     Vec3 position;
     Quat rotation;
@@ -175,6 +177,10 @@ struct CameraView {
     std::vector<BillboardDraw> blended, additive;
     // What culling left out (for tests and figures).
     int culled = 0;
+    // A kept view (CameraDesc::refreshRate): its picture's redraws a second, and the pixels its picture
+    // reaches past the viewport on every side, which its viewProj and culling take in.
+    float refreshRate = 0;
+    int keptMargin = 0;
 };
 
 struct RenderList {

@@ -12,6 +12,9 @@ namespace {
 
 // How much of the sky shows through the sea (submerged wrecks and hulls stay faintly visible).
 constexpr float kSeaAlpha = 0.9f;
+// A kept view's picture outlives its camera's absence by this many seconds (a view switched off and
+// on again keeps it; a scene's cameras that are gone let theirs go).
+constexpr double kKeepUnseen = 1.0;
 // Floats per mesh instance: the model matrix, the normal matrix, the material's colour.
 constexpr int kInstanceFloats = 16 + 9 + 4;
 
@@ -467,6 +470,27 @@ void main() {
 }
 )";
 
+// A kept view's picture copied into its viewport: one triangle over the viewport, `uArea` the part of
+// the picture the viewport shows (its corner and its span).
+const char* kPictureVs = SW_GLSL_HEADER R"(
+uniform vec4 uArea;
+out vec2 vAt;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vAt = uArea.xy + p * uArea.zw;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kPictureFs = SW_GLSL_HEADER_MEDIUM R"(
+in highp vec2 vAt;
+uniform sampler2D uPicture;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(texture(uPicture, vAt).rgb, 1.0);
+}
+)";
+
 // A shader's source: its header, a line defining each of the names that is on, its body.
 std::string variant(const char* header, std::initializer_list<std::pair<bool, const char*>> defines,
                     const char* body) {
@@ -570,8 +594,11 @@ SceneRenderer::~SceneRenderer() {
             glDeleteProgram(sea_[x][map].id);
         }
     }
-    for (Program* p : {&sky_, &particles_, &shadow_, &depth_}) {
+    for (Program* p : {&sky_, &particles_, &shadow_, &depth_, &picture_}) {
         glDeleteProgram(p->id);
+    }
+    for (KeptPicture& k : pictures_) {
+        releasePicture(k);
     }
 }
 
@@ -622,6 +649,7 @@ std::string SceneRenderer::init() {
     sources.push_back({&particles_, kParticleVs, kParticleFs, "particle"});
     sources.push_back({&shadow_, kShadowVs, kShadowFs, "shadow"});
     sources.push_back({&depth_, kDepthVs, kDepthFs, "depth"});
+    sources.push_back({&picture_, kPictureVs, kPictureFs, "kept picture"});
     for (const Source& s : sources) {
         s.program->id = gl::buildProgram(s.vs.c_str(), s.fs.c_str(), s.name.c_str(), error);
         if (!s.program->id) {
@@ -741,7 +769,13 @@ void SceneRenderer::warmUp(WarmUp stage) {
         }
         list.cameras.push_back(std::move(v));
     }
-    if (!first) {
+    if (first) {
+        // A chart kept as a picture draws into a target of its own format.
+        CameraView v = list.cameras.back();
+        v.refreshRate = 1;
+        v.keptMargin = 1;
+        list.cameras.push_back(std::move(v));
+    } else {
         // The main view under the sun's shadow map: its meshes and its sea, foam and all.
         CameraView v = list.cameras.front();
         v.clearance = 0;
@@ -866,20 +900,146 @@ void SceneRenderer::draw(const RenderList& list, gl::Counters& counters) {
             glClearColor(v.frameColor.r, v.frameColor.g, v.frameColor.b, 1);
             glClear(GL_COLOR_BUFFER_BIT);
         }
+        if (v.refreshRate > 0) {
+            drawKept(v, list, static_cast<GLuint>(framebuffer), counters);
+            continue;
+        }
         glViewport(v.rect.x, v.rect.y, v.rect.w, v.rect.h);
         glScissor(v.rect.x, v.rect.y, v.rect.w, v.rect.h);
-        glDepthMask(GL_TRUE);
-        // A sky view starts as deep water: the sea is drawn before the sky, which then fills only what
-        // neither the sea nor a mesh covers, and the slightly see-through sea shows this beneath it.
-        const Color& deep = list.light.seaDeep;
-        Color clear = v.clear == Clear::Color ? v.clearColor : Color{deep.r * 0.9f, deep.g * 0.9f, deep.b * 0.9f, 1};
-        glClearColor(clear.r, clear.g, clear.b, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        clearView(v, list.light);
         drawView(v, list, counters);
     }
     shadowMap_ = nullptr;
     glDisable(GL_SCISSOR_TEST);
     glViewport(target[0], target[1], target[2], target[3]);
+    // A picture whose camera has gone (or has been switched off for a while) is let go.
+    std::erase_if(pictures_, [&](KeptPicture& k) {
+        bool gone = list.seconds - k.seenAt > kKeepUnseen;
+        if (gone) {
+            releasePicture(k);
+        }
+        return gone;
+    });
+}
+
+void SceneRenderer::clearView(const CameraView& v, const Lighting& light) {
+    glDepthMask(GL_TRUE);
+    // A sky view starts as deep water: the sea is drawn before the sky, which then fills only what
+    // neither the sea nor a mesh covers, and the slightly see-through sea shows this beneath it.
+    const Color& deep = light.seaDeep;
+    Color clear =
+        v.clear == Clear::Color ? v.clearColor : Color{deep.r * 0.9f, deep.g * 0.9f, deep.b * 0.9f, 1};
+    glClearColor(clear.r, clear.g, clear.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void SceneRenderer::releasePicture(KeptPicture& k) {
+    glDeleteFramebuffers(1, &k.fbo);
+    glDeleteTextures(1, &k.texture);
+    glDeleteRenderbuffers(1, &k.depth);
+    k.fbo = k.texture = k.depth = 0;
+    k.width = k.height = 0;
+}
+
+bool SceneRenderer::pictureTarget(KeptPicture& k, int width, int height) {
+    if (k.fbo && k.width == width && k.height == height) {
+        return true;
+    }
+    releasePicture(k);
+    k.width = width;
+    k.height = height;
+    glGenTextures(1, &k.texture);
+    glBindTexture(GL_TEXTURE_2D, k.texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // Copied on whole texels: the corner shows the very pixels that were drawn.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenRenderbuffers(1, &k.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, k.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glGenFramebuffers(1, &k.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, k.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, k.texture, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, k.depth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        releasePicture(k);
+        return false;
+    }
+    return true;
+}
+
+void SceneRenderer::drawKept(const CameraView& v, const RenderList& list, GLuint framebuffer,
+                             gl::Counters& counters) {
+    auto it = std::find_if(pictures_.begin(), pictures_.end(),
+                           [&](const KeptPicture& k) { return k.camera == v.camera; });
+    if (it == pictures_.end()) {
+        pictures_.push_back({.camera = v.camera});
+        it = pictures_.end() - 1;
+    }
+    KeptPicture& k = *it;
+    k.seenAt = list.seconds;
+    const int width = v.rect.w + 2 * v.keptMargin, height = v.rect.h + 2 * v.keptMargin;
+    // Where the viewport's corner lies in the picture: the camera, at the middle of this frame's view,
+    // is found in the picture through the view the picture was drawn with. That holds while the view
+    // turns and scales as it did then; a picture drawn for another size, turn or scale is drawn again.
+    bool due = !k.fbo || k.width != width || k.height != height;
+    for (int r = 0; r < 2 && !due; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            due = due || std::fabs(k.viewProj.at(r, c) - v.viewProj.at(r, c)) >
+                             1e-5f * (std::fabs(v.viewProj.at(r, c)) + 1e-3f);
+        }
+    }
+    int cornerX = v.keptMargin, cornerY = v.keptMargin;
+    if (!due) {
+        Vec3 seen = k.viewProj.transformPoint(v.position);
+        cornerX = static_cast<int>(std::lround((seen.x + 1) * 0.5f * static_cast<float>(width) -
+                                               static_cast<float>(v.rect.w) * 0.5f));
+        cornerY = static_cast<int>(std::lround((seen.y + 1) * 0.5f * static_cast<float>(height) -
+                                               static_cast<float>(v.rect.h) * 0.5f));
+        // Slid past its margin, or time for the picture's next redraw (or the clock went back).
+        due = cornerX < 0 || cornerY < 0 || cornerX + v.rect.w > width || cornerY + v.rect.h > height ||
+              list.seconds < k.drawnAt || list.seconds - k.drawnAt >= 1.0 / v.refreshRate - 1e-4;
+    }
+    if (due) {
+        if (!pictureTarget(k, width, height)) {
+            // Without a picture the view is drawn as it is, its margin beyond the viewport cut off.
+            glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+            glViewport(v.rect.x - v.keptMargin, v.rect.y - v.keptMargin, width, height);
+            glScissor(v.rect.x, v.rect.y, v.rect.w, v.rect.h);
+            clearView(v, list.light);
+            drawView(v, list, counters);
+            return;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, k.fbo);
+        glViewport(0, 0, width, height);
+        glScissor(0, 0, width, height);
+        clearView(v, list.light);
+        drawView(v, list, counters);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        k.drawnAt = list.seconds;
+        k.viewProj = v.viewProj;
+        cornerX = cornerY = v.keptMargin;
+    }
+    glViewport(v.rect.x, v.rect.y, v.rect.w, v.rect.h);
+    glScissor(v.rect.x, v.rect.y, v.rect.w, v.rect.h);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(picture_.id);
+    auto fw = static_cast<float>(width), fh = static_cast<float>(height);
+    glUniform4f(picture_.at("uArea"), static_cast<float>(cornerX) / fw, static_cast<float>(cornerY) / fh,
+                static_cast<float>(v.rect.w) / fw, static_cast<float>(v.rect.h) / fh);
+    glBindTexture(GL_TEXTURE_2D, k.texture);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    counters.draw(GL_TRIANGLES, 3);
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
 }
 
 void SceneRenderer::setLighting(Program& p, const CameraView& view, const Lighting& light) {

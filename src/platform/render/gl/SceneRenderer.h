@@ -48,10 +48,29 @@ private:
         SeaMesh mesh;
     };
 
+    // A kept view's picture (CameraView::refreshRate): its target, and when and through which view
+    // it was drawn.
+    struct KeptPicture {
+        std::uint64_t camera = 0;
+        GLuint fbo = 0, texture = 0, depth = 0;
+        int width = 0, height = 0;
+        // When it was drawn, through which view, and when its camera was last among the views.
+        double drawnAt = 0;
+        Mat4 viewProj;
+        double seenAt = 0;
+    };
+
     const GpuMesh& upload(const MeshRef& mesh);
     void release(GpuMesh& m);
     void forgetDeadMeshes();
+    // Clears the viewport set for `view` to what it starts as.
+    void clearView(const CameraView& view, const Lighting& light);
     void drawView(const CameraView& view, const RenderList& list, gl::Counters& counters);
+    // A kept view: its picture drawn again when due, then copied into its viewport of `framebuffer`.
+    void drawKept(const CameraView& view, const RenderList& list, GLuint framebuffer, gl::Counters& counters);
+    // Makes `k`'s target `width` x `height`; false when the driver cannot.
+    bool pictureTarget(KeptPicture& k, int width, int height);
+    void releasePicture(KeptPicture& k);
     void drawSky(const CameraView& view, const Lighting& light, double seconds, gl::Counters& counters);
     void drawMeshes(const CameraView& view, const std::vector<MeshDraw>& draws,
                     const std::vector<MeshBatch>& batches, gl::Counters& counters);
@@ -80,7 +99,8 @@ private:
 
     // By [near cut][sun's shadow map], and by [foam][sun's shadow map].
     Program mesh_[2][2], sea_[2][2];
-    Program sky_, particles_, shadow_, depth_;
+    Program sky_, particles_, shadow_, depth_, picture_;
+    std::vector<KeptPicture> pictures_;
     // By shapeOf(): one copy of meshes built alike.
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
     SeaGrid seas_[2];
