@@ -624,34 +624,59 @@ void SceneRenderer::buildSea(SeaDetail detail) {
     glBindVertexArray(0);
 }
 
-std::string SceneRenderer::init() {
+std::string SceneRenderer::buildVariants(bool map) {
     std::string error;
-    struct Source {
-        Program* program;
-        std::string vs, fs, name;
-    };
-    std::vector<Source> sources;
+    const std::string shadows = map ? " with the shadow map" : "";
     for (int x = 0; x < 2; ++x) {
-        for (int map = 0; map < 2; ++map) {
-            const std::string shadows = map ? " with the shadow map" : "";
-            sources.push_back(
-                {&mesh_[x][map], kMeshVs,
-                 variant(SW_GLSL_HEADER_MEDIUM, {{x, "SW_NEAR_CUT"}, {map, "SW_SHADOW_MAP"}}, kMeshFsBody),
-                 (x ? "mesh cut near" : "mesh") + shadows});
-            // The foam's patterns run on world positions far from the origin: they keep high precision.
-            sources.push_back({&sea_[x][map], variant(SW_GLSL_HEADER, {{x, "SW_SEA_FOAM"}}, kSeaVsBody),
-                               variant(x ? SW_GLSL_HEADER : SW_GLSL_HEADER_MEDIUM,
-                                       {{x, "SW_SEA_FOAM"}, {map, "SW_SHADOW_MAP"}}, kSeaFsBody),
-                               (x ? "sea with foam" : "sea") + shadows});
+        const std::string meshFs =
+            variant(SW_GLSL_HEADER_MEDIUM, {{x, "SW_NEAR_CUT"}, {map, "SW_SHADOW_MAP"}}, kMeshFsBody);
+        // The foam's patterns run on world positions far from the origin: they keep high precision.
+        const std::string seaVs = variant(SW_GLSL_HEADER, {{x, "SW_SEA_FOAM"}}, kSeaVsBody);
+        const std::string seaFs = variant(x ? SW_GLSL_HEADER : SW_GLSL_HEADER_MEDIUM,
+                                          {{x, "SW_SEA_FOAM"}, {map, "SW_SHADOW_MAP"}}, kSeaFsBody);
+        Program& mesh = mesh_[x][map];
+        Program& sea = sea_[x][map];
+        mesh.id = gl::buildProgram(kMeshVs, meshFs.c_str(),
+                                   ((x ? "mesh cut near" : "mesh") + shadows).c_str(), error);
+        sea.id = mesh.id ? gl::buildProgram(seaVs.c_str(), seaFs.c_str(),
+                                            ((x ? "sea with foam" : "sea") + shadows).c_str(), error)
+                         : 0;
+        if (!sea.id) {
+            return error;
+        }
+        if (map) {
+            for (Program* p : {&mesh, &sea}) {
+                glUseProgram(p->id);
+                glUniform1i(p->at("uShadowMap"), 1);
+            }
         }
     }
-    sources.push_back({&sky_, kSkyVs, kSkyFs, "sky"});
-    sources.push_back({&particles_, kParticleVs, kParticleFs, "particle"});
-    sources.push_back({&shadow_, kShadowVs, kShadowFs, "shadow"});
-    sources.push_back({&depth_, kDepthVs, kDepthFs, "depth"});
-    sources.push_back({&picture_, kPictureVs, kPictureFs, "kept picture"});
-    for (const Source& s : sources) {
-        s.program->id = gl::buildProgram(s.vs.c_str(), s.fs.c_str(), s.name.c_str(), error);
+    return {};
+}
+
+bool SceneRenderer::shadowPrograms() {
+    if (mapVariants_ == Variants::None) {
+        mapVariants_ = buildVariants(true).empty() ? Variants::Built : Variants::Failed;
+    }
+    return mapVariants_ == Variants::Built;
+}
+
+std::string SceneRenderer::init() {
+    std::string error;
+    if (error = buildVariants(false); !error.empty()) {
+        return error;
+    }
+    struct Source {
+        Program* program;
+        const char* vs;
+        const char* fs;
+        const char* name;
+    };
+    for (const Source& s :
+         {Source{&sky_, kSkyVs, kSkyFs, "sky"}, Source{&particles_, kParticleVs, kParticleFs, "particle"},
+          Source{&shadow_, kShadowVs, kShadowFs, "shadow"}, Source{&depth_, kDepthVs, kDepthFs, "depth"},
+          Source{&picture_, kPictureVs, kPictureFs, "kept picture"}}) {
+        s.program->id = gl::buildProgram(s.vs, s.fs, s.name, error);
         if (!s.program->id) {
             return error;
         }
@@ -676,14 +701,9 @@ std::string SceneRenderer::init() {
     gl::packedFloatAttributes({3, 4});
     glBindVertexArray(0);
 
-    // The lit programs look the sun's depths up on unit 1: a depth texture that compares is bound there
-    // from the start (a tiny one until a view asks for a map), as a browser's WebGL insists.
-    for (int x = 0; x < 2; ++x) {
-        for (Program* p : {&mesh_[x][1], &sea_[x][1]}) {
-            glUseProgram(p->id);
-            glUniform1i(p->at("uShadowMap"), 1);
-        }
-    }
+    // The programs with a shadow map look the sun's depths up on unit 1: a depth texture that compares
+    // is bound there from the start (a tiny one until a view asks for a map), as a browser's WebGL
+    // insists.
     glGenTextures(1, &shadowTexture_);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
@@ -752,7 +772,7 @@ void SceneRenderer::warmUp(WarmUp stage) {
             v.shadows.push_back({{0, 0, 5}, {1, 0}, {0, 1}});
         } else {
             v.clear = Clear::Color;
-            if (!ortho) {
+            if (!ortho && mapVariants_ == Variants::Built) {
                 v.shadowMap.active = true;
                 v.shadowMap.size = 16;
                 v.shadowMap.texel = 1;
@@ -775,7 +795,7 @@ void SceneRenderer::warmUp(WarmUp stage) {
         v.refreshRate = 1;
         v.keptMargin = 1;
         list.cameras.push_back(std::move(v));
-    } else {
+    } else if (mapVariants_ == Variants::Built) {
         // The main view under the sun's shadow map: its meshes and its sea, foam and all.
         CameraView v = list.cameras.front();
         v.clearance = 0;
@@ -890,7 +910,7 @@ void SceneRenderer::draw(const RenderList& list, gl::Counters& counters) {
     glEnable(GL_SCISSOR_TEST);
     for (const CameraView& v : list.cameras) {
         shadowMap_ = nullptr;
-        if (v.shadowMap.active) {
+        if (v.shadowMap.active && shadowPrograms()) {
             shadowMap_ = drawShadowMap(v.shadowMap, counters) ? &v.shadowMap : nullptr;
             glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
         }

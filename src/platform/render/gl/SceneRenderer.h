@@ -94,11 +94,18 @@ private:
     void drawBillboards(const std::vector<BillboardDraw>& billboards, gl::Counters& counters);
     void setLighting(Program& p, const CameraView& view, const Lighting& light);
     void buildSea(SeaDetail detail);
+    // Builds the mesh and sea programs with or without the sun's shadow map; "" or what failed.
+    std::string buildVariants(bool map);
+    // The shadow map's variants, built if they are not yet; false if they cannot be.
+    bool shadowPrograms();
     enum class WarmUp { FirstFrame, Rest };
     void warmUp(WarmUp stage);
 
     // By [near cut][sun's shadow map], and by [foam][sun's shadow map].
     Program mesh_[2][2], sea_[2][2];
+    // The variants with the sun's shadow map are built when a view first has one: most runs never do.
+    enum class Variants { None, Built, Failed };
+    Variants mapVariants_ = Variants::None;
     Program sky_, particles_, shadow_, depth_, picture_;
     std::vector<KeptPicture> pictures_;
     // By shapeOf(): one copy of meshes built alike.
