@@ -1,6 +1,7 @@
 #include "chart/Map.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -60,7 +61,7 @@ void Map::InstantiateIsland() {
         }
         GameObject* marker = placeMarker(mapIsland, chartPosition(*island));
         if (marker) {
-            float angle = static_cast<float>(random().range(0, 360));
+            float angle = static_cast<float>(worldRandom().range(0, 360));
             marker->transform().setLocalEulerAngles({0, 0, angle});
         }
         // islandsAmount counts every island placed since the process started, so the list is long
@@ -123,16 +124,22 @@ void Map::SetWaypoint() {
     if (Voyage::voyageComplete) {
         return;
     }
+    // One island marker at random, drawn among the markers on the chart: the list also holds the
+    // empty places of islands from earlier seas (its length counts every island since the process
+    // started), and drawing among those would make the voyages of a sea depend on what was played
+    // before it.
+    std::vector<GameObject*> present;
+    for (const Ref<GameObject>& m : mapIslands) {
+        if (GameObject* marker = m.get()) {
+            present.push_back(marker);
+        }
+    }
     // With no island marker on the chart there is nothing to draw; the next frame step tries again.
-    if (std::none_of(mapIslands.begin(), mapIslands.end(),
-                     [](const Ref<GameObject>& m) { return bool(m); })) {
+    if (present.empty()) {
         return;
     }
-    GameObject* island = nullptr;
-    while (!island) {
-        int k = random().range(0, static_cast<int>(mapIslands.size()));
-        island = mapIslands[static_cast<std::size_t>(k)].get();
-    }
+    GameObject* island =
+        present[static_cast<std::size_t>(worldRandom().range(0, static_cast<int>(present.size())))];
     waypointSet = true;
     iMapWaypoint = Ref<GameObject>(placeMarker(mapWaypoint, island->transform().localPosition()));
 }

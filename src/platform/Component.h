@@ -120,6 +120,8 @@ public:
     Prefs& prefs() const;
     Scenes& scenes() const;
     Random& random() const;
+    // The sea's own stream (Runtime::worldRandom): only world generation draws from it.
+    Random& worldRandom() const;
     Log& log() const;
     Audio& audio() const;
 

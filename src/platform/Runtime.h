@@ -41,11 +41,11 @@ class Scene;
 class Scenes;
 class Time;
 class Ui;
-enum class ProfileOpen;
 struct KnownKey;
 
 struct RuntimeConfig {
-    // Unset: seeded from the clock.
+    // Seeds the play stream, and is the world seed of the first sea generated. Unset: the play stream
+    // is seeded from the clock and every sea gets a fresh seed.
     std::optional<std::uint64_t> seed;
     // Empty: an in-memory profile that never touches the disk.
     std::filesystem::path profile;
@@ -68,7 +68,19 @@ public:
     Navigation& navigation() { return *navigation_; }
     Prefs& prefs() { return *prefs_; }
     Scenes& scenes() { return *scenes_; }
+    // The play stream: enemy launches and wandering, damage, chest kinds, cannon sounds.
     Random& random() { return *random_; }
+    // The sea's own stream: islands, wrecks, their dressing and the voyages' islands draw from it, and
+    // nothing else does, so the same world seed always gives the same sea whatever the player does.
+    Random& worldRandom() { return *worldRandom_; }
+    // The seed of the sea now in play: what the last newWorld() seeded worldRandom() with.
+    std::uint64_t worldSeed() const { return worldSeed_; }
+    // The seed the next newWorld() uses (--seed, the daily voyage, a shared code). Without one,
+    // newWorld() draws a fresh seed from the play stream, so a seeded run still replays exactly.
+    void setWorldSeed(std::uint64_t seed) { pendingWorldSeed_ = seed; }
+    // Called by a scene that generates a sea, before its creation hooks run: seeds worldRandom() from
+    // the seed set for it, or from a fresh one.
+    void newWorld();
     Log& log() { return *log_; }
     Audio& audio() { return *audio_; }
     Haptics& haptics() { return *haptics_; }
@@ -77,7 +89,6 @@ public:
     RenderSettings& renderSettings() { return *renderSettings_; }
     // The active scene, or nullptr before the first load.
     Scene* scene() const;
-    ProfileOpen profileOpen() const { return profileOpen_; }
 
     // Runs one whole frame that lasted `realSeconds` of real time (steps 1 to 6).
     void frame(double realSeconds);
@@ -120,8 +131,10 @@ private:
     std::unique_ptr<Time> time_;
     std::unique_ptr<Input> input_;
     std::unique_ptr<Random> random_;
+    std::unique_ptr<Random> worldRandom_;
+    std::optional<std::uint64_t> pendingWorldSeed_;
+    std::uint64_t worldSeed_ = 0;
     std::unique_ptr<Prefs> prefs_;
-    ProfileOpen profileOpen_;
     std::unique_ptr<Ui> ui_;
     std::unique_ptr<Physics> physics_;
     std::unique_ptr<Navigation> navigation_;

@@ -40,7 +40,7 @@ void Voyage::onFrame() {
 }
 
 void Voyage::SetUpVoyage() {
-    voyageChestAmount = random().range(kFewestChests, kMostChests + 1);
+    voyageChestAmount = worldRandom().range(kFewestChests, kMostChests + 1);
     std::string n = std::to_string(voyageChestAmount);
     setText(voyageText, "Go to " + n + " islands and find " + n + " chests");
     voyageAccepted = false;

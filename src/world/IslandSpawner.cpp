@@ -34,8 +34,8 @@ void IslandSpawner::onCreate() {
 }
 
 bool IslandSpawner::drawFreePoint(Vec3& location, Vec3& check) {
-    float x = random().range(mapMin, mapMax);
-    float z = random().range(mapMin, mapMax);
+    float x = worldRandom().range(mapMin, mapMax);
+    float z = worldRandom().range(mapMin, mapMax);
     location = {x, 0, z};
     check = {x, 2, z};
     return physics().overlapSphere(check, checkRadius).size() <= kCrowded;
@@ -48,8 +48,8 @@ void IslandSpawner::SpawnIsland() {
     GameObject& copy = gameObject().scene().instantiate(islandTemplate, islandLocation, Quat::identity());
     island = Ref<GameObject>(copy);
     if (copy.transform().childCount() > 0) {
-        float a = random().range(3.0f, 4.0f);
-        float b = random().range(3.0f, 4.0f);
+        float a = worldRandom().range(3.0f, 4.0f);
+        float b = worldRandom().range(3.0f, 4.0f);
         copy.transform().child(0).transform().setLocalScale({a, b, 3});
     }
     copy.transform().setParent(&gameObject(), true);
@@ -63,9 +63,9 @@ void IslandSpawner::SpawnShipwreck() {
     }
     GameObject& copy = gameObject().scene().instantiate(shipwreckTemplate, shipwreckLocation, Quat::identity());
     shipwreck = Ref<GameObject>(copy);
-    float p = static_cast<float>(random().range(0, 10));
-    float y = static_cast<float>(random().range(0, 360));
-    float r = static_cast<float>(random().range(0, 10));
+    float p = static_cast<float>(worldRandom().range(0, 10));
+    float y = static_cast<float>(worldRandom().range(0, 360));
+    float r = static_cast<float>(worldRandom().range(0, 10));
     copy.transform().setEulerAngles({p, y, r});
     copy.transform().setParent(&gameObject(), true);
     // The way out of every play scene resets the count, so it always has a slot; a count left over

@@ -36,6 +36,7 @@ Physics& Component::physics() const { return runtime().physics(); }
 Prefs& Component::prefs() const { return runtime().prefs(); }
 Scenes& Component::scenes() const { return runtime().scenes(); }
 Random& Component::random() const { return runtime().random(); }
+Random& Component::worldRandom() const { return runtime().worldRandom(); }
 Log& Component::log() const { return runtime().log(); }
 Audio& Component::audio() const { return runtime().audio(); }
 

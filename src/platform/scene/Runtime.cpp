@@ -25,8 +25,8 @@ Runtime::Runtime(RuntimeConfig config)
       time_(std::make_unique<Time>()),
       input_(std::make_unique<Input>()),
       random_(std::make_unique<Random>()),
+      worldRandom_(std::make_unique<Random>()),
       prefs_(std::make_unique<Prefs>()),
-      profileOpen_(ProfileOpen::Fresh),
       ui_(std::make_unique<Ui>(*this)),
       physics_(std::make_unique<Physics>(*this)),
       navigation_(std::make_unique<Navigation>(*this)),
@@ -37,9 +37,10 @@ Runtime::Runtime(RuntimeConfig config)
       scenes_(new Scenes(*this)) {
     if (config_.seed) {
         random_->seed(*config_.seed);
+        pendingWorldSeed_ = config_.seed;
     }
     if (!config_.profile.empty()) {
-        profileOpen_ = prefs_->open(config_.profile, log_.get(), config_.profileKeys);
+        prefs_->open(config_.profile, log_.get(), config_.profileKeys);
     }
 }
 
@@ -64,6 +65,17 @@ void Runtime::setHaptics(std::unique_ptr<Haptics> haptics) {
 }
 
 Scene* Runtime::scene() const { return scenes_->active(); }
+
+void Runtime::newWorld() {
+    // Fresh seeds stay within what a short seed code can spell, so any sea can be shared.
+    constexpr int kFreshSeeds = 1 << 24;
+    worldSeed_ = pendingWorldSeed_ ? *pendingWorldSeed_
+                                   : static_cast<std::uint64_t>(random_->range(0, kFreshSeeds));
+    pendingWorldSeed_.reset();
+    // Salted so that a world seed and the same number as a play seed do not draw the same numbers.
+    constexpr std::uint64_t kWorldSalt = 0x5EA5'1DE5'0F0C'EA75ull;
+    worldRandom_->seed(worldSeed_ ^ kWorldSalt);
+}
 
 void Runtime::frame(double realSeconds) {
     time_->tick(realSeconds);

@@ -391,6 +391,8 @@ void buildDangerMarks(GameObject& canvasObject, GameObject& hud, std::vector<Ref
 }
 
 void buildGameScene(Scene& scene) {
+    // The sea's stream is seeded before the islands' creation hooks draw from it.
+    scene.runtime().newWorld();
     buildSeaAndWalls(scene);
     GameObject& outpost = buildOutpost(scene);
     Ship ship = buildShip(scene);

@@ -66,8 +66,9 @@ bool busy(GameObject& mark) {
     return false;
 }
 
+// Seed 1's sea leaves open water ahead of the pier.
 struct Fight {
-    test::Harness h{{.seed = 3}};
+    test::Harness h{{.seed = 1}};
     GameObject* ship = nullptr;
     ShotMarks* marks = nullptr;
     Fight() {
