@@ -171,6 +171,19 @@ BENCHMARK(BM_GameSteadyFrame)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
+// An offscreen window of range(0) x range(1) pixels at the player's shadows, and "Game" brought to view
+// range(2) (with the autopilot that keeps it sailing); false, the benchmark told why, without a window.
+bool openView(benchmark::State& state, test::Harness& h, Window::Open& opened,
+              std::unique_ptr<Autopilot>& pilot) {
+    opened = openOffscreen(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), std::nullopt);
+    if (!opened.window) {
+        state.SkipWithError(opened.error.c_str());
+        return false;
+    }
+    pilot = enterView(h, static_cast<View>(state.range(2)));
+    return true;
+}
+
 // The three kinds of shadows over the very same frames, so that a shared, noisy machine slows them
 // alike: each game step of view range(2) at range(0) x range(1) is drawn once with each kind, in an
 // order that turns round from step to step, each timed to the GPU's end. range(3) 0 hides the UI
@@ -178,15 +191,13 @@ BENCHMARK(BM_GameSteadyFrame)
 // milliseconds and the medians of the frame-by-frame ratios.
 void BM_ShadowKinds(benchmark::State& state) {
     test::Harness h({.seed = 3});
-    Window::Open opened =
-        openOffscreen(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), std::nullopt);
-    if (!opened.window) {
-        state.SkipWithError(opened.error.c_str());
+    Window::Open opened;
+    std::unique_ptr<Autopilot> pilot;
+    if (!openView(state, h, opened, pilot)) {
         return;
     }
     Window& window = *opened.window;
     const auto view = static_cast<View>(state.range(2));
-    std::unique_ptr<Autopilot> pilot = enterView(h, view);
     const bool hideUi = state.range(3) == 0;
     constexpr ShadowKind kKinds[] = {ShadowKind::Off, ShadowKind::Blob, ShadowKind::Map};
     std::vector<double> ms[3], blobToOff, mapToOff, mapToBlob;
@@ -238,15 +249,13 @@ BENCHMARK(BM_ShadowKinds)
 // way's median milliseconds, and the median and most draw calls of the frames with it.
 void BM_MinimapShare(benchmark::State& state) {
     test::Harness h({.seed = 3});
-    Window::Open opened =
-        openOffscreen(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), std::nullopt);
-    if (!opened.window) {
-        state.SkipWithError(opened.error.c_str());
+    Window::Open opened;
+    std::unique_ptr<Autopilot> pilot;
+    if (!openView(state, h, opened, pilot)) {
         return;
     }
     Window& window = *opened.window;
     const auto view = static_cast<View>(state.range(2));
-    std::unique_ptr<Autopilot> pilot = enterView(h, view);
     std::vector<double> with, without, ratio, draws;
     int most = 0;
     for (auto _ : state) {
