@@ -470,24 +470,21 @@ void main() {
 }
 )";
 
-// A kept view's picture copied into its viewport: one triangle over the viewport, `uArea` the part of
-// the picture the viewport shows (its corner and its span).
+// A kept view's picture copied into its viewport: one triangle over the viewport, each pixel the
+// picture's texel `uShift` pixels from it (a fetch of a whole texel, nothing to filter).
 const char* kPictureVs = SW_GLSL_HEADER R"(
-uniform vec4 uArea;
-out vec2 vAt;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vAt = uArea.xy + p * uArea.zw;
     gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
 const char* kPictureFs = SW_GLSL_HEADER_MEDIUM R"(
-in highp vec2 vAt;
+uniform highp ivec2 uShift;
 uniform sampler2D uPicture;
 out vec4 fragColor;
 void main() {
-    fragColor = vec4(texture(uPicture, vAt).rgb, 1.0);
+    fragColor = vec4(texelFetch(uPicture, ivec2(gl_FragCoord.xy) + uShift, 0).rgb, 1.0);
 }
 )";
 
@@ -1049,9 +1046,7 @@ void SceneRenderer::drawKept(const CameraView& v, const RenderList& list, GLuint
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glUseProgram(picture_.id);
-    auto fw = static_cast<float>(width), fh = static_cast<float>(height);
-    glUniform4f(picture_.at("uArea"), static_cast<float>(cornerX) / fw, static_cast<float>(cornerY) / fh,
-                static_cast<float>(v.rect.w) / fw, static_cast<float>(v.rect.h) / fh);
+    glUniform2i(picture_.at("uShift"), cornerX - v.rect.x, cornerY - v.rect.y);
     glBindTexture(GL_TEXTURE_2D, k.texture);
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
