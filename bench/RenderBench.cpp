@@ -289,6 +289,62 @@ BENCHMARK(BM_UiShare)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
+// What the minimap costs a frame: each game step of view range(2) at range(0) x range(1) is drawn
+// with the minimap's camera and without it, in an order that turns round from step to step, each
+// timed to the GPU's end. The figures: the median of the frame-by-frame ratios (with / without), each
+// way's median milliseconds, and the median and most draw calls of the frames with it.
+void BM_MinimapShare(benchmark::State& state) {
+    test::Harness h({.seed = 3});
+    std::unique_ptr<Autopilot> pilot;
+    std::unique_ptr<Window> opened = openInView(state, h, std::nullopt, pilot);
+    if (!opened) {
+        return;
+    }
+    Window& window = *opened;
+    const auto view = static_cast<View>(state.range(2));
+    std::vector<double> with, without, ratio, draws;
+    int most = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 122; ++i) {
+            stepView(h, window, view, pilot.get(), i);
+            // Found again each step: the autopilot may have sailed into another scene.
+            GameObject* eye = h.scene().find("MinimapCamera");
+            Camera* minimap = eye ? eye->getComponent<Camera>() : nullptr;
+            double t[2] = {};
+            for (int j = 0; j < 2; ++j) {
+                int shown = (i + j) % 2;
+                if (minimap) {
+                    minimap->setEnabled(shown == 1);
+                }
+                t[shown] = timedRender(window, h.runtime());
+                if (shown == 1 && i >= 2) {
+                    draws.push_back(window.stats().drawCalls);
+                    most = std::max(most, window.stats().drawCalls);
+                }
+            }
+            if (minimap) {
+                minimap->setEnabled(true);
+            }
+            if (i >= 2) {
+                with.push_back(t[1]);
+                without.push_back(t[0]);
+                ratio.push_back(t[1] / t[0]);
+            }
+        }
+    }
+    state.counters["with_vs_without"] = median(ratio);
+    state.counters["with_ms"] = median(with);
+    state.counters["without_ms"] = median(without);
+    state.counters["median_draw_calls"] = median(draws);
+    state.counters["draw_calls"] = most;
+    state.SetLabel(window.rendererName());
+}
+BENCHMARK(BM_MinimapShare)
+    ->ArgsProduct({{1280}, {720}, {0, 1, 2}})
+    ->ArgsProduct({{2400}, {1080}, {0, 1, 2}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
 // The most draw calls of any frame in a minute of autopilot from the harbour (its fights included),
 // drawn small: the count does not depend on the size.
 void BM_AutopilotMinuteDrawCalls(benchmark::State& state) {

@@ -376,6 +376,10 @@ void buildBanners(GameObject& canvas, Notifications& notifications) {
 
 // Minimap --------------------------------------------------------------------------------------------
 
+// A chart needs no more than a few pictures a second; between them it slides with the ship, and the
+// ship's own arrow over it is drawn every frame.
+constexpr float kMinimapRedraws = 5;
+
 void buildMinimap(GameSceneParts& parts) {
     Rect area = parts.minimapArea;
     if (area.w <= 0 || area.h <= 0) {
@@ -394,7 +398,8 @@ void buildMinimap(GameSceneParts& parts) {
                                         .clear = Clear::Color,
                                         .clearColor = kSea,
                                         .fog = false,
-                                        .frameColor = kPanelEdge});
+                                        .frameColor = kPanelEdge,
+                                        .refreshRate = kMinimapRedraws});
     eye.addComponent<CornerView>(area, parts.hud);
     eye.addComponent<Minimap>().player = &parts.ship;
 

@@ -154,6 +154,54 @@ TEST(Render, CamerasDrawInDepthOrder) {
     EXPECT_TRUE(near(p.at(0, kHeight - 1), Color{0.02f, 0.05f, 0.1f, 1}, 2)) << "the window's own clear colour";
 }
 
+// A chart-like corner view kept as a picture: drawn again five times a second (every twelfth frame at
+// 60 frames a second) and at once when it changes size; in between the picture slides with its camera,
+// until the camera has moved past the picture's margin.
+TEST(Render, AKeptCornerViewIsRedrawnAtItsRateAndSlidesWithItsCameraInBetween) {
+    Offscreen screen;
+    ASSERT_TRUE(screen.window) << screen.error;
+    screen.harness.loadFixture(test::buildRenderFixture, "RenderFixture");
+    GameObject& eye = screen.harness.object("CornerCamera");
+    eye.getComponent<Camera>()->desc().refreshRate = 5;
+    GameObject& box = screen.harness.object("LeftBox");
+    Pixels p = screen.frames();
+    EXPECT_TRUE(near(p.at(496, 45), kRed, 2)) << "the picture shows the box from the start";
+    EXPECT_TRUE(near(p.at(560, 45), kCornerClear, 2));
+    const int drawnFully = screen.window->stats().drawCalls;
+
+    // The box moves two metres east (45 pixels): the corner shows it there only from the next picture.
+    box.transform().setPosition({-0.2f, 0, 6});
+    int frames = 1;
+    for (; frames < 30; ++frames) {
+        p = screen.frames();
+        if (near(p.at(560, 45), kRed, 2)) {
+            break;
+        }
+        EXPECT_TRUE(near(p.at(496, 45), kRed, 2)) << "frame " << frames << " still shows the last picture";
+        EXPECT_LT(screen.window->stats().drawCalls, drawnFully) << "a kept frame copies the picture";
+    }
+    EXPECT_EQ(frames, 12) << "the next picture a fifth of a second after the last";
+
+    // The camera moves 0.4 m east (9 pixels, inside the picture's margin) as the box disappears: the
+    // same picture slides west under the viewport. The box spans 533..578 in it.
+    box.getComponent<MeshRenderer>()->setEnabled(false);
+    eye.transform().setPosition(eye.transform().position() + Vec3{0.4f, 0, 0});
+    p = screen.frames();
+    EXPECT_TRUE(near(p.at(528, 45), kRed, 2)) << "slid";
+    EXPECT_TRUE(near(p.at(574, 45), kCornerClear, 2)) << "slid";
+    // A metre further is past the margin: drawn again, the box gone.
+    eye.transform().setPosition(eye.transform().position() + Vec3{1, 0, 0});
+    p = screen.frames();
+    EXPECT_TRUE(near(p.at(528, 45), kCornerClear, 2)) << "drawn again once slid too far";
+
+    // Twice as large (45 pixels a metre, its middle at 480, 90), the box back: drawn again at once.
+    box.getComponent<MeshRenderer>()->setEnabled(true);
+    eye.getComponent<Camera>()->desc().viewport = {0.5f, 0, 0.5f, 0.5f};
+    p = screen.frames();
+    EXPECT_TRUE(near(p.at(440, 90), kRed, 2)) << "drawn again at once at its new size";
+    EXPECT_TRUE(near(p.at(470, 90), kCornerClear, 2));
+}
+
 TEST(Render, OnlyWhatAViewCanSeeCostsADrawCall) {
     Offscreen screen;
     ASSERT_TRUE(screen.window) << screen.error;
