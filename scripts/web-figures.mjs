@@ -1,7 +1,8 @@
 // Figures of the web build in headless chromium with the browser tests' phone (2400 x 1080 device
 // pixels): time from navigation to the first frame, frame times in the menu and at sea, the page's
 // memory (and how much of its WebAssembly memory the program has taken), and the same frame times of
-// the desktop build (release preset, SDL's offscreen driver, the same size) measured in the same run. `node scripts/web-figures.mjs` after both builds.
+// the desktop build (release preset, SDL's offscreen driver, the same size) measured in the same
+// run. `node scripts/web-figures.mjs` after both builds.
 import { execFileSync } from 'node:child_process';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
