@@ -39,7 +39,9 @@ std::string usage() {
            "  --log               write the developer log to the terminal\n"
            "  --quality Q         low, medium or high (default: chosen from the graphics driver)\n"
            "  --render-scale S    draw the 3D view at S (0.25 to 1) of the window's resolution\n"
-           "  --shadows KIND      blob, map (the sun's shadow map) or off (default: the player's setting)\n";
+           "  --shadows KIND      blob, map (the sun's shadow map) or off (default: the player's setting)\n"
+           "  --ghost FILE        sail a ghost ship from the track in FILE beside the player in play\n"
+           "  --record-ghost FILE write the player's track in the longest play scene to FILE on exit\n";
 }
 
 ParseResult parseOptions(const std::vector<std::string>& args) {
@@ -112,6 +114,15 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             }
             if (o.screenshot.empty()) {
                 r.error = "--screenshot wants a file name";
+                return r;
+            }
+        } else if (a == "--ghost" || a == "--record-ghost") {
+            std::string& file = a == "--ghost" ? o.ghost : o.recordGhost;
+            if (!value(file)) {
+                return r;
+            }
+            if (file.empty()) {
+                r.error = a + " wants a file name";
                 return r;
             }
         } else if (a == "--size") {

@@ -33,6 +33,9 @@ struct Options {
     std::optional<float> renderScale;
     // The kind of shadows for this run; unset: the player's setting.
     std::optional<ShadowKind> shadows;
+    // A ghost ship's track to sail in every play scene, and where to write the player's own track.
+    std::string ghost;
+    std::string recordGhost;
 };
 
 struct ParseResult {

@@ -14,6 +14,7 @@
 
 #include "app/Autopilot.h"
 #include "app/GamepadControls.h"
+#include "app/GhostRun.h"
 #include "app/Options.h"
 #include "app/Paths.h"
 #include "core/ProfileKeys.h"
@@ -266,6 +267,12 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    GhostRun ghosts;
+    if (std::string error = ghosts.begin(runtime, opt); !error.empty()) {
+        std::cerr << "saltwind: " << error << "\n";
+        return 1;
+    }
+
     gTimings.on = opt.timings;
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
@@ -285,6 +292,10 @@ int main(int argc, char** argv) {
         runtime.log().notice("this build has no window: running the headless loop (Ctrl-C ends it)");
         code = runHeadless(runtime, opt, scene);
 #endif
+    }
+    if (std::string error = ghosts.finish(); !error.empty()) {
+        std::cerr << "saltwind: " << error << "\n";
+        code = code ? code : 1;
     }
     if (opt.timings) {
         gTimings.print();

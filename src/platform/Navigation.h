@@ -63,7 +63,6 @@ public:
     bool hasPath() const { return !corners_.empty(); }
     Vec3 velocity() const { return velocity_; }
     float speed() const { return desc_.speed; }
-    void setSpeed(float s) { desc_.speed = s; }
     float angularSpeed() const { return desc_.angularSpeed; }
     float acceleration() const { return desc_.acceleration; }
     float radius() const { return desc_.radius; }

@@ -106,6 +106,10 @@ private:
     std::vector<GameObject*> roots_;
     std::vector<Ref<Component>> uncreated_;
     std::vector<Ref<Component>> unstarted_;
+    // Something may have become due to start since the last pass of runStarts(): a component was
+    // attached or created, or an object became active. Until then a pass would find nothing, and the
+    // inactive panels' components would be looked at again every frame for nothing.
+    bool startsDue_ = true;
     std::vector<Ref<Component>> framers_;
     std::vector<Component*> frameSnapshot_;
     bool anyDestroyPending_ = false;
@@ -130,8 +134,6 @@ public:
     // The name of the active scene ("" before the first load).
     const std::string& activeName() const;
     Scene* active() const { return active_.get(); }
-    // True while a load waits for the end of the frame.
-    bool loadPending() const { return !pending_.empty(); }
 
 private:
     friend class Runtime;

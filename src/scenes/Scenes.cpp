@@ -13,4 +13,11 @@ void registerScenes(Scenes& scenes) {
     scenes.add("Sprites", buildSprites);
 }
 
+void extendGameScene(Scenes& scenes, std::function<void(Scene&)> extra) {
+    scenes.add("Game", [extra = std::move(extra)](Scene& scene) {
+        buildGameScene(scene);
+        extra(scene);
+    });
+}
+
 } // namespace sw

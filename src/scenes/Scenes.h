@@ -1,8 +1,11 @@
 #pragma once
 // Scene data: the one place that registers every scene of the program with the runtime's registry.
 
+#include <functional>
+
 namespace sw {
 
+class Scene;
 class Scenes;
 
 // The scene the program opens when none is asked for.
@@ -10,5 +13,8 @@ inline constexpr const char* kFirstScene = "Menu";
 
 // Registers "Menu", "Game" and "Store", and the showcase scenes "Demo" and "Sprites".
 void registerScenes(Scenes& scenes);
+// Registers "Game" again: built as registerScenes builds it, then handed to `extra` before its creation
+// hooks run (a ghost ship beside the player, a recording of the player's track).
+void extendGameScene(Scenes& scenes, std::function<void(Scene&)> extra);
 
 } // namespace sw

@@ -8,10 +8,10 @@ namespace {
 
 TEST(OptionsTest, GoodCommandLinesParse) {
     ParseResult r =
-        parseOptions({"--headless", "--frames",  "300",         "--scene", "Game",           "--seed",
-                      "3",          "--profile", "/tmp/p.json", "--size",  "2400x1080",      "--autopilot",
-                      "--minutes",  "1.5",       "--quality",   "low",     "--render-scale", "0.5",
-                      "--shadows",  "map"});
+        parseOptions({"--headless", "--frames",  "300",         "--scene",    "Game",           "--seed",
+                      "3",          "--profile", "/tmp/p.json", "--size",     "2400x1080",      "--autopilot",
+                      "--minutes",  "1.5",       "--quality",   "low",        "--render-scale", "0.5",
+                      "--shadows",  "map",       "--ghost",     "best.ghost", "--record-ghost", "run.ghost"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(*r.options.frames, 300);
@@ -25,6 +25,8 @@ TEST(OptionsTest, GoodCommandLinesParse) {
     EXPECT_EQ(r.options.quality, QualityLevel::Low);
     EXPECT_FLOAT_EQ(*r.options.renderScale, 0.5f);
     EXPECT_EQ(r.options.shadows, ShadowKind::Map);
+    EXPECT_EQ(r.options.ghost, "best.ghost");
+    EXPECT_EQ(r.options.recordGhost, "run.ghost");
     EXPECT_EQ(parseOptions({"--shadows", "off"}).options.shadows, ShadowKind::Off);
     EXPECT_EQ(parseOptions({"--shadows", "blob"}).options.shadows, ShadowKind::Blob);
     EXPECT_FALSE(parseOptions({}).options.shadows) << "the player's setting";
@@ -63,6 +65,8 @@ TEST(OptionsTest, BadCommandLinesSayWhatIsWrong) {
         {{"--shadows", "soft"}, "blob, map or off"},
         {{"--shadows"}, "needs a value"},
         {{"--screenshot", ""}, "wants a file name"},
+        {{"--ghost", ""}, "--ghost wants a file name"},
+        {{"--record-ghost", "--headless"}, "needs a value, not the option"},
         {{"--headless", "--screenshot", "shot.png"}, "cannot take a --screenshot"},
         {{"--screenshot", "shot.png", "--frames", "9", "--headless"}, "cannot take a --screenshot"},
         // A value that is itself an option means the value was forgotten.

@@ -240,6 +240,36 @@ TEST_F(ProgramTest, TheDeveloperLogIsWrittenOnlyWithLog) {
     EXPECT_TRUE(said("autopilot: "));
 }
 
+TEST_F(ProgramTest, AGhostTrackRecordedInOneRunSailsInTheNextAndADamagedOneIsRefused) {
+    const std::string track = (dir_ / "run.ghost").string();
+    const std::string profile = (dir_ / "profile.json").string();
+    Outcome recorded = run(
+        {"--headless", "--scene", "Game", "--frames", "90", "--record-ghost", track, "--profile", profile},
+        dir_);
+    EXPECT_EQ(recorded.status, 0);
+    EXPECT_TRUE(recorded.lines.empty());
+    EXPECT_EQ(fs::file_size(track), 14u + 16 * 6) << "1.5 s: sixteen samples";
+    Outcome sailed = run(
+        {"--headless", "--scene", "Game", "--frames", "30", "--ghost", track, "--profile", profile}, dir_);
+    EXPECT_EQ(sailed.status, 0);
+    EXPECT_TRUE(sailed.lines.empty());
+
+    // One changed byte, a menu that never reaches play: each stops the run in one line.
+    std::fstream(track, std::ios::in | std::ios::out | std::ios::binary).seekp(20).put('\x7f');
+    const std::vector<std::vector<std::string>> refused = {
+        {"--headless", "--frames", "1", "--ghost", track, "--profile", profile},
+        {"--headless", "--frames", "1", "--record-ghost", (dir_ / "none.ghost").string(), "--profile",
+         profile},
+    };
+    for (const auto& args : refused) {
+        Outcome out = run(args, dir_);
+        EXPECT_EQ(out.status, 1);
+        ASSERT_EQ(out.lines.size(), 1u);
+        EXPECT_NE(out.lines[0].find(args[4]), std::string::npos) << out.lines[0];
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "none.ghost"));
+}
+
 #ifdef SALTWIND_WINDOW
 TEST_F(ProgramTest, AScreenshotThatCannotBeWrittenIsAnErrorInOneLine) {
     Outcome out = run({"--screenshot", "/dev/full", "--frames", "1", "--size", "64x36", "--profile",

@@ -18,8 +18,9 @@ namespace {
 
 constexpr float kPadding = 1;
 constexpr float kIslandRadius = 4;
-// How far the mesh's edge may stray from the exact padded outline (cells and contour simplification).
-constexpr float kRounding = 0.35f;
+// How far the mesh's edge may stray from the exact padded outline: a round island's outline is a
+// polygon about its circle, so its padded corners stand a little further out.
+constexpr float kRounding = 0.15f;
 
 // The 80 x 80 sea with a round island at the centre (and any more obstacles the test asks for).
 void sea(Scene& s, float padding = kPadding) {
@@ -80,7 +81,7 @@ TEST(NavigationTest, AnAgentLandsExactlyOnAReachableDestinationFacingItsWayAndKe
         EXPECT_EQ(p.x, c.to.x);
         EXPECT_EQ(p.z, c.to.z);
         EXPECT_EQ(p.y, 0);
-        // Round the island it keeps the padding, less the mesh's rounding of the eroded edge.
+        // Round the island it keeps the padding, less the rounding of the padded outline.
         EXPECT_GT(run.nearestToIsland, kIslandRadius + kPadding - kRounding);
     }
 }

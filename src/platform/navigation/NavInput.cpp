@@ -1,6 +1,7 @@
 #include "platform/navigation/NavInput.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Physics.h"
 #include "platform/Scene.h"
@@ -9,6 +10,10 @@
 namespace sw {
 
 namespace {
+
+// Hull corners nearer each other than this are one: a cylinder's two end circles seen from above
+// give pairs a rounding error apart, and the edge between such a pair has no direction to pad along.
+constexpr float kSameCorner = 1e-3f;
 
 // The convex hull of the points seen from above (x, z), counter-clockwise.
 std::vector<Point2> hull2(std::vector<Point2> pts) {
@@ -31,7 +36,17 @@ std::vector<Point2> hull2(std::vector<Point2> pts) {
         h[k++] = pts[i];
     }
     h.resize(k - 1);
-    return h;
+    auto same = [](Point2 a, Point2 b) { return std::fabs(a.x - b.x) + std::fabs(a.z - b.z) < kSameCorner; };
+    std::vector<Point2> out;
+    for (Point2 p : h) {
+        if (out.empty() || !same(out.back(), p)) {
+            out.push_back(p);
+        }
+    }
+    while (out.size() > 1 && same(out.back(), out.front())) {
+        out.pop_back();
+    }
+    return out;
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
-// What a navigation bake starts from, whichever mesh it builds: the scene's walkable square and the
-// outlines of its obstacles seen from above.
+// What the navigation bake starts from: the scene's walkable square and the outlines of its obstacles
+// seen from above.
 
 #include <vector>
 

@@ -140,6 +140,9 @@ void GameObject::refreshActive(bool parentActive) {
         return;
     }
     activeInHierarchy_ = now;
+    if (now) {
+        scene_.startsDue_ = true;
+    }
     for (GameObject* c : transform_.children()) {
         c->refreshActive(now);
     }

@@ -60,6 +60,7 @@ GameObject& Scene::instantiate(const Template& t, Vec3 position, Quat rotation, 
     for (Component* c : fresh) {
         if (!c->created_) {
             c->created_ = true;
+            startsDue_ = true;
             c->onCreate();
         }
     }
@@ -104,6 +105,7 @@ GameObject* Scene::find(std::string_view path) const {
 
 void Scene::componentAttached(Component& c) {
     unstarted_.push_back(Ref<Component>(&c));
+    startsDue_ = true;
     if (c.ticks_) {
         framers_.push_back(Ref<Component>(&c));
     }
@@ -111,6 +113,7 @@ void Scene::componentAttached(Component& c) {
         uncreated_.push_back(Ref<Component>(&c));
     } else {
         c.created_ = true;
+        startsDue_ = true;
         c.onCreate();
     }
 }
@@ -125,6 +128,7 @@ void Scene::createPending() {
         Component* c = uncreated_[i].get();
         if (c && !c->created_) {
             c->created_ = true;
+            startsDue_ = true;
             c->onCreate();
         }
     }
@@ -132,6 +136,11 @@ void Scene::createPending() {
 }
 
 void Scene::runStarts() {
+    if (!startsDue_) {
+        return;
+    }
+    // Hooks run below may make more components due; they raise the flag again.
+    startsDue_ = false;
     std::size_t count = unstarted_.size();
     std::size_t kept = 0;
     for (std::size_t i = 0; i < count; ++i) {

@@ -132,6 +132,27 @@ MeshRef shipFlag() {
     return mesh;
 }
 
+MeshRef ghostShip() {
+    static const MeshRef mesh = [] {
+        struct Part {
+            MeshRef mesh;
+            Color color;
+        };
+        MeshBuilder b;
+        for (const Part& part :
+             {Part{shipHull(), kWood}, Part{shipTrim(), Color::white()}, Part{shipMainSail(), kSailWhite},
+              Part{shipJib(), kSailWhite}, Part{shipCannon(), kIron}, Part{shipFlag(), Color::white()}}) {
+            Mesh washed = *part.mesh;
+            for (Vertex& v : washed.vertices) {
+                v.color = lerp(v.color * part.color, kGhostPale, kGhostWash).withAlpha(1);
+            }
+            b.add(washed);
+        }
+        return b.build();
+    }();
+    return mesh;
+}
+
 MeshRef enemyShip() {
     static const MeshRef mesh = [] {
         auto outline = hullOutline(1.3f, 2.8f);

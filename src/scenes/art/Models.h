@@ -17,6 +17,9 @@ MeshRef shipFlag();
 // The ship with its rig as a box in its own frame: its blob shadow falls from the sails as well.
 inline constexpr Vec3 kShipRigCentre{0, 1.0f, 0.05f};
 inline constexpr Vec3 kShipRigSize{1.3f, 2.7f, 2.4f};
+// The ghost of the player's ship: every part in one mesh, its colours washed pale (its material makes
+// it translucent), so it reads as the ship without being taken for it and costs a single draw.
+MeshRef ghostShip();
 
 // An enemy ship: dark hull, red sails.
 MeshRef enemyShip();

@@ -29,5 +29,8 @@ inline constexpr Color kFlagRed = Color::rgb8(220, 60, 50);
 inline constexpr Color kRoof = Color::rgb8(180, 70, 52);
 inline constexpr Color kLantern = Color::rgb8(255, 214, 120);
 inline constexpr Color kGold = Color::rgb8(240, 196, 64);
+// A ghost ship's colours are its own washed this far towards a pale sea-glass.
+inline constexpr Color kGhostPale = Color::rgb8(224, 242, 255);
+inline constexpr float kGhostWash = 0.6f;
 
 } // namespace sw::art

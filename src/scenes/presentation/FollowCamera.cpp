@@ -46,10 +46,21 @@ Vec3 FollowCamera::deck() const {
 
 float FollowCamera::clearReach(Vec3 from, Vec3 to) const {
     float along = 1;
-    for (const Ref<ViewBlocker>& b : scenery_) {
-        if (const ViewBlocker* blocker = b.get(); blocker && blocker->gameObject().activeInHierarchy()) {
-            along = std::min(along, blocker->sweep(from, to, clearance));
+    Vec3 line = to - from;
+    float lineSquared = std::max(line.lengthSquared(), 1e-12f);
+    for (const Scenery& s : scenery_) {
+        const ViewBlocker* blocker = s.blocker.get();
+        if (!blocker || !blocker->gameObject().activeInHierarchy()) {
+            continue;
         }
+        // The point of the line nearest the scenery's centre: a sphere swept along it cannot touch
+        // what lies further off than the bounds and the sphere together.
+        float t = std::clamp(dot(s.bounds.centre - from, line) / lineSquared, 0.0f, 1.0f);
+        float reach = s.bounds.radius + clearance;
+        if ((from + line * t - s.bounds.centre).lengthSquared() > reach * reach) {
+            continue;
+        }
+        along = std::min(along, blocker->sweep(from, to, clearance));
     }
     float full = distance(from, to);
     return along < 1 ? std::min(full, std::max(closest, along * full)) : full;
@@ -69,7 +80,7 @@ void FollowCamera::settle(float lift) {
 void FollowCamera::onStart() {
     for (const auto& o : gameObject().scene().objects()) {
         if (ViewBlocker* b = o->getComponent<ViewBlocker>(); b && !o->destroyPending()) {
-            scenery_.emplace_back(b);
+            scenery_.push_back({Ref<ViewBlocker>(b), b->bounds()});
         }
     }
     // From the low place: over land it climbs from there in view, as the play begins.

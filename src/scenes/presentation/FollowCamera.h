@@ -10,10 +10,10 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "scenes/presentation/ViewBlocker.h"
 
 namespace sw {
 
-class ViewBlocker;
 
 class FollowCamera : public Component {
 public:
@@ -69,7 +69,13 @@ private:
     float pull_ = 0;
     float clearFor_ = 0;
     // Every piece of scenery of the scene, gathered once at the start (the islands are dressed by then).
-    std::vector<Ref<ViewBlocker>> scenery_;
+    // The scenery and where it stands: palms, rocks and the outpost stay where they were placed, so
+    // their bounds are taken once, and a sweep is only worked out for those near the camera's line.
+    struct Scenery {
+        Ref<ViewBlocker> blocker;
+        ViewBlocker::Bounds bounds;
+    };
+    std::vector<Scenery> scenery_;
     // Goes at once to where it would settle at `lift` (0 over water, 1 over land).
     void settle(float lift);
     // The shake under way: its strength, its age (real seconds) and this frame's offset.

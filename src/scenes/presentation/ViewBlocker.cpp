@@ -44,4 +44,16 @@ float ViewBlocker::sweep(Vec3 from, Vec3 to, float radius) const {
     return nearest;
 }
 
+ViewBlocker::Bounds ViewBlocker::bounds() const {
+    const Transform& t = transform();
+    Mat4 world = t.localToWorld();
+    Vec3 scale = t.worldScale();
+    Bounds b{.centre = t.position()};
+    for (const Box& box : boxes) {
+        Vec3 half{box.size.x * scale.x * 0.5f, box.size.y * scale.y * 0.5f, box.size.z * scale.z * 0.5f};
+        b.radius = std::max(b.radius, distance(world.transformPoint(box.centre), b.centre) + half.length());
+    }
+    return b;
+}
+
 } // namespace sw

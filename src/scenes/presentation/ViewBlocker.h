@@ -26,6 +26,13 @@ public:
     // touches a box, or 1 when it touches none. A box the sphere already touches at `from` does not
     // count: nothing along the segment can get clear of it.
     float sweep(Vec3 from, Vec3 to, float radius) const;
+
+    // A sphere in world space that holds every box where the object stands now.
+    struct Bounds {
+        Vec3 centre{};
+        float radius = 0;
+    };
+    Bounds bounds() const;
 };
 
 } // namespace sw

@@ -1,35 +1,15 @@
-// What every navigation mesh shares: the agents that follow it, the count of searches and the error
-// lines, the same on every platform whatever mesh lies beneath.
+// The agents that follow the navigation mesh: a path searched now and then, bent between searches
+// during a chase, and followed at the agent's speed, acceleration and angular speed.
 #include "platform/Navigation.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Runtime.h"
 #include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
+#include "platform/Runtime.h"
 #include "platform/Time.h"
 
 namespace sw {
-
-std::uint64_t Navigation::pathSearches() const {
-    return searches_;
-}
-
-void Navigation::bakeFailed(const Scene& scene, const std::string& why) {
-    failed_ = true;
-    runtime_.log().error("navigation mesh of scene \"" + scene.name() + "\" failed to bake: " + why);
-}
-
-void Navigation::reportMissingMesh(std::string_view agentName) {
-    if (reported_ || failed_) {
-        return;
-    }
-    reported_ = true;
-    runtime_.log().error("NavMeshAgent on \"" + std::string(agentName) +
-                         "\": the scene has no navigation mesh; agents stand still");
-}
 
 bool NavMeshAgent::setDestination(Vec3 point) {
     Navigation& nav = runtime().navigation();
