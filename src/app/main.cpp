@@ -1,6 +1,5 @@
 // build/saltwind: reads the command line, picks the window, screenshot or headless backend, runs the loop.
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -67,19 +66,22 @@ struct Timings {
     bool on = false;
     double sceneLoadMs = 0;
     double firstFrameMs = 0;
-    // The most memory of the process's own, at the start of a frame: resident pages less those shared
-    // with files (the GL driver's code above all, which every program using it shares).
+    // The most memory of the process's own, at the start of a frame: its resident pages that belong to
+    // no file (RssAnon), so neither the GL driver's code, which every program using it shares, nor
+    // anything else mapped from disk. bench/TriangleFloor.cpp prints the same figure for one triangle.
     double peakPrivateMiB = 0;
     void sampleMemory() {
         if (!on) {
             return;
         }
-        unsigned long size = 0, resident = 0, shared = 0;
-        if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
-            if (std::fscanf(f, "%lu %lu %lu", &size, &resident, &shared) == 3 && resident >= shared) {
-                double mib = static_cast<double>(resident - shared) *
-                             static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-                peakPrivateMiB = std::max(peakPrivateMiB, mib);
+        if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
+            char line[256];
+            unsigned long kib = 0;
+            while (std::fgets(line, sizeof line, f)) {
+                if (std::sscanf(line, "RssAnon: %lu kB", &kib) == 1) {
+                    peakPrivateMiB = std::max(peakPrivateMiB, static_cast<double>(kib) / 1024.0);
+                    break;
+                }
             }
             std::fclose(f);
         }

@@ -11,8 +11,9 @@ namespace {
 
 enum Program { kShapes, kGlyphs, kPictures, kEffects, kPrograms };
 // The picture atlas starts this wide and doubles, up to the largest, when one frame's pictograms do
-// not fit.
-constexpr int kFirstAtlas = 1024;
+// not fit. 512 x 512 holds every scene's pictograms up to 3200x1440, in a quarter of the memory of
+// the next size up.
+constexpr int kFirstAtlas = 512;
 constexpr int kLargestAtlas = 4096;
 // The still layer goes onto the screen in tiles of this many pixels a side.
 constexpr int kTile = 16;
