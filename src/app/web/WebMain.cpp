@@ -3,7 +3,9 @@
 // the loop live on the heap for the life of the page (main() returns at once).
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -13,8 +15,12 @@
 #include "app/Paths.h"
 #include "app/Replay.h"
 #include "app/ReplayDesk.h"
+#include "core/DailyRecord.h"
+#include "core/DailyVoyage.h"
+#include "core/Menu.h"
 #include "core/Names.h"
 #include "core/ProfileKeys.h"
+#include "core/SeedCode.h"
 #include "platform/ClassWide.h"
 #include "platform/GameObject.h"
 #include "platform/Haptics.h"
@@ -22,6 +28,7 @@
 #include "platform/Prefs.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
+#include "platform/Share.h"
 #include "platform/SoundDevice.h"
 #include "platform/Ui.h"
 #include "platform/Window.h"
@@ -71,6 +78,29 @@ EM_JS(void, swMirrorProfile, (), {
 });
 // clang-format on
 
+// The body is JavaScript, which the C++ formatter would mangle.
+// clang-format off
+// The value of `name` in the page address's query, written into `out` (at most `size` bytes with its
+// terminating zero); its length in bytes, or -1 when the query has no such name.
+EM_JS(int, swPageQuery, (const char* name, char* out, int size), {
+    const value = new URLSearchParams(location.search).get(UTF8ToString(name));
+    if (value === null) {
+        return -1;
+    }
+    stringToUTF8(value, out, size);
+    return lengthBytesUTF8(value);
+});
+// clang-format on
+
+std::optional<std::string> pageQuery(const char* name) {
+    char value[256] = {};
+    int length = swPageQuery(name, value, sizeof value);
+    if (length < 0) {
+        return std::nullopt;
+    }
+    return std::string(value, std::min<std::size_t>(static_cast<std::size_t>(length), sizeof value - 1));
+}
+
 // Copies the profile's folder into the page's storage if a save or a recording has written it since
 // the last copy.
 void mirrorSaves() {
@@ -96,9 +126,9 @@ void step(void*) {
 } // namespace
 
 // A read-only look at the game for the page's tests: the scene, the frames run and drawn, the coins, the
-// player's ship (where it is, and its heading in degrees), the gamepads plugged in, a replay playing,
-// what draws and how many samples the 3D views take, the button a pad's confirm would press, and where
-// each shown button is on the canvas (in canvas pixels).
+// code of the last sea generated, the player's ship (where it is, and its heading in degrees), the
+// gamepads plugged in, a replay playing, what draws and how many samples the 3D views take, the button a pad's confirm
+// would press, and where each shown button is on the canvas (in canvas pixels).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* sw_state() {
     using namespace sw;
     nlohmann::json out;
@@ -108,6 +138,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* sw_state() {
     out["frames"] = gLoop ? gLoop->frames() : 0;
     out["drawn"] = gLoop ? gLoop->drawn() : 0;
     out["coins"] = rt.prefs().getInt(keys::kCoin, 0);
+    out["sea"] = seedText(rt.worldSeed());
     out["canvas"] = {rt.input().screenSize().x, rt.input().screenSize().y};
     if (GameObject* ship = scene ? scene->findWithTag(names::kPlayer) : nullptr) {
         Vec3 p = ship->transform().position();
@@ -149,7 +180,26 @@ int main() {
     config.profileKeys = knownProfileKeys();
     config.abortOnProgrammerError = false;
     gRuntime = std::make_unique<Runtime>(config);
-    registerScenes(gRuntime->scenes());
+    // ?log: the developer log in the browser's console, as --log writes it on the desktop.
+    if (pageQuery("log")) {
+        gRuntime->log().verbose(true);
+    }
+    registerScenes(*gRuntime);
+    // A shared link: ?seed=coral-anchor-gull (or a number) opens that sea; ?daily sails today's daily
+    // voyage as practice.
+    std::string first = kFirstScene;
+    if (std::optional<std::string> seed = pageQuery("seed")) {
+        if (std::optional<std::uint64_t> parsed = parseSeed(*seed)) {
+            gRuntime->setWorldSeed(*parsed);
+            first = kGameScene;
+        } else {
+            gRuntime->log().notice("the link's sea \"" + *seed + "\" is no sea's code: opening the menu");
+        }
+    }
+    if (pageQuery("daily")) {
+        DailyVoyage::startRun(DailyVoyage::PracticeRun, dailyToday());
+        first = kGameScene;
+    }
     WindowOptions wo;
     wo.fontDirs = fontFolders();
     wo.fontCache = fontCacheFile();
@@ -166,6 +216,7 @@ int main() {
         gRuntime->log().notice(sound.error);
     }
     gRuntime->setHaptics(gWindow->haptics());
+    gRuntime->setShare(gWindow->share());
     // The pad plays through the paths a finger takes, as on the desktop.
     gGamepad = std::make_unique<GamepadControls>(*gRuntime);
     // Sittings are kept beside the profile, in the folder the page copies into its storage, and the
@@ -174,7 +225,7 @@ int main() {
     gRecorder = std::make_unique<ReplayRecorder>(*gRuntime, ReplayProgram{nullptr, gGamepad.get()},
                                                  ReplayRecorder::Options{.shelf = shelf});
     gReplays = std::make_unique<ReplayDesk>(*gRuntime, *gRecorder, *gGamepad, shelf);
-    gRuntime->loadNow(kFirstScene);
+    gRuntime->loadNow(first);
     LoopOptions loop;
     loop.beforeFrame = [] {
         gRecorder->unrecorded([] { gGamepad->beforeFrame(); });

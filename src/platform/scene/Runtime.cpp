@@ -15,6 +15,7 @@
 #include "platform/RenderSettings.h"
 #include "platform/Replays.h"
 #include "platform/Scene.h"
+#include "platform/Share.h"
 #include "platform/Time.h"
 #include "platform/Ui.h"
 
@@ -39,6 +40,7 @@ Runtime::Runtime(RuntimeConfig config)
       navigation_(std::make_unique<Navigation>(*this)),
       audio_(std::make_unique<Audio>()),
       haptics_(std::make_unique<Haptics>()),
+      share_(std::make_unique<Share>()),
       renderSettings_(std::make_unique<RenderSettings>()),
       // Scenes' constructor is private to the runtime.
       scenes_(new Scenes(*this)) {
@@ -79,6 +81,10 @@ void Runtime::setReplays(Replays* replays) {
 std::unique_ptr<Prefs> Runtime::swapPrefs(std::unique_ptr<Prefs> prefs) {
     std::swap(prefs, prefs_);
     return prefs;
+}
+
+void Runtime::setShare(std::unique_ptr<Share> share) {
+    share_ = share ? std::move(share) : std::make_unique<Share>();
 }
 
 Scene* Runtime::scene() const { return scenes_->active(); }
