@@ -322,6 +322,21 @@ int runWindowed(sw::Runtime& runtime, const sw::Options& opt, const sw::RuntimeC
 }
 #endif
 
+// What every runtime of the program is made with: the keys the game reads, programmer errors logged
+// rather than aborting a player's game.
+sw::RuntimeConfig gameConfig(sw::RuntimeConfig config) {
+    config.profileKeys = sw::knownProfileKeys();
+    config.abortOnProgrammerError = false;
+    return config;
+}
+
+void setUp(sw::Runtime& runtime, const sw::Options& opt) {
+    if (opt.log) {
+        runtime.log().verbose(true);
+    }
+    sw::registerScenes(runtime);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -345,13 +360,8 @@ int main(int argc, char** argv) {
     if (!opt.replay.empty()) {
         // A replay plays against its own copy of the recorded profile: the player's is never opened.
         RuntimeConfig config;
-        config.profileKeys = knownProfileKeys();
-        config.abortOnProgrammerError = false;
-        Runtime runtime(config);
-        if (opt.log) {
-            runtime.log().verbose(true);
-        }
-        registerScenes(runtime);
+        Runtime runtime(gameConfig(config));
+        setUp(runtime, opt);
         std::signal(SIGINT, onSignal);
         std::signal(SIGTERM, onSignal);
         return runReplay(runtime, opt.replay);
@@ -378,13 +388,8 @@ int main(int argc, char** argv) {
                      "another --profile\n";
         return 1;
     }
-    config.profileKeys = knownProfileKeys();
-    config.abortOnProgrammerError = false;
-    Runtime runtime(config);
-    if (opt.log) {
-        runtime.log().verbose(true);
-    }
-    registerScenes(runtime);
+    Runtime runtime(gameConfig(config));
+    setUp(runtime, opt);
     // The player's volumes, vibration switch and render settings, before any scene or backend.
     applyStoredSettings(runtime);
 

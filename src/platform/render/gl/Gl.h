@@ -19,6 +19,9 @@ GLuint buildProgram(const char* vertexSource, const char* fragmentSource, const 
 void packedFloatAttributes(std::initializer_list<GLint> sizes);
 // The bound 2D texture filtered linearly and clamped at its edges.
 void linearClampedTexture();
+// `texture` made an empty RGBA picture of `width` x `height` to draw into, read back on whole texels
+// (nearest, clamped), so what is copied out is the very pixels that were drawn. Leaves no texture bound.
+void pixelTarget(GLuint texture, int width, int height);
 
 // Counts what one frame draws.
 struct Counters {

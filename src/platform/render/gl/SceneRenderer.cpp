@@ -966,14 +966,8 @@ bool SceneRenderer::pictureTarget(KeptPicture& k, int width, int height) {
     k.width = width;
     k.height = height;
     glGenTextures(1, &k.texture);
-    glBindTexture(GL_TEXTURE_2D, k.texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     // Copied on whole texels: the corner shows the very pixels that were drawn.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    gl::pixelTarget(k.texture, width, height);
     glGenRenderbuffers(1, &k.depth);
     glBindRenderbuffer(GL_RENDERBUFFER, k.depth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
