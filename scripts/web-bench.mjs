@@ -6,11 +6,17 @@
 // both alike. Each round's ratio is game / floor of that round. Beside it, the desktop's harbour frame
 // and floor from build/release/bench in the same rounds (the floor where the bench has BM_FloorFrame).
 //
-// The frame time is the median interval between animation frames with the browser's frame-rate limit
-// off: WebGL only queues commands on the page's thread, and the drawing happens afterwards in the GPU
-// process, so the time a callback takes misses the drawing, while the interval between callbacks holds
-// every stage of the pipeline (the program, WebGL's checks and command buffer, the rasteriser, the
-// compositor), as the player sees it. The callback's own time is printed beside it: the page's share.
+// The frame time is the time per animation frame over the measured seconds, with the browser's
+// frame-rate limit off: WebGL only queues commands on the page's thread, and the drawing happens
+// afterwards in the GPU process, so the time a callback takes misses the drawing, while the frames that
+// get through in a stretch of time hold every stage of the pipeline (the program, WebGL's checks and
+// command buffer, the rasteriser, the compositor), as the player sees it. Not the median interval:
+// the pipeline lets a few frames run ahead and then holds the page back for them, so the intervals come
+// in two sizes and their median says little. The median callback time is printed beside it: the
+// page's own share.
+//
+// WebGL draws through chromium's own software rasteriser, as in the browser tests; the desktop through
+// the machine's Mesa GL. Each side's game / floor is measured against its own rasteriser.
 //
 // `node scripts/web-bench.mjs [--rounds N] [--seconds S] [--sizes 1280x720,2400x1080] [--no-desktop]`
 // after the web build (and the release build for the desktop columns).
@@ -72,14 +78,14 @@ async function until(page, what, read, ms = WAIT_MS) {
   }
 }
 
-// The steady frames of the loaded page for `seconds`: the median interval and callback time, in ms.
+// The steady frames of the loaded page for `seconds`: the time per frame and the median callback, in ms.
 async function measure(page, seconds) {
   await sleep(WARM_MS);
   await page.evaluate(() => { swFrameLog.starts.length = 0; swFrameLog.works.length = 0; });
   await sleep(seconds * 1000);
   const { starts, works } = await page.evaluate(() => ({ starts: swFrameLog.starts, works: swFrameLog.works }));
   if (starts.length < 3) throw new Error(`web-bench: only ${starts.length} frames in ${seconds} s`);
-  return { frameMs: median(starts.slice(1).map((t, i) => t - starts[i])), workMs: median(works), frames: starts.length };
+  return { frameMs: (starts[starts.length - 1] - starts[0]) / (starts.length - 1), workMs: median(works), frames: starts.length };
 }
 
 // A page of its own (fresh storage, so the game starts as a new captain every round) at `size`.
