@@ -56,7 +56,6 @@ public:
     void play();
     // Stops emitting, here and on child objects; particles already out live their time.
     void stop();
-    bool isEmitting() const { return emitting_; }
     int playCount() const { return plays_; }
     const std::vector<Particle>& particles() const { return particles_; }
     const ParticleDesc& desc() const { return desc_; }

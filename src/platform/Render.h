@@ -91,7 +91,6 @@ public:
     explicit MeshRenderer(MeshRef mesh = nullptr, Material material = {})
         : mesh_(std::move(mesh)), material_(material) {}
     const MeshRef& mesh() const { return mesh_; }
-    void setMesh(MeshRef mesh) { mesh_ = std::move(mesh); }
     // This renderer's own material: changing it changes this object only.
     Material& material() { return material_; }
     const Material& material() const { return material_; }

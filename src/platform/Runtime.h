@@ -41,7 +41,6 @@ class Scene;
 class Scenes;
 class Time;
 class Ui;
-enum class ProfileOpen;
 struct KnownKey;
 
 struct RuntimeConfig {
@@ -90,7 +89,6 @@ public:
     RenderSettings& renderSettings() { return *renderSettings_; }
     // The active scene, or nullptr before the first load.
     Scene* scene() const;
-    ProfileOpen profileOpen() const { return profileOpen_; }
 
     // Runs one whole frame that lasted `realSeconds` of real time (steps 1 to 6).
     void frame(double realSeconds);
@@ -137,7 +135,6 @@ private:
     std::optional<std::uint64_t> pendingWorldSeed_;
     std::uint64_t worldSeed_ = 0;
     std::unique_ptr<Prefs> prefs_;
-    ProfileOpen profileOpen_;
     std::unique_ptr<Ui> ui_;
     std::unique_ptr<Physics> physics_;
     std::unique_ptr<Navigation> navigation_;

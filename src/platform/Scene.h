@@ -134,8 +134,6 @@ public:
     // The name of the active scene ("" before the first load).
     const std::string& activeName() const;
     Scene* active() const { return active_.get(); }
-    // True while a load waits for the end of the frame.
-    bool loadPending() const { return !pending_.empty(); }
 
 private:
     friend class Runtime;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <thread>
 
+#include "platform/Threads.h"
 #include "platform/audio/Limiter.h"
 #include "platform/audio/Mixer.h"
 #include "support/Harness.h"
@@ -220,9 +221,9 @@ TEST(Mixer, TakesOverTheSettingsOfTheSilentBackendAndKeepsOneMusicAcrossScenes) 
 }
 
 TEST(Mixer, MakesClipsOnItsOwnThreadAndPlaysThemWhenReady) {
-#ifdef __EMSCRIPTEN__
-    GTEST_SKIP() << "the web has no threads: there a clip is made where it is first wanted";
-#endif
+    if (!kHasThreads) {
+        GTEST_SKIP() << "without threads a clip is made where it is first wanted";
+    }
     test::Harness h(test::Harness::bare());
     auto m = std::make_unique<Mixer>(kRate);
     Mixer& mixer = *m;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,8 +65,23 @@ float textWidth(const FontAtlas& font, const Text& text) {
     return w * text.fontSize / face.bakedHeight;
 }
 
-// Every shown text under `root` sits on one line inside its own rectangle.
-void expectWordsFit(const FontAtlas& font, GameObject& root) {
+// The UI font to measure words with; none in a build without the window backends, which hold the
+// font's bake.
+std::shared_ptr<const FontAtlas> measuringFont() {
+#ifdef SALTWIND_WINDOW
+    FontLoad font = loadFont(fontFolders());
+    EXPECT_TRUE(font.atlas) << font.error;
+    return font.atlas;
+#else
+    return nullptr;
+#endif
+}
+
+// Every shown text under `root` sits on one line inside its own rectangle (unmeasured without a font).
+void expectWordsFit(const FontAtlas* font, GameObject& root) {
+    if (!font) {
+        return;
+    }
     std::vector<GameObject*> open{&root};
     while (!open.empty()) {
         GameObject* o = open.back();
@@ -75,7 +91,7 @@ void expectWordsFit(const FontAtlas& font, GameObject& root) {
         }
         const Text* t = o->getComponent<Text>();
         if (t && o->activeInHierarchy()) {
-            EXPECT_LE(textWidth(font, *t), o->getComponent<RectTransform>()->rect().w + 0.5f)
+            EXPECT_LE(textWidth(*font, *t), o->getComponent<RectTransform>()->rect().w + 0.5f)
                 << o->path() << " \"" << t->text << "\"";
         }
     }
@@ -106,8 +122,7 @@ void expectShipBeside(test::Harness& h, const Rect& catalogue) {
 }
 
 TEST(ScreenLayoutTest, ButtonsAreThumbSizedInsideTheSafeAreaAndApartAndPanelsHoldWhatIsTheirs) {
-    FontLoad font = loadFont(fontFolders());
-    ASSERT_TRUE(font.atlas) << font.error;
+    std::shared_ptr<const FontAtlas> font = measuringFont();
     for (const test::Screen& screen : test::kScreens) {
         for (const View& view : kViews) {
             SCOPED_TRACE(std::string(screen.name) + ", " + view.name);
@@ -158,8 +173,8 @@ TEST(ScreenLayoutTest, ButtonsAreThumbSizedInsideTheSafeAreaAndApartAndPanelsHol
                     }
                 }
             }
-            expectWordsFit(*font.atlas, panel);
-            expectWordsFit(*font.atlas, h.object("Canvas/Tabs"));
+            expectWordsFit(font.get(), panel);
+            expectWordsFit(font.get(), h.object("Canvas/Tabs"));
             expectShipBeside(h, area);
         }
     }

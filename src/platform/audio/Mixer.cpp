@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/GameObject.h"
+#include "platform/Threads.h"
 
 namespace sw {
 
@@ -69,11 +70,11 @@ void Mixer::prepare(const AudioClipRef& clip) {
     if (!clip || clip->ready()) {
         return;
     }
-#ifdef __EMSCRIPTEN__
-    // No threads on the web: the clip is made here, the first time it is wanted.
-    clip->samples();
-    return;
-#endif
+    if constexpr (!kHasThreads) {
+        // The clip is made here, the first time it is wanted.
+        clip->samples();
+        return;
+    }
     std::lock_guard lock(makeMutex_);
     if (std::find(toMake_.begin(), toMake_.end(), clip) != toMake_.end()) {
         return;

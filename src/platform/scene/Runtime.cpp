@@ -27,7 +27,6 @@ Runtime::Runtime(RuntimeConfig config)
       random_(std::make_unique<Random>()),
       worldRandom_(std::make_unique<Random>()),
       prefs_(std::make_unique<Prefs>()),
-      profileOpen_(ProfileOpen::Fresh),
       ui_(std::make_unique<Ui>(*this)),
       physics_(std::make_unique<Physics>(*this)),
       navigation_(std::make_unique<Navigation>(*this)),
@@ -41,7 +40,7 @@ Runtime::Runtime(RuntimeConfig config)
         pendingWorldSeed_ = config_.seed;
     }
     if (!config_.profile.empty()) {
-        profileOpen_ = prefs_->open(config_.profile, log_.get(), config_.profileKeys);
+        prefs_->open(config_.profile, log_.get(), config_.profileKeys);
     }
 }
 

@@ -255,12 +255,15 @@ TEST(HudLayoutTest, ThumbSizedAndLegibleOnA65InchPhone) {
     // 2400x1080 on 6.5 inches: 16 pixels to the millimetre, 1.5 pixels to the canvas unit.
     const float pxPerMm = 2632.0f / (6.5f * 25.4f), pxPerUnit = 1080.0f / 720.0f;
     EXPECT_GE(kit::kMinTouch * pxPerUnit / pxPerMm, 8.9f) << "millimetres";
+#ifdef SALTWIND_WINDOW
+    // The font's cap height comes from its bake, which only the window backends hold.
     FontLoad font = loadFont(fontFolders());
     ASSERT_TRUE(font.atlas) << font.error;
     const FontFace& face = font.atlas->bold;
     const GlyphBox& h = face.glyph('H');
     float capPerSize = (h.y1 - h.y0 - 2 * font.atlas->spread) / face.bakedHeight;
     EXPECT_GE(kit::kHudText * pxPerUnit * capPerSize / pxPerMm, 2.5f) << "cap height in millimetres";
+#endif
 
     // Every caption and number over the 3D view is set at that size.
     test::Harness game({.seed = 3});

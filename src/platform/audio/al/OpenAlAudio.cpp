@@ -1,6 +1,6 @@
 // Sound through OpenAL Soft: the game's mixer makes the finished stereo, and one streaming OpenAL source
 // plays it. A feeder thread keeps a few short buffers queued, so the main thread never waits on sound and
-// the latency stays near a tenth of a second.
+// the latency stays near a tenth of a second; without threads the frame refills them.
 #include <AL/al.h>
 #include <AL/alc.h>
 #ifndef __EMSCRIPTEN__
@@ -16,23 +16,17 @@
 #include <thread>
 
 #include "platform/SoundDevice.h"
+#include "platform/Threads.h"
 #include "platform/audio/Mixer.h"
 
 namespace sw {
 
 namespace {
 
-#ifdef __EMSCRIPTEN__
-// The web has no threads: each frame refills the queue, so it holds enough to ride over a slow frame.
-constexpr int kBuffers = 8;
-constexpr std::size_t kBufferFrames = 1024;
-#else
-constexpr int kBuffers = 5;
-constexpr std::size_t kBufferFrames = 512;
-#endif
-#ifndef __EMSCRIPTEN__
+// Without a feeder thread each frame refills the queue, so it holds enough to ride over a slow frame.
+constexpr int kBuffers = kHasThreads ? 5 : 8;
+constexpr std::size_t kBufferFrames = kHasThreads ? 512 : 1024;
 constexpr auto kFeedPause = std::chrono::milliseconds(4);
-#endif
 
 class OpenAlAudio final : public Mixer {
 public:
@@ -54,14 +48,14 @@ public:
         }
         alSourceQueueBuffers(source_, kBuffers, buffers_.data());
         alSourcePlay(source_);
-#ifndef __EMSCRIPTEN__
-        feeder_ = std::thread([this] {
-            while (!stopping_.load()) {
-                feed();
-                std::this_thread::sleep_for(kFeedPause);
-            }
-        });
-#endif
+        if constexpr (kHasThreads) {
+            feeder_ = std::thread([this] {
+                while (!stopping_.load()) {
+                    feed();
+                    std::this_thread::sleep_for(kFeedPause);
+                }
+            });
+        }
     }
 
     ~OpenAlAudio() override {
@@ -80,12 +74,12 @@ public:
 
     bool hasDevice() const override { return true; }
 
-#ifdef __EMSCRIPTEN__
     void update(Vec3 listenerPosition, Quat listenerRotation) override {
         Mixer::update(listenerPosition, listenerRotation);
-        feed();
+        if constexpr (!kHasThreads) {
+            feed();
+        }
     }
-#endif
 
 private:
     // Refills every buffer OpenAL has finished with, and restarts the source if it ran dry.

@@ -17,15 +17,13 @@
 #include <thread>
 #include <utility>
 
+#include "platform/Threads.h"
+
 namespace sw {
 
 namespace {
-// The web build has no threads: there the bake's parts run one after the other on the caller's thread.
-#ifdef __EMSCRIPTEN__
-constexpr std::launch kBeside = std::launch::deferred;
-#else
-constexpr std::launch kBeside = std::launch::async;
-#endif
+// Without threads the bake's parts run one after the other on the caller's thread.
+constexpr std::launch kBeside = kHasThreads ? std::launch::async : std::launch::deferred;
 } // namespace
 
 namespace {

@@ -28,7 +28,6 @@ public:
     std::string init();
     // Draws every camera view of `list` onto the bound target.
     void draw(const RenderList& list, gl::Counters& counters);
-    std::size_t cachedMeshes() const { return meshes_.size(); }
 
 private:
     struct GpuMesh {
