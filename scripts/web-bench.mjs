@@ -230,11 +230,12 @@ if (desktop) {
     `(each frame timed to the GPU's end)${desktopFloor ? ' and BM_FloorFrame' : '; this bench has no floor yet'}.`);
 }
 const header = ['Size', 'Web game frame', 'Web floor', 'Web game/floor', 'Page thread, game', 'Page thread, floor'];
-if (desktop) header.push('Desktop game', 'Desktop floor', 'Desktop game/floor', 'Web/desktop game');
+if (desktop) header.push('Desktop game', 'Desktop floor', 'Desktop game/floor', 'Web/desktop game', 'Web/desktop floor');
 const table = rows.map((r, i) => {
   const cells = [opt.sizes[i].join('x'), spread(r.game), spread(r.floor), spread(r.ratio), spread(r.gameWork), spread(r.floorWork)];
   if (desktop) {
-    cells.push(spread(r.desk), spread(r.deskFloor), spread(r.deskRatio), spread(r.game.map((g, k) => g / r.desk[k])));
+    cells.push(spread(r.desk), spread(r.deskFloor), spread(r.deskRatio), spread(r.game.map((g, k) => g / r.desk[k])),
+      spread(r.deskFloor.map((d, k) => r.floor[k] / d)));
   }
   return cells;
 });
