@@ -8,11 +8,43 @@
 #include "platform/Audio.h"
 #include "platform/Prefs.h"
 #include "platform/Scene.h"
+#include "platform/Input.h"
+#include "platform/Time.h"
 
 namespace sw {
 
+namespace {
+
+// What the enabled cameras of the active scene show, as far as drawing them goes.
+ViewMotion viewMotion(Runtime& runtime) {
+    Scene* scene = runtime.scene();
+    if (!scene) {
+        return ViewMotion::None;
+    }
+    bool any = false, live = false;
+    for (const auto& o : scene->objects()) {
+        if (!o->activeInHierarchy() || o->destroyPending()) {
+            continue;
+        }
+        if (auto* cam = o->getComponent<Camera>(); cam && cam->enabled()) {
+            any = true;
+            live = live || !cam->desc().backdrop;
+        }
+    }
+    if (!any) {
+        return ViewMotion::None;
+    }
+    if (runtime.time().timeScale() <= 0) {
+        return ViewMotion::Still;
+    }
+    return live ? ViewMotion::Live : ViewMotion::Backdrop;
+}
+
+} // namespace
+
 FrameLoop::FrameLoop(Runtime& runtime, Window& window, LoopOptions options)
-    : runtime_(runtime), window_(window), options_(std::move(options)) {
+    : runtime_(runtime), window_(window), options_(std::move(options)),
+      paced_(options_.fixedStep <= 0 && window_.onScreen()) {
     // A phone or a desktop may end a program in the background without a word: what was earned so
     // far is on disk before that.
     window_.onBackground([&runtime] { runtime.prefs().save(); });
@@ -21,6 +53,9 @@ FrameLoop::FrameLoop(Runtime& runtime, Window& window, LoopOptions options)
 bool FrameLoop::step() {
     if (options_.stop && *options_.stop) {
         return false;
+    }
+    if (paced_ && !due()) {
+        return true;
     }
     if (!window_.pumpEvents(runtime_)) {
         return false;
@@ -39,10 +74,13 @@ bool FrameLoop::step() {
     bool lastFrame = options_.frames && frame + 1 >= *options_.frames;
     if (options_.drawFirstAndLastOnly && frame != 0 && !lastFrame) {
         // Not drawn: the game steps on.
-    } else if (window_.minimised()) {
-        // Nothing to see: do not spin.
-        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    } else if (paced_ ? !drawWanted() : window_.minimised()) {
+        // Nothing new to see (a paced loop waits in due()); an unpaced one must not spin.
+        if (!paced_) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        }
     } else {
+        ++drawn_;
         window_.render(runtime_);
 #ifndef __EMSCRIPTEN__
         if (lastFrame && !options_.screenshot.empty()) {
@@ -53,6 +91,51 @@ bool FrameLoop::step() {
     }
     followCameraWithListener(runtime_);
     return !lastFrame;
+}
+
+double FrameLoop::now() const {
+    return std::chrono::duration<double>(Clock::now() - start_).count();
+}
+
+bool FrameLoop::due() {
+    double t = now();
+    double hz = window_.refreshRate();
+    if (hz <= 0) {
+        display_.tick(t);
+        hz = display_.hz();
+    }
+    governor_.configure(runtime_.renderSettings().frameRate, hz);
+    bool busy = idle_.busy(t);
+    skipper_.setRates(hz, busy ? governor_.rate() : IdleDraw::kIdleHz);
+    // A busy loop holds its rate whatever comes; an idle one answers input at once.
+    if (!skipper_.due(t) && !window_.wait(skipper_.untilDue(t), !busy)) {
+        return false;
+    }
+    ranAt_ = now();
+    skipper_.ran(ranAt_);
+    return true;
+}
+
+bool FrameLoop::drawWanted() {
+    Input& input = runtime_.input();
+    FrameFacts facts{.now = ranAt_,
+                     .hidden = window_.minimised(),
+                     .input = input.reported() != reported_,
+                     .width = static_cast<int>(input.screenSize().x),
+                     .height = static_cast<int>(input.screenSize().y),
+                     .loads = runtime_.scenes().loads(),
+                     .view = viewMotion(runtime_)};
+    reported_ = input.reported();
+    bool busy = idle_.busy(ranAt_);
+    facts.ui = facts.hidden ? 0 : window_.prepare(runtime_);
+    bool draw = idle_.draw(facts);
+    // Only frames drawn back to back at the paced rate say whether the device holds it.
+    if (draw && busy && drawnAt_) {
+        governor_.drawn(ranAt_ - *drawnAt_);
+    }
+    drawnAt_ = draw && busy ? std::optional<double>(ranAt_) : std::nullopt;
+    window_.setScaleShare(governor_.scale());
+    return draw;
 }
 
 std::string FrameLoop::run() {

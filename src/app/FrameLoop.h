@@ -3,6 +3,12 @@
 // bot's inputs, the runtime's frame, drawing, presenting, the sound listener). The desktop calls it in
 // a loop; the web build hands it to the browser's animation frames, so nothing here blocks or sleeps
 // on the web.
+//
+// On a window on screen with the real clock, frames are paced (app/FramePacing.h): they run at the
+// player's frame rate (the desktop waits between them, the web lets animation frames go by), the 3D
+// view's render scale gives way to hold it, and a frame is drawn only when something changed or the
+// world is in play; an idle loop runs its frames slowly and wakes at once for input. Fixed-step runs
+// and offscreen windows draw every frame as fast as they can, as before.
 
 #include <chrono>
 #include <csignal>
@@ -10,6 +16,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+
+#include "app/FramePacing.h"
 
 namespace sw {
 
@@ -43,15 +51,35 @@ public:
     std::string run();
     const std::string& error() const { return error_; }
     long frames() const { return frame_; }
+    // Frames drawn (and presented) so far.
+    long drawn() const { return drawn_; }
 
 private:
     using Clock = std::chrono::steady_clock;
+    // Seconds on the loop's clock.
+    double now() const;
+    // Paced loops: whether this tick runs a frame (the desktop waits until it does).
+    bool due();
+    // Paced loops: whether the frame that just ran is drawn; feeds the governor.
+    bool drawWanted();
     Runtime& runtime_;
     Window& window_;
     LoopOptions options_;
     Clock::time_point last_ = Clock::now();
     long frame_ = 0;
+    long drawn_ = 0;
     std::string error_;
+    // Real-clock frames on a screen are paced.
+    bool paced_ = false;
+    const Clock::time_point start_ = Clock::now();
+    FrameSkipper skipper_;
+    DisplayRate display_;
+    PaceGovernor governor_;
+    IdleDraw idle_;
+    double ranAt_ = 0;
+    std::uint64_t reported_ = 0;
+    // When the last frame drawn at the paced rate was drawn; unset after a frame that was not.
+    std::optional<double> drawnAt_;
 };
 
 // Moves the sound listener to the first enabled camera of the active scene.

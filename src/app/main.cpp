@@ -196,7 +196,16 @@ int runWindowed(sw::Runtime& runtime, const sw::Options& opt, const std::string&
     } else {
         loop.frames = opt.frames;
     }
-    std::string error = FrameLoop(runtime, *opened.window, std::move(loop)).run();
+    FrameLoop frames(runtime, *opened.window, std::move(loop));
+    Clock::time_point looping = Clock::now();
+    std::string error = frames.run();
+    if (opt.timings) {
+        // What the frame pacer let through: frames run and frames drawn, a second.
+        double seconds = msSince(looping) / 1000;
+        std::cout << "frames: " << frames.frames() << " run, " << frames.drawn() << " drawn in " << seconds
+                  << " s (" << frames.frames() / seconds << " and " << frames.drawn() / seconds
+                  << " a second)\n";
+    }
     runtime.shutdown();
     pilot.report();
     if (!error.empty()) {

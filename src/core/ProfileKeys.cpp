@@ -36,6 +36,7 @@ std::span<const KnownKey> knownProfileKeys() {
         {keys::kRenderScale, Integer},
         {keys::kShadows, Integer},
         {keys::kShadowKind, Text},
+        {keys::kFrameRate, Text},
         {keys::kHaptics, Integer},
     };
     return kKnown;

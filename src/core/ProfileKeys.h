@@ -38,6 +38,7 @@ inline constexpr const char* kMusicMuted = "MusicMuted";       // 1 when muted
 inline constexpr const char* kRenderScale = "RenderScale";     // percent, 25 to 100; 0: automatic
 inline constexpr const char* kShadows = "Shadows";             // 1 when on
 inline constexpr const char* kShadowKind = "ShadowKind";       // text: "blob" or "map", when on
+inline constexpr const char* kFrameRate = "FrameRate";         // text: "auto", "30", "60" or "display"
 inline constexpr const char* kHaptics = "Haptics";             // 1 when on
 inline constexpr const char* kDifficulty = "Difficulty";       // text: "standard" or "gentle"
 // The first-voyage guide's hints already shown, one bit each (scenes/presentation/Guide.h); absent or 0:

@@ -41,8 +41,16 @@ public:
     bool keyUp(Key k) const { return keys_.up(idx(k)); }
 
     // Backend side: report events as they come.
-    void setKey(Key k, bool down) { keys_.set(idx(k), down); }
-    void pointer(PointerEvent e) { pending_.push_back(e); }
+    void setKey(Key k, bool down) {
+        keys_.set(idx(k), down);
+        ++reported_;
+    }
+    void pointer(PointerEvent e) {
+        pending_.push_back(e);
+        ++reported_;
+    }
+    // Key and pointer events reported so far: a frame in which this grew had the player's input.
+    std::uint64_t reported() const { return reported_; }
 
     // The game controllers (their backend reports into the same object).
     Gamepad& gamepad() { return gamepad_; }
@@ -64,6 +72,7 @@ private:
     static std::size_t idx(Key k) { return static_cast<std::size_t>(k); }
     ButtonLatch<kCount> keys_;
     std::vector<PointerEvent> pending_;
+    std::uint64_t reported_ = 0;
     Gamepad gamepad_;
     Vec2 screen_{1280, 720};
     Insets safe_{};

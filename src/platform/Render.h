@@ -44,6 +44,9 @@ struct CameraDesc {
     float nearClearance = 0;
     // The MeshRenderer layers this camera sees (a renderer shows when layerMask & cullMask is not 0).
     unsigned cullMask = ~0u;
+    // What this camera shows moves only as ambience (a slow swing over rolling waves behind a menu):
+    // while the player does nothing it may be drawn at a low rate.
+    bool backdrop = false;
 };
 
 class Camera : public Component {

@@ -21,12 +21,22 @@ inline constexpr ShadowKind kShippedShadows = ShadowKind::Blob;
 std::string_view shadowName(ShadowKind kind);
 std::optional<ShadowKind> shadowNamed(std::string_view name);
 
+// How many frames a second the window draws: what the device holds (it starts at the display's rate and
+// settles on 60 or 30 when the first seconds of drawing show that it cannot keep up), 30, 60, or every
+// tick of the display. The 3D view's render scale gives way before the rate does.
+enum class FrameRate { Auto, Thirty, Sixty, Display };
+
+// "auto", "30", "60", "display"; the rate of one of those names, or none.
+std::string_view frameRateName(FrameRate rate);
+std::optional<FrameRate> frameRateNamed(std::string_view name);
+
 struct RenderSettings {
     // The 3D view's render scale, from kMinRenderScale to kMaxRenderScale (platform/render/Quality.h), or 0:
     // chosen from the graphics driver. A --render-scale or --quality on the command line wins for that run.
     float renderScale = 0;
     // How ships, palms, rocks and the pier cast shadows. A --shadows on the command line wins for that run.
     ShadowKind shadows = kShippedShadows;
+    FrameRate frameRate = FrameRate::Auto;
 };
 
 } // namespace sw

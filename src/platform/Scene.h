@@ -5,6 +5,7 @@
 // still counts as present until the end of the frame, when it is removed and every Ref to it, its
 // children and their components tests empty. Loading another scene also waits for the end of the frame.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -134,6 +135,8 @@ public:
     // The name of the active scene ("" before the first load).
     const std::string& activeName() const;
     Scene* active() const { return active_.get(); }
+    // Loads that have taken effect so far (a scene loaded again counts again).
+    std::uint64_t loads() const { return loads_; }
 
 private:
     friend class Runtime;
@@ -142,6 +145,7 @@ private:
     std::map<std::string, Builder, std::less<>> builders_;
     std::unique_ptr<Scene> active_;
     std::string pending_;
+    std::uint64_t loads_ = 0;
 };
 
 } // namespace sw

@@ -25,6 +25,9 @@ public:
     double time() const { return gameTime_; }
     // Real (clamped) seconds since the runtime started.
     double realTime() const { return realTime_; }
+    // Real (clamped) seconds of the frames that ran with the time scale above 0: what the sea's waves
+    // roll by, so that they stand still with the rest of the world while play is paused.
+    double liveTime() const { return liveTime_; }
     std::uint64_t frameCount() const { return frames_; }
 
 private:
@@ -33,6 +36,7 @@ private:
     float timeScale_ = 1;
     double gameTime_ = 0;
     double realTime_ = 0;
+    double liveTime_ = 0;
     std::uint64_t frames_ = 0;
 };
 

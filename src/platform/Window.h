@@ -1,8 +1,9 @@
 #pragma once
 // The window backend: a window with an OpenGL ES 3.0 context (SDL2 on the desktop, a WebGL2 canvas
-// on the web) that feeds keyboard, mouse and touch into the runtime's Input and draws the active scene
-// (every enabled camera by depth, then the UI). It keeps events, size and presenting; the frame loop
-// belongs to the program (app/FrameLoop.h). Built only with SALTWIND_WINDOW; the headless build has
+// on the web) that feeds keyboard, mouse and touch into the runtime's Input and has the active scene
+// drawn (every enabled camera by depth, then the UI) by the renderer's FrameRenderer, which alone speaks
+// GL. It keeps the context, events, size and presenting; the frame loop belongs to the program
+// (app/FrameLoop.h). Built only with SALTWIND_WINDOW; the headless build has
 // none of this.
 //
 // Failures a player can meet come back as one line of text: no OpenGL ES 3 context, a size larger than
@@ -75,8 +76,14 @@ public:
     // Frame step 1 for the backend: hands this frame's keys, pointers and the drawable size to the
     // runtime's Input. False once the player has closed the window.
     bool pumpEvents(Runtime& runtime);
+    // Works out what this frame's UI draws and returns a hash of it (frames with equal hashes show the
+    // same UI); the render() that follows in the same frame draws what this worked out.
+    std::uint64_t prepare(Runtime& runtime);
     // Draws the active scene: every enabled camera by CameraDesc::depth, then the canvases.
     void render(Runtime& runtime);
+    // The share of the 3D view's render scale that render() draws (the frame pacer lowers it to hold
+    // the frame rate; 1: all of it). A quality or render scale the window was opened with stays as it is.
+    void setScaleShare(float share);
     // Shows what render() drew.
     void present();
     // Waits until the GPU has finished what render() asked of it (benchmarks).
@@ -87,6 +94,16 @@ public:
     void onBackground(std::function<void()> handler);
     // Nothing of the window is on screen: drawing can wait.
     bool minimised() const;
+    // The frames reach a screen, whose rate paces them; false for an offscreen surface (screenshots,
+    // tests, figures), which draws every frame as fast as it can.
+    bool onScreen() const;
+    // The display's refresh rate in ticks a second, or 0 where the backend cannot say (the web: the
+    // loop measures the browser's animation frames instead).
+    double refreshRate() const;
+    // Waits up to `seconds` (cut short by input when `wakeOnInput`) and says whether the next frame
+    // should run now. A backend that must not block (the web, where the browser calls the loop once
+    // an animation frame) does not wait, and says true only when `wakeOnInput` and input is waiting.
+    bool wait(double seconds, bool wakeOnInput);
 
     // The screen's safe area as insets in pixels from the drawable's edges (notches, rounded corners),
     // handed to Input with the size each frame. A desktop SDL window has none: all zero.

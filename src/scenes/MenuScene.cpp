@@ -97,7 +97,9 @@ void buildBackdrop(Scene& scene) {
 
     // From off the starboard bow, with the ship right of the buttons.
     GameObject& eye = scene.createObject("MainCamera");
-    eye.addComponent<Camera>(CameraDesc{.fieldOfView = 50, .nearPlane = 0.2f, .farPlane = 300});
+    // Its swing and the waves are ambience: an idle menu draws them at a low rate.
+    eye.addComponent<Camera>(
+        CameraDesc{.fieldOfView = 50, .nearPlane = 0.2f, .farPlane = 300, .backdrop = true});
     // The sea rolls on behind the menus too.
     eye.addComponent<AudioSource>(art::seaAmbience(), true, 0.4f).setPlayOnStart(true);
     auto& swing = eye.addComponent<Swing>();

@@ -1,6 +1,6 @@
 // The settings panel of the main menu and the pause panel: sound effects and music volumes with their
-// mutes, the 3D view's render scale, shadows and vibration side by side, and the difficulty beside the
-// guide's replay.
+// mutes, the 3D view's render scale with the frame rate at its end, shadows and vibration side by side,
+// and the difficulty beside the guide's replay.
 #include "scenes/SettingsScene.h"
 
 #include "platform/Scene.h"
@@ -46,10 +46,10 @@ Ref<Text> stepper(GameObject& line, SettingsPanel& settings, const char* less, c
 
 // A tap-to-toggle button at the row's right end; the panel sets its caption and colour to its state.
 GameObject& toggle(GameObject& line, const char* name, SettingsPanel& settings, const char* method,
-                   float width = 140) {
+                   float width = 140, float textSize = 28) {
     using namespace kit;
     return button(line, name, at({1, 0.5f}, {-12, 0}, {width, kStep}), settings, method, "OFF", kButtonDark,
-                  28);
+                  textSize);
 }
 
 } // namespace
@@ -75,6 +75,8 @@ SettingsPanel& buildSettingsPanel(Scene& scene, GameObject& parent) {
     y += kRow + kRowGap;
     GameObject& scale = row(card, "RenderScale", y, "RENDER SCALE");
     settings.scaleValue = stepper(scale, settings, "ScaleDown", "ScaleUp");
+    // Narrow beside the stepper: its captions ("AUTO FPS") are set a little smaller.
+    settings.frameRateToggle = &toggle(scale, "FrameRateButton", settings, "ToggleFrameRate", 150, 24);
     y += kRow + kRowGap;
     const float half = (kRowWidth - kPairGap) * 0.5f;
     GameObject& shadows = row(card, "Shadows", y, "SHADOWS", 0, half);

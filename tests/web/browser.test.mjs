@@ -11,7 +11,7 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { inflateSync } from 'node:zlib';
 import { serve } from '../../scripts/web-serve.mjs';
-import { PHONE, buySomething, gameState, launchBrowser } from './browser.mjs';
+import { PHONE, buySomething, gameState, launchBrowser, tap as tapInView } from './browser.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const site = process.env.SALTWIND_SITE || join(here, '../../build/web/site');
@@ -217,6 +217,40 @@ describe('the web build on an emulated phone', () => {
     await page.reload();
     s = await waitFor(page, 'the menu after the reload', (st) => st.scene === 'Menu');
     assert.equal(s.coins, bought, 'the coins after the purchase survived the reload');
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test('an idle menu draws its backdrop at a low rate and a paused game draws nothing while frames run on', async () => {
+    // A screen small enough that the browser's software WebGL draws every animation frame it gets: a
+    // game that drew regardless would draw some 60 a second here.
+    const page = await openPage();
+    await page.setViewport({ ...PHONE, width: 400, height: 180, deviceScaleFactor: 1 });
+    await page.goto(url);
+    await waitFor(page, 'the menu', (st) => st.scene === 'Menu' && st.frames >= 2);
+    const rates = async (seconds) => {
+      const a = await state(page), t = Date.now();
+      await new Promise((r) => setTimeout(r, seconds * 1000));
+      const b = await state(page), elapsed = (Date.now() - t) / 1000;
+      return { drawn: (b.drawn - a.drawn) / elapsed, frames: (b.frames - a.frames) / elapsed };
+    };
+    // Past the moment that the first frames settle.
+    await new Promise((r) => setTimeout(r, 1500));
+    const menu = await rates(3);
+    assert.ok(menu.drawn > 3 && menu.drawn < 20, `the idle menu drew ${menu.drawn.toFixed(1)} frames a second`);
+
+    await tapInView(page, 'Canvas/Main/PlayButton', WAIT_MS);
+    await waitFor(page, 'the sea', (st) => st.scene === 'Game' && st.buttons['Canvas/HUD/PauseButton']);
+    await tapInView(page, 'Canvas/HUD/PauseButton', WAIT_MS);
+    await waitFor(page, 'the pause panel', (st) => st.buttons['Canvas/PausePanel/Panel/MenuButton']);
+    await new Promise((r) => setTimeout(r, 1000));
+    const paused = await rates(2);
+    assert.ok(paused.drawn < 0.5, `the paused game drew ${paused.drawn.toFixed(1)} frames a second`);
+    assert.ok(paused.frames > 5, `the paused game ran ${paused.frames.toFixed(1)} frames a second`);
+    // A tap on the pause panel is drawn at once, and play goes on at full rate.
+    const before = await state(page);
+    await tapInView(page, 'Canvas/PausePanel/Panel/ResumeButton', WAIT_MS);
+    await waitFor(page, 'play to go on', (st) => !st.buttons['Canvas/PausePanel/Panel/MenuButton'] && st.drawn > before.drawn + 10);
     assert.deepEqual(page.errors, []);
     await page.close();
   });

@@ -86,7 +86,7 @@ void step(void*) {
 
 } // namespace
 
-// A read-only look at the game for the page's tests: the scene, the frames run, the coins, the
+// A read-only look at the game for the page's tests: the scene, the frames run and drawn, the coins, the
 // player's ship (where it is, and its heading in degrees), the gamepads plugged in, what draws and how
 // many samples the 3D views take, the button a pad's confirm would press, and where each shown button
 // is on the canvas (in canvas pixels).
@@ -97,6 +97,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* sw_state() {
     Scene* scene = rt.scene();
     out["scene"] = scene ? scene->name() : "";
     out["frames"] = gLoop ? gLoop->frames() : 0;
+    out["drawn"] = gLoop ? gLoop->drawn() : 0;
     out["coins"] = rt.prefs().getInt(keys::kCoin, 0);
     out["canvas"] = {rt.input().screenSize().x, rt.input().screenSize().y};
     if (GameObject* ship = scene ? scene->findWithTag(names::kPlayer) : nullptr) {

@@ -23,4 +23,27 @@ std::optional<ShadowKind> shadowNamed(std::string_view name) {
     return std::nullopt;
 }
 
+std::string_view frameRateName(FrameRate rate) {
+    switch (rate) {
+    case FrameRate::Auto:
+        return "auto";
+    case FrameRate::Thirty:
+        return "30";
+    case FrameRate::Sixty:
+        return "60";
+    case FrameRate::Display:
+        return "display";
+    }
+    return "auto";
+}
+
+std::optional<FrameRate> frameRateNamed(std::string_view name) {
+    for (FrameRate r : {FrameRate::Auto, FrameRate::Thirty, FrameRate::Sixty, FrameRate::Display}) {
+        if (frameRateName(r) == name) {
+            return r;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace sw

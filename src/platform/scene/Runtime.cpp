@@ -172,6 +172,7 @@ void Runtime::applySceneLoad() {
 
 void Runtime::buildScene(const std::string& name) {
     scenes_->active_ = std::make_unique<Scene>(*this, name);
+    ++scenes_->loads_;
     Scene& s = *scenes_->active_;
     {
         Scene::BuildScope scope(s);

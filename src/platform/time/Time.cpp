@@ -10,6 +10,9 @@ void Time::tick(double realSeconds) {
     delta_ = real * timeScale_;
     gameTime_ += delta_;
     realTime_ += real;
+    if (timeScale_ > 0) {
+        liveTime_ += real;
+    }
     ++frames_;
 }
 

@@ -19,16 +19,10 @@
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/Ui.h"
-#include "platform/render/RenderList.h"
-#include "platform/render/gl/Device.h"
-#include "platform/render/gl/Gl.h"
-#include "platform/render/gl/SceneRenderer.h"
-#include "platform/render/gl/UiRenderer.h"
+#include "platform/render/gl/FrameRenderer.h"
 #include "platform/ui/Font.h"
-#include "platform/ui/UiDrawList.h"
 #include "platform/window/GamepadSdl.h"
 #include "platform/window/PngFile.h"
-#include "platform/window/Shared.h"
 
 namespace sw {
 
@@ -104,27 +98,16 @@ void pinLoadedLibraries() {
 }
 #endif
 
-// How long present() waits at most for the frame before (a second: a driver that never signals must not
-// hang the program).
-constexpr GLuint64 kFrameWaitNs = 1'000'000'000;
-
 } // namespace
 
 struct Window::Impl {
     WindowOptions options;
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
-    std::unique_ptr<gl::Device> device = std::make_unique<gl::Device>();
-    std::unique_ptr<SceneRenderer> scene = std::make_unique<SceneRenderer>();
-    std::unique_ptr<UiRenderer> ui = std::make_unique<UiRenderer>();
-    RenderList renderList;
-    UiDrawList uiList;
-    FrameStats stats;
+    std::unique_ptr<FrameRenderer> frame = std::make_unique<FrameRenderer>();
     std::string rendererName;
     // SDL's offscreen driver: the window is an EGL pbuffer, whose swap does nothing.
     bool pbuffer = false;
-    // The fence of the frame presented last (pbuffers only).
-    GLsync lastFrame = nullptr;
     // Fingers get small ids of their own; the mouse is Input::kMouse.
     std::map<std::pair<SDL_TouchID, SDL_FingerID>, std::int64_t> fingers;
     std::int64_t nextFinger = 1;
@@ -143,12 +126,7 @@ struct Window::Impl {
     ~Impl() {
         if (context) {
             SDL_GL_MakeCurrent(window, context);
-            if (lastFrame) {
-                glDeleteSync(lastFrame);
-            }
-            device.reset();
-            scene.reset();
-            ui.reset();
+            frame.reset();
             SDL_GL_DeleteContext(context);
         }
         if (window) {
@@ -270,34 +248,25 @@ Window::Open Window::open(const WindowOptions& options) {
                     " video driver (tried " + tried +
                     "); the game needs OpenGL ES 3 (Mesa: libegl-mesa0 and libgl1-mesa-dri)");
     }
-    GLint major = 0;
-    glGetIntegerv(GL_MAJOR_VERSION, &major);
-    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    if (major < 3) {
-        return fail(std::string("the OpenGL ES context is older than 3.0 (") + (version ? version : "?") +
+    const gl::Device::Context info = gl::Device::inspect(false);
+    if (info.major < 3) {
+        return fail("the OpenGL ES context is older than 3.0 (" + info.version +
                     "); the game needs OpenGL ES 3");
     }
 #if defined(__SANITIZE_ADDRESS__)
     pinLoadedLibraries();
 #endif
-    // Past what the GL can draw, the targets would fail to be made or quietly hold less than the window.
-    GLint maxRenderbuffer = 0, maxTexture = 0, maxViewport[2] = {0, 0};
-    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxRenderbuffer);
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
-    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, maxViewport);
     int drawableWidth = 0, drawableHeight = 0;
     SDL_GL_GetDrawableSize(impl->window, &drawableWidth, &drawableHeight);
-    const int maxWidth = std::min({maxRenderbuffer, maxTexture, maxViewport[0]});
-    const int maxHeight = std::min({maxRenderbuffer, maxTexture, maxViewport[1]});
-    if (drawableWidth > maxWidth || drawableHeight > maxHeight) {
-        Open tooLarge = fail(std::to_string(drawableWidth) + "x" + std::to_string(drawableHeight) +
-                             " pixels is more than this GL can draw (at most " + std::to_string(maxWidth) +
-                             "x" + std::to_string(maxHeight) + "); ask for a smaller --size");
+    if (drawableWidth > info.maxWidth || drawableHeight > info.maxHeight) {
+        Open tooLarge =
+            fail(std::to_string(drawableWidth) + "x" + std::to_string(drawableHeight) +
+                 " pixels is more than this GL can draw (at most " + std::to_string(info.maxWidth) + "x" +
+                 std::to_string(info.maxHeight) + "); ask for a smaller --size");
         tooLarge.sizeTooLarge = true;
         return tooLarge;
     }
-    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    impl->rendererName = renderer ? renderer : "?";
+    impl->rendererName = info.renderer;
     if (options.vsync && !options.offscreen && SDL_GL_SetSwapInterval(-1) != 0) {
         SDL_GL_SetSwapInterval(1);
     } else if (!options.vsync || options.offscreen) {
@@ -308,15 +277,15 @@ Window::Open Window::open(const WindowOptions& options) {
     }
 
     // The 3D programs compile and warm up while the font still bakes.
-    impl->device->configure(chooseQuality(impl->rendererName, options.quality));
-    if (std::string e = impl->scene->init(); !e.empty()) {
+    if (std::string e = impl->frame->initScene(chooseQuality(impl->rendererName, options.quality));
+        !e.empty()) {
         return fail(e);
     }
     FontLoad font = fontBake.get();
     if (!font.atlas) {
         return fail(font.error);
     }
-    if (std::string e = impl->ui->init(font.atlas); !e.empty()) {
+    if (std::string e = impl->frame->initUi(font.atlas); !e.empty()) {
         return fail(e);
     }
     return {std::unique_ptr<Window>(new Window(std::move(impl))), {}};
@@ -413,33 +382,31 @@ bool Window::pumpEvents(Runtime& runtime) {
     return open;
 }
 
+std::uint64_t Window::prepare(Runtime& runtime) {
+    return impl_->frame->prepare(runtime);
+}
+
+void Window::setScaleShare(float share) {
+    impl_->frame->setScaleShare(share);
+}
+
 void Window::render(Runtime& runtime) {
     Impl& w = *impl_;
     Vec2 size = w.drawable();
-    int width = static_cast<int>(size.x), height = static_cast<int>(size.y);
-    applyRenderSettings(runtime, *w.device, w.options.quality);
-    drawFrame(runtime, {*w.device, *w.scene, *w.ui, w.renderList, w.uiList}, width, height, w.stats);
+    w.frame->draw(runtime, static_cast<int>(size.x), static_cast<int>(size.y), w.options.quality);
 }
 
 void Window::present() {
     Impl& w = *impl_;
     if (w.pbuffer) {
-        // An offscreen surface has no swap to hold the program back, and a software rasteriser then
-        // queues frame after frame (with every buffer they use) faster than it draws them: at most one
-        // frame waits while the next is drawn.
-        GLsync drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-        glFlush();
-        if (w.lastFrame) {
-            glClientWaitSync(w.lastFrame, 0, kFrameWaitNs);
-            glDeleteSync(w.lastFrame);
-        }
-        w.lastFrame = drawn;
+        // An offscreen surface has no swap to hold the program back.
+        w.frame->device().holdBackFrames();
     }
     SDL_GL_SwapWindow(w.window);
 }
 
 void Window::finish() {
-    glFinish();
+    impl_->frame->device().finish();
 }
 
 void Window::onBackground(std::function<void()> handler) {
@@ -453,7 +420,35 @@ Insets Window::safeInsets() const {
 }
 
 bool Window::minimised() const {
-    return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_MINIMIZED) != 0;
+    return (SDL_GetWindowFlags(impl_->window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+}
+
+bool Window::onScreen() const {
+    return !impl_->pbuffer;
+}
+
+double Window::refreshRate() const {
+    SDL_DisplayMode mode;
+    if (SDL_GetWindowDisplayMode(impl_->window, &mode) == 0 && mode.refresh_rate > 0) {
+        return mode.refresh_rate;
+    }
+    // Most screens are, and a guess that is too high only costs frames that come late.
+    return 60;
+}
+
+bool Window::wait(double seconds, bool wakeOnInput) {
+    // Whole milliseconds, rounded down: a frame a little early is within the pacer's slack.
+    int ms = static_cast<int>(seconds * 1000);
+    if (ms <= 0) {
+        return true;
+    }
+    if (wakeOnInput) {
+        // Left in the queue for pumpEvents().
+        SDL_WaitEventTimeout(nullptr, ms);
+    } else {
+        SDL_Delay(static_cast<Uint32>(ms));
+    }
+    return true;
 }
 
 void Window::resize(int width, int height) {
@@ -465,7 +460,7 @@ Pixels Window::readPixels() const {
     Pixels p;
     p.width = static_cast<int>(size.x);
     p.height = static_cast<int>(size.y);
-    p.rgba = impl_->device->readWindow(p.width, p.height);
+    p.rgba = impl_->frame->device().readWindow(p.width, p.height);
     return p;
 }
 
@@ -484,7 +479,7 @@ std::unique_ptr<Haptics> Window::haptics() const {
 }
 
 const FrameStats& Window::stats() const {
-    return impl_->stats;
+    return impl_->frame->stats();
 }
 
 std::string Window::rendererName() const {

@@ -23,6 +23,11 @@ namespace {
 // fine one.
 constexpr const char* kShadowBlobCaption = "LOW";
 constexpr const char* kShadowMapCaption = "HIGH";
+// The frame rate's button names it; the display's own rate is the most it can draw.
+constexpr const char* kAutoRateCaption = "AUTO FPS";
+constexpr const char* kThirtyCaption = "30 FPS";
+constexpr const char* kSixtyCaption = "60 FPS";
+constexpr const char* kDisplayRateCaption = "MAX FPS";
 // The difficulty button names the one in play.
 constexpr const char* kStandardCaption = "STANDARD";
 constexpr const char* kGentleCaption = "GENTLE";
@@ -77,6 +82,7 @@ PlayerSettings PlayerSettings::load(const Prefs& prefs) {
                kind && *kind != ShadowKind::Off) {
         s.shadows = *kind;
     }
+    s.frameRate = frameRateNamed(prefs.getString(keys::kFrameRate, "")).value_or(s.frameRate);
     s.haptics = flag(prefs, keys::kHaptics, s.haptics);
     s.difficulty = storedDifficulty(prefs);
     return s;
@@ -92,6 +98,7 @@ void PlayerSettings::store(Prefs& prefs) const {
     if (shadows != ShadowKind::Off) {
         prefs.setString(keys::kShadowKind, shadowName(shadows));
     }
+    prefs.setString(keys::kFrameRate, frameRateName(frameRate));
     prefs.setInt(keys::kHaptics, haptics ? 1 : 0);
     storeDifficulty(prefs, difficulty);
 }
@@ -106,6 +113,7 @@ void PlayerSettings::apply(Runtime& runtime) const {
     RenderSettings& render = runtime.renderSettings();
     render.renderScale = static_cast<float>(renderScale) / 100;
     render.shadows = shadows;
+    render.frameRate = frameRate;
 }
 
 int PlayerSettings::scaleStep(int percent, int direction) {
@@ -123,6 +131,20 @@ ShadowKind PlayerSettings::shadowStep(ShadowKind kind) {
         return kOther;
     }
     return kind == kOther ? ShadowKind::Off : kShippedShadows;
+}
+
+FrameRate PlayerSettings::frameRateStep(FrameRate rate) {
+    switch (rate) {
+    case FrameRate::Auto:
+        return FrameRate::Thirty;
+    case FrameRate::Thirty:
+        return FrameRate::Sixty;
+    case FrameRate::Sixty:
+        return FrameRate::Display;
+    case FrameRate::Display:
+        return FrameRate::Auto;
+    }
+    return FrameRate::Auto;
 }
 
 void applyStoredSettings(Runtime& runtime) {
@@ -197,6 +219,11 @@ void SettingsPanel::ScaleUp() {
     change();
 }
 
+void SettingsPanel::ToggleFrameRate() {
+    settings_.frameRate = PlayerSettings::frameRateStep(settings_.frameRate);
+    change();
+}
+
 void SettingsPanel::Shadows() {
     settings_.shadows = PlayerSettings::shadowStep(settings_.shadows);
     change();
@@ -237,6 +264,13 @@ void SettingsPanel::show() {
     value(scaleValue, s.renderScale == 0 ? "AUTO" : std::to_string(s.renderScale) + "%", false);
     showToggle(effectsMute.get(), s.effectsMuted, "MUTED", "MUTE", kit::kDanger, kit::kButtonDark);
     showToggle(musicMute.get(), s.musicMuted, "MUTED", "MUTE", kit::kDanger, kit::kButtonDark);
+    const char* rate = s.frameRate == FrameRate::Thirty    ? kThirtyCaption
+                       : s.frameRate == FrameRate::Sixty   ? kSixtyCaption
+                       : s.frameRate == FrameRate::Display ? kDisplayRateCaption
+                                                           : kAutoRateCaption;
+    // Lit once the player has chosen a rate of their own.
+    showToggle(frameRateToggle.get(), s.frameRate != FrameRate::Auto, rate, rate, kit::kGood,
+               kit::kButtonDark);
     showToggle(shadowsToggle.get(), s.shadows != ShadowKind::Off,
                s.shadows == ShadowKind::Map ? kShadowMapCaption : kShadowBlobCaption, "OFF", kit::kGood,
                kit::kButtonDark);

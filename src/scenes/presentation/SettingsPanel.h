@@ -1,6 +1,7 @@
 #pragma once
 // The player's settings: the volumes of the sound effects and the music with their mutes, the 3D view's
-// render scale, shadows, vibration and the difficulty, and a replay of the first-voyage guide. Kept in
+// render scale, the frame rate, shadows, vibration and the difficulty, and a replay of the first-voyage
+// guide. Kept in
 // the saved profile under keys of their own, applied to the runtime's services when a scene starts and
 // at once when changed; the enemy gunnery reads the difficulty from the profile itself. Presentation
 // only: it reads and writes those keys and nothing of the game's state.
@@ -30,6 +31,7 @@ struct PlayerSettings {
     bool musicMuted = false;
     int renderScale = 0;
     ShadowKind shadows = kShippedShadows;
+    FrameRate frameRate = FrameRate::Auto;
     bool haptics = true;
     Difficulty difficulty = Difficulty::Standard;
 
@@ -45,6 +47,8 @@ struct PlayerSettings {
     static int scaleStep(int percent, int direction);
     // The shadows the panel's button turns to from `kind`: round the shipped kind, the other, off.
     static ShadowKind shadowStep(ShadowKind kind);
+    // The frame rate the panel's button turns to from `rate`: automatic, 30, 60, the display's, round.
+    static FrameRate frameRateStep(FrameRate rate);
 };
 
 // Loads the stored settings and applies them (start-up).
@@ -61,6 +65,7 @@ public:
     // The tap-to-toggle buttons, whose caption and colour show their state.
     Ref<GameObject> effectsMute;
     Ref<GameObject> musicMute;
+    Ref<GameObject> frameRateToggle;
     Ref<GameObject> shadowsToggle;
     Ref<GameObject> hapticsToggle;
     Ref<GameObject> difficultyToggle;
@@ -91,6 +96,7 @@ public:
     void MusicMute();
     void ScaleDown();
     void ScaleUp();
+    void ToggleFrameRate();
     void Shadows();
     void Haptics();
     void ToggleDifficulty();
@@ -98,8 +104,8 @@ public:
 
     SW_METHODS(SettingsPanel, SW_METHOD(Open), SW_METHOD(Close), SW_METHOD(EffectsDown), SW_METHOD(EffectsUp),
                SW_METHOD(EffectsMute), SW_METHOD(MusicDown), SW_METHOD(MusicUp), SW_METHOD(MusicMute),
-               SW_METHOD(ScaleDown), SW_METHOD(ScaleUp), SW_METHOD(Shadows), SW_METHOD(Haptics),
-               SW_METHOD(ToggleDifficulty), SW_METHOD(ReplayGuide))
+               SW_METHOD(ScaleDown), SW_METHOD(ScaleUp), SW_METHOD(ToggleFrameRate), SW_METHOD(Shadows),
+               SW_METHOD(Haptics), SW_METHOD(ToggleDifficulty), SW_METHOD(ReplayGuide))
 
 private:
     void change();

@@ -119,6 +119,37 @@ TEST(Settings, ShadowsKeepTheMeaningOfTheOnOffKeyAndTakeTheirKindFromAKeyOfItsOw
     EXPECT_EQ(seen, (std::vector{ShadowKind::Off, ShadowKind::Blob, ShadowKind::Map}));
 }
 
+TEST(Settings, TheFrameRateIsAutomaticUnlessTheProfileNamesARateAndComesBackAsStored) {
+    struct Case {
+        const char* stored;
+        FrameRate expected;
+    };
+    for (const Case& c :
+         {Case{nullptr, FrameRate::Auto}, Case{"30", FrameRate::Thirty}, Case{"60", FrameRate::Sixty},
+          Case{"display", FrameRate::Display}, Case{"120", FrameRate::Auto}, Case{"", FrameRate::Auto}}) {
+        SCOPED_TRACE(c.stored ? c.stored : "(absent)");
+        Prefs prefs;
+        if (c.stored) {
+            prefs.setString(keys::kFrameRate, c.stored);
+        }
+        EXPECT_EQ(PlayerSettings::load(prefs).frameRate, c.expected);
+    }
+    Prefs number;
+    number.setInt(keys::kFrameRate, 60);
+    EXPECT_EQ(PlayerSettings::load(number).frameRate, FrameRate::Auto) << "a number is no rate";
+    // The button goes round every rate and back to automatic; each comes back as stored.
+    FrameRate r = FrameRate::Auto;
+    for (FrameRate want : {FrameRate::Thirty, FrameRate::Sixty, FrameRate::Display, FrameRate::Auto}) {
+        r = PlayerSettings::frameRateStep(r);
+        EXPECT_EQ(r, want);
+        Prefs prefs;
+        PlayerSettings s;
+        s.frameRate = r;
+        s.store(prefs);
+        EXPECT_EQ(PlayerSettings::load(prefs).frameRate, r);
+    }
+}
+
 TEST(Settings, TheDifficultyIsGentleOnlyWhenTheProfileSaysSoAndComesBackAsStored) {
     struct Case {
         const char* stored; // null: absent
@@ -175,7 +206,7 @@ TEST(Settings, ButtonsReachTheMixerTheVibrationSwitchAndTheRenderSettingsAndCome
         EXPECT_EQ(h.text(std::string(kRows) + "RenderScale/Value"), "AUTO");
         // A gamepad's focus reaches the panel's buttons and nothing of the menu under it.
         std::vector<Button*> targets = h.runtime().ui().focusTargets();
-        EXPECT_EQ(targets.size(), 13u) << "close, three steppers of two and six toggles";
+        EXPECT_EQ(targets.size(), 14u) << "close, three steppers of two and seven toggles";
         for (Button* b : targets) {
             EXPECT_EQ(b->gameObject().path().rfind(kPanel, 0), 0u) << b->gameObject().path();
         }
@@ -186,6 +217,11 @@ TEST(Settings, ButtonsReachTheMixerTheVibrationSwitchAndTheRenderSettingsAndCome
         h.press(std::string(kRows) + "Music/MuteButton");
         h.press(std::string(kRows) + "RenderScale/MoreButton");
         h.press(std::string(kRows) + "RenderScale/MoreButton");
+        EXPECT_EQ(h.text(std::string(kRows) + "RenderScale/FrameRateButton/Caption"), "AUTO FPS");
+        h.press(std::string(kRows) + "RenderScale/FrameRateButton");
+        h.press(std::string(kRows) + "RenderScale/FrameRateButton");
+        EXPECT_EQ(h.text(std::string(kRows) + "RenderScale/FrameRateButton/Caption"), "60 FPS");
+        EXPECT_EQ(h.runtime().renderSettings().frameRate, FrameRate::Sixty);
         EXPECT_EQ(h.text(std::string(kRows) + "Shadows/ToggleButton/Caption"), "LOW") << "blobs, shipped";
         h.press(std::string(kRows) + "Shadows/ToggleButton");
         EXPECT_EQ(h.text(std::string(kRows) + "Shadows/ToggleButton/Caption"), "HIGH");
@@ -217,6 +253,7 @@ TEST(Settings, ButtonsReachTheMixerTheVibrationSwitchAndTheRenderSettingsAndCome
         onDisk.open(h.profilePath(), nullptr);
         EXPECT_EQ(onDisk.getInt(keys::kEffectsVolume, -1), 5);
         EXPECT_EQ(onDisk.getInt(keys::kRenderScale, -1), 60);
+        EXPECT_EQ(onDisk.getString(keys::kFrameRate, "?"), "60");
         EXPECT_EQ(onDisk.getString(keys::kDifficulty, "?"), "gentle");
         EXPECT_EQ(onDisk.getInt(keys::kCoin, -1), -1) << "no other key is written";
     }
@@ -230,6 +267,7 @@ TEST(Settings, ButtonsReachTheMixerTheVibrationSwitchAndTheRenderSettingsAndCome
     EXPECT_FALSE(rt.audio().busMuted(Bus::Effects));
     EXPECT_FALSE(rt.haptics().enabled());
     EXPECT_FLOAT_EQ(rt.renderSettings().renderScale, 0.6f);
+    EXPECT_EQ(rt.renderSettings().frameRate, FrameRate::Sixty);
     EXPECT_EQ(rt.renderSettings().shadows, ShadowKind::Off);
     EXPECT_EQ(storedDifficulty(rt.prefs()), Difficulty::Gentle);
 }

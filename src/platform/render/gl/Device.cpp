@@ -5,6 +5,19 @@
 
 namespace sw::gl {
 
+namespace {
+
+// How long holdBackFrames() waits at most for the frame before (a second: a driver that never signals
+// must not hang the program).
+constexpr GLuint64 kFrameWaitNs = 1'000'000'000;
+
+std::string glText(GLenum name) {
+    const char* text = reinterpret_cast<const char*>(glGetString(name));
+    return text ? text : "?";
+}
+
+} // namespace
+
 bool Device::Target::ensure(int w, int h, int s, bool withDepth) {
     if (fbo && width == w && height == h && samples == s && (depth != 0) == withDepth) {
         return true;
@@ -49,8 +62,36 @@ void Device::Target::release() {
 }
 
 Device::~Device() {
+    if (lastFrame_) {
+        glDeleteSync(lastFrame_);
+    }
     multisampled_.release();
     plain_.release();
+}
+
+Device::Context Device::inspect(bool unmaskedRenderer) {
+    Context c;
+    glGetIntegerv(GL_MAJOR_VERSION, &c.major);
+    c.version = glText(GL_VERSION);
+    c.renderer = glText(GL_RENDERER);
+    if (unmaskedRenderer) {
+        // WEBGL_debug_renderer_info's UNMASKED_RENDERER_WEBGL.
+        constexpr GLenum kUnmaskedRenderer = 0x9246;
+        const char* unmasked = reinterpret_cast<const char*>(glGetString(kUnmaskedRenderer));
+        if (unmasked && *unmasked && c.renderer != unmasked) {
+            c.renderer += std::string(" (") + unmasked + ")";
+        }
+    }
+    // Past what the GL can draw, the targets would fail to be made or quietly hold less than the window.
+    GLint maxRenderbuffer = 0, maxTexture = 0, maxViewport[2] = {0, 0};
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxRenderbuffer);
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, maxViewport);
+    c.maxWidth = std::min({maxRenderbuffer, maxTexture, maxViewport[0]});
+    c.maxHeight = std::min({maxRenderbuffer, maxTexture, maxViewport[1]});
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    return c;
 }
 
 void Device::configure(const Quality& quality) {
@@ -71,6 +112,9 @@ Device::Size Device::beginScene(int width, int height) {
     windowWidth_ = std::max(width, 1);
     windowHeight_ = std::max(height, 1);
     float scale = renderScaleFor(quality_, windowWidth_, windowHeight_);
+    if (share_ < 1) {
+        scale = std::max(scale * share_, kMinRenderScale);
+    }
     scene_ = {std::max(1, static_cast<int>(std::lround(windowWidth_ * scale))),
               std::max(1, static_cast<int>(std::lround(windowHeight_ * scale)))};
     scaled_ = scene_.width != windowWidth_ || scene_.height != windowHeight_;
@@ -156,6 +200,20 @@ std::vector<std::uint8_t> Device::readWindow(int width, int height) const {
         std::swap_ranges(top, top + static_cast<std::ptrdiff_t>(row), bottom);
     }
     return raw;
+}
+
+void Device::holdBackFrames() {
+    GLsync drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+    if (lastFrame_) {
+        glClientWaitSync(lastFrame_, 0, kFrameWaitNs);
+        glDeleteSync(lastFrame_);
+    }
+    lastFrame_ = drawn;
+}
+
+void Device::finish() {
+    glFinish();
 }
 
 } // namespace sw::gl

@@ -18,17 +18,11 @@
 #include <string>
 #include <utility>
 
-#include "platform/Runtime.h"
 #include "platform/Haptics.h"
 #include "platform/Input.h"
-#include "platform/render/RenderList.h"
-#include "platform/render/gl/Device.h"
-#include "platform/render/gl/Gl.h"
-#include "platform/render/gl/SceneRenderer.h"
-#include "platform/render/gl/UiRenderer.h"
+#include "platform/Runtime.h"
+#include "platform/render/gl/FrameRenderer.h"
 #include "platform/ui/Font.h"
-#include "platform/ui/UiDrawList.h"
-#include "platform/window/Shared.h"
 #include "platform/window/web/GamepadWeb.h"
 
 namespace sw {
@@ -83,16 +77,13 @@ struct Window::Impl {
     WindowOptions options;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
     std::shared_ptr<const FontAtlas> font;
-    std::unique_ptr<gl::Device> device;
-    std::unique_ptr<SceneRenderer> scene;
-    std::unique_ptr<UiRenderer> ui;
-    RenderList renderList;
-    UiDrawList uiList;
-    FrameStats stats;
+    std::unique_ptr<FrameRenderer> frame;
     std::string rendererName;
     int width = 1, height = 1;
     // Set while the browser has taken the GL context away (a phone backgrounding the page does).
     bool contextLost = false;
+    // Set while the page is hidden.
+    bool hidden = false;
     std::vector<PointerEvent> pointers;
     std::vector<KeyChange> keys;
     std::vector<Key> held;
@@ -108,9 +99,7 @@ struct Window::Impl {
     ~Impl() {
         if (context) {
             emscripten_webgl_make_context_current(context);
-            scene.reset();
-            ui.reset();
-            device.reset();
+            frame.reset();
             emscripten_webgl_destroy_context(context);
         }
     }
@@ -144,14 +133,11 @@ struct Window::Impl {
     // (Re)makes the renderers for the current context; "" or why not.
     std::string startRenderers() {
         // A lost context took the old GL objects with it: forget them, do not delete them.
-        device = std::make_unique<gl::Device>();
-        device->configure(chooseQuality(rendererName, options.quality));
-        scene = std::make_unique<SceneRenderer>();
-        ui = std::make_unique<UiRenderer>();
-        if (std::string e = scene->init(); !e.empty()) {
+        frame = std::make_unique<FrameRenderer>();
+        if (std::string e = frame->initScene(chooseQuality(rendererName, options.quality)); !e.empty()) {
             return e;
         }
-        return ui->init(font);
+        return frame->initUi(font);
     }
 
     void touch(const EmscriptenTouchEvent& e, PointerEvent::Kind kind) {
@@ -217,20 +203,11 @@ Window::Open Window::open(const WindowOptions& options) {
                          "Chrome, Firefox or Safari, with hardware acceleration on)"};
     }
     emscripten_webgl_make_context_current(impl->context);
-    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    impl->rendererName = renderer ? renderer : "?";
     // Most browsers name their WebGL "WebKit WebGL" and say what really draws only through this
     // extension: a browser that fell back to a software rasteriser must not be asked to multisample.
     // The name is used for that alone and goes nowhere.
-    if (emscripten_webgl_enable_extension(impl->context, "WEBGL_debug_renderer_info")) {
-        constexpr GLenum kUnmaskedRenderer = 0x9246;
-        const char* unmasked = reinterpret_cast<const char*>(glGetString(kUnmaskedRenderer));
-        if (unmasked && *unmasked && impl->rendererName != unmasked) {
-            impl->rendererName += std::string(" (") + unmasked + ")";
-        }
-    }
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    bool unmasked = emscripten_webgl_enable_extension(impl->context, "WEBGL_debug_renderer_info");
+    impl->rendererName = gl::Device::inspect(unmasked).renderer;
     FontLoad font = loadFont(options.fontDirs, options.fontCache);
     if (!font.atlas) {
         return {nullptr, font.error};
@@ -308,6 +285,7 @@ Window::Open Window::open(const WindowOptions& options) {
     emscripten_set_visibilitychange_callback(
         w, true, [](int, const EmscriptenVisibilityChangeEvent* e, void* data) -> EM_BOOL {
             auto* self = static_cast<Impl*>(data);
+            self->hidden = e->hidden;
             // A hidden page runs no frames, and a phone may close it without a word: save now.
             if (e->hidden && self->onBackground) {
                 self->onBackground();
@@ -368,13 +346,20 @@ bool Window::pumpEvents(Runtime& runtime) {
     return true;
 }
 
+std::uint64_t Window::prepare(Runtime& runtime) {
+    return impl_->contextLost ? 0 : impl_->frame->prepare(runtime);
+}
+
+void Window::setScaleShare(float share) {
+    impl_->frame->setScaleShare(share);
+}
+
 void Window::render(Runtime& runtime) {
     Impl& w = *impl_;
     if (w.contextLost) {
         return;
     }
-    applyRenderSettings(runtime, *w.device, w.options.quality);
-    drawFrame(runtime, {*w.device, *w.scene, *w.ui, w.renderList, w.uiList}, w.width, w.height, w.stats);
+    w.frame->draw(runtime, w.width, w.height, w.options.quality);
 }
 
 void Window::present() {
@@ -382,7 +367,7 @@ void Window::present() {
 }
 
 void Window::finish() {
-    glFinish();
+    impl_->frame->device().finish();
 }
 
 void Window::onBackground(std::function<void()> handler) {
@@ -390,8 +375,22 @@ void Window::onBackground(std::function<void()> handler) {
 }
 
 bool Window::minimised() const {
-    // A hidden page gets no animation frames at all, so a frame never runs while nothing shows.
-    return false;
+    // A hidden page gets no animation frames at all; one that comes as it hides draws nothing.
+    return impl_->hidden;
+}
+
+bool Window::onScreen() const {
+    return true;
+}
+
+double Window::refreshRate() const {
+    // The page is told nothing of the screen's rate: the loop measures the animation frames.
+    return 0;
+}
+
+bool Window::wait(double, bool wakeOnInput) {
+    // Never blocks: the browser calls the loop again at its next animation frame.
+    return wakeOnInput && (!impl_->pointers.empty() || !impl_->keys.empty());
 }
 
 void Window::resize(int width, int height) {
@@ -403,16 +402,7 @@ Pixels Window::readPixels() const {
     Pixels p;
     p.width = impl_->width;
     p.height = impl_->height;
-    std::size_t row = static_cast<std::size_t>(p.width) * 4;
-    std::vector<std::uint8_t> raw(row * static_cast<std::size_t>(p.height));
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, p.width, p.height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
-    // GL rows run bottom-up.
-    p.rgba.resize(raw.size());
-    for (int y = 0; y < p.height; ++y) {
-        std::copy_n(raw.begin() + static_cast<std::ptrdiff_t>(row) * (p.height - 1 - y), row,
-                    p.rgba.begin() + static_cast<std::ptrdiff_t>(row) * y);
-    }
+    p.rgba = impl_->frame->device().readWindow(p.width, p.height);
     return p;
 }
 
@@ -470,7 +460,7 @@ Insets Window::safeInsets() const {
 }
 
 const FrameStats& Window::stats() const {
-    return impl_->stats;
+    return impl_->frame->stats();
 }
 
 std::string Window::rendererName() const {
