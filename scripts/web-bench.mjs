@@ -15,6 +15,10 @@
 // in two sizes and their median says little. The median callback time is printed beside it: the
 // page's own share.
 //
+// The game page is opened with ?unpaced: paced, a slow machine's frames would draw the 3D view at a
+// lower render scale and let animation frames go by, and the figure would not be a whole frame at full
+// resolution, as the desktop's is.
+//
 // WebGL draws through chromium's own software rasteriser, as in the browser tests; the desktop through
 // the machine's Mesa GL. Each side's game / floor is measured against its own rasteriser.
 //
@@ -101,7 +105,7 @@ async function openPage(browser, [width, height], url) {
 }
 
 async function gameFrame(browser, size, url, seconds) {
-  const { page, close } = await openPage(browser, size, `${url}?seed=3`);
+  const { page, close } = await openPage(browser, size, `${url}?seed=3&unpaced`);
   try {
     let s = await until(page, 'the game\'s first frames', async () => {
       const st = await gameState(page);
@@ -122,6 +126,9 @@ async function gameFrame(browser, size, url, seconds) {
     const m = await measure(page, seconds);
     const after = await gameState(page);
     if (after.scene !== 'Game') throw new Error(`web-bench: the game left the play scene for ${after.scene}`);
+    if (after.frames - after.drawn > 1) {
+      throw new Error(`web-bench: the game drew ${after.drawn} of its ${after.frames} frames: its pacing is on`);
+    }
     if (page.errors.length) throw new Error(`web-bench: the game page failed: ${page.errors.join('; ')}`);
     return { ...m, renderer: after.renderer };
   } finally {

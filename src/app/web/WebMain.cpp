@@ -3,7 +3,9 @@
 // the loop live on the heap for the life of the page (main() returns at once).
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -64,6 +66,29 @@ EM_JS(void, swMirrorProfile, (), {
     }
 });
 // clang-format on
+
+// The body is JavaScript, which the C++ formatter would mangle.
+// clang-format off
+// The value of `name` in the page address's query, written into `out` (at most `size` bytes with its
+// terminating zero); its length in bytes, or -1 when the query has no such name.
+EM_JS(int, swPageQuery, (const char* name, char* out, int size), {
+    const value = new URLSearchParams(location.search).get(UTF8ToString(name));
+    if (value === null) {
+        return -1;
+    }
+    stringToUTF8(value, out, size);
+    return lengthBytesUTF8(value);
+});
+// clang-format on
+
+std::optional<std::string> pageQuery(const char* name) {
+    char value[256] = {};
+    int length = swPageQuery(name, value, sizeof value);
+    if (length < 0) {
+        return std::nullopt;
+    }
+    return std::string(value, std::min<std::size_t>(static_cast<std::size_t>(length), sizeof value - 1));
+}
 
 // Copies the profile's folder into the page's storage if a save has written it since the last copy.
 void mirrorSaves() {
@@ -158,6 +183,9 @@ int main() {
     // The pad plays through the paths a finger takes, as on the desktop.
     gGamepad = std::make_unique<GamepadControls>(*gRuntime);
     LoopOptions loop;
+    // ?unpaced: every animation frame runs and draws a frame at the full render scale, for
+    // scripts/web-bench.mjs to time what a frame costs.
+    loop.paced = !pageQuery("unpaced");
     loop.beforeFrame = [] {
         gGamepad->beforeFrame();
         return true;
