@@ -2,7 +2,7 @@
 // the "Demo" scene at 1280x720 (its sea, about sixty meshes, a corner view and forty-odd UI elements),
 // with the draw calls it took; the steady state of the play scene in three views (the harbour at the
 // start, the open sea under the autopilot, a fight with both enemies) at two sizes, and its three
-// kinds of shadows against each other over the same frames; the most draw
+// kinds of shadows against each other over the same frames, and the UI's share of those frames; the most draw
 // calls of any frame in a minute of autopilot; and the UI's own per-frame work, layout plus hit
 // testing, headless.
 #include <benchmark/benchmark.h>
@@ -123,14 +123,23 @@ double median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-Window::Open openOffscreen(int width, int height, std::optional<ShadowKind> shadows) {
+// An offscreen window of state.range(0) x range(1) pixels with "Game" brought to view range(2) (and
+// the autopilot that keeps it sailing there); null, the benchmark skipped, when no window opens.
+std::unique_ptr<Window> openInView(benchmark::State& state, test::Harness& h, std::optional<ShadowKind> shadows,
+                                   std::unique_ptr<Autopilot>& pilot) {
     WindowOptions o;
     o.fontDirs = fontFolders();
     o.offscreen = true;
-    o.width = width;
-    o.height = height;
+    o.width = static_cast<int>(state.range(0));
+    o.height = static_cast<int>(state.range(1));
     o.quality.shadows = shadows;
-    return Window::open(o);
+    Window::Open opened = Window::open(o);
+    if (!opened.window) {
+        state.SkipWithError(opened.error.c_str());
+        return nullptr;
+    }
+    pilot = enterView(h, static_cast<View>(state.range(2)));
+    return std::move(opened.window);
 }
 
 // The steady state of "Game" at the default quality: state.range(0) x range(1) pixels, range(2) the
@@ -139,15 +148,13 @@ Window::Open openOffscreen(int width, int height, std::optional<ShadowKind> shad
 // untimed ones is the figure.
 void BM_GameSteadyFrame(benchmark::State& state) {
     test::Harness h({.seed = 3});
-    Window::Open opened = openOffscreen(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
-                                        static_cast<ShadowKind>(state.range(3)));
-    if (!opened.window) {
-        state.SkipWithError(opened.error.c_str());
+    std::unique_ptr<Autopilot> pilot;
+    std::unique_ptr<Window> opened = openInView(state, h, static_cast<ShadowKind>(state.range(3)), pilot);
+    if (!opened) {
         return;
     }
-    Window& window = *opened.window;
+    Window& window = *opened;
     const auto view = static_cast<View>(state.range(2));
-    std::unique_ptr<Autopilot> pilot = enterView(h, view);
     std::vector<double> frames;
     int most = 0;
     for (auto _ : state) {
@@ -178,15 +185,13 @@ BENCHMARK(BM_GameSteadyFrame)
 // milliseconds and the medians of the frame-by-frame ratios.
 void BM_ShadowKinds(benchmark::State& state) {
     test::Harness h({.seed = 3});
-    Window::Open opened =
-        openOffscreen(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), std::nullopt);
-    if (!opened.window) {
-        state.SkipWithError(opened.error.c_str());
+    std::unique_ptr<Autopilot> pilot;
+    std::unique_ptr<Window> opened = openInView(state, h, std::nullopt, pilot);
+    if (!opened) {
         return;
     }
-    Window& window = *opened.window;
+    Window& window = *opened;
     const auto view = static_cast<View>(state.range(2));
-    std::unique_ptr<Autopilot> pilot = enterView(h, view);
     const bool hideUi = state.range(3) == 0;
     constexpr ShadowKind kKinds[] = {ShadowKind::Off, ShadowKind::Blob, ShadowKind::Map};
     std::vector<double> ms[3], blobToOff, mapToOff, mapToBlob;
@@ -229,6 +234,114 @@ void BM_ShadowKinds(benchmark::State& state) {
 BENCHMARK(BM_ShadowKinds)
     ->ArgsProduct({{1280}, {720}, {0, 1, 2}, {0, 1}})
     ->ArgsProduct({{2400}, {1080}, {0, 1, 2}, {0, 1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// What the UI costs of a frame, over the very same frames: each game step of view range(2) at range(0)
+// x range(1) is drawn with the UI and without it (RenderSettings::ui, which leaves the UI's state as it
+// was), in an order that turns round from step to step, each timed to the GPU's end after a second
+// untimed. The figures: the
+// medians of both, the median of the frame-by-frame share, 1 - without / with, and how often the UI's
+// still layer was drawn again.
+void BM_UiShare(benchmark::State& state) {
+    test::Harness h({.seed = 3});
+    std::unique_ptr<Autopilot> pilot;
+    std::unique_ptr<Window> opened = openInView(state, h, ShadowKind::Blob, pilot);
+    if (!opened) {
+        return;
+    }
+    Window& window = *opened;
+    const auto view = static_cast<View>(state.range(2));
+    std::vector<double> with, without, share;
+    int layerDrawn = 0;
+    // A second of frames drawn untimed first, long enough for the UI's still layer to form: the state
+    // a player's frames are in.
+    constexpr int kUntimed = 62;
+    for (auto _ : state) {
+        for (int i = 0; i < kUntimed + 120; ++i) {
+            stepView(h, window, view, pilot.get(), i);
+            double t[2] = {};
+            for (int j = 0; j < 2; ++j) {
+                int k = (i + j) % 2;
+                h.runtime().renderSettings().ui = k == 1;
+                t[k] = timedRender(window, h.runtime());
+                layerDrawn += k == 1 && i >= kUntimed && window.stats().uiLayerDrawn ? 1 : 0;
+            }
+            h.runtime().renderSettings().ui = true;
+            if (i < kUntimed) {
+                continue;
+            }
+            without.push_back(t[0]);
+            with.push_back(t[1]);
+            share.push_back(1 - t[0] / t[1]);
+        }
+    }
+    state.counters["with_ms"] = median(with);
+    state.counters["without_ms"] = median(without);
+    state.counters["ui_share"] = median(share);
+    // Frames of the 120 in which the UI's still layer was drawn again.
+    state.counters["layer_drawn"] = layerDrawn;
+    state.SetLabel(window.rendererName());
+}
+BENCHMARK(BM_UiShare)
+    ->ArgsProduct({{1280}, {720}, {0, 1, 2}})
+    ->ArgsProduct({{2400}, {1080}, {0, 1, 2}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// What the minimap costs a frame: each game step of view range(2) at range(0) x range(1) is drawn
+// with the minimap's camera and without it, in an order that turns round from step to step, each
+// timed to the GPU's end. The figures: the median of the frame-by-frame ratios (with / without), each
+// way's median milliseconds, and the median and most draw calls of the frames with it.
+void BM_MinimapShare(benchmark::State& state) {
+    test::Harness h({.seed = 3});
+    std::unique_ptr<Autopilot> pilot;
+    std::unique_ptr<Window> opened = openInView(state, h, std::nullopt, pilot);
+    if (!opened) {
+        return;
+    }
+    Window& window = *opened;
+    const auto view = static_cast<View>(state.range(2));
+    std::vector<double> with, without, ratio, draws;
+    int most = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 122; ++i) {
+            stepView(h, window, view, pilot.get(), i);
+            // Found again each step: the autopilot may have sailed into another scene.
+            GameObject* eye = h.scene().find("MinimapCamera");
+            Camera* minimap = eye ? eye->getComponent<Camera>() : nullptr;
+            double t[2] = {};
+            for (int j = 0; j < 2; ++j) {
+                int shown = (i + j) % 2;
+                if (minimap) {
+                    minimap->setEnabled(shown == 1);
+                }
+                t[shown] = timedRender(window, h.runtime());
+                if (shown == 1 && i >= 2) {
+                    draws.push_back(window.stats().drawCalls);
+                    most = std::max(most, window.stats().drawCalls);
+                }
+            }
+            if (minimap) {
+                minimap->setEnabled(true);
+            }
+            if (i >= 2) {
+                with.push_back(t[1]);
+                without.push_back(t[0]);
+                ratio.push_back(t[1] / t[0]);
+            }
+        }
+    }
+    state.counters["with_vs_without"] = median(ratio);
+    state.counters["with_ms"] = median(with);
+    state.counters["without_ms"] = median(without);
+    state.counters["median_draw_calls"] = median(draws);
+    state.counters["draw_calls"] = most;
+    state.SetLabel(window.rendererName());
+}
+BENCHMARK(BM_MinimapShare)
+    ->ArgsProduct({{1280}, {720}, {0, 1, 2}})
+    ->ArgsProduct({{2400}, {1080}, {0, 1, 2}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

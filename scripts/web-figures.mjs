@@ -1,7 +1,8 @@
 // Figures of the web build in headless chromium with the browser tests' phone (2400 x 1080 device
 // pixels): time from navigation to the first frame, frame times in the menu and at sea, the page's
-// memory, and the same frame times of the desktop build (release preset, SDL's offscreen driver, the
-// same size) measured in the same run. `node scripts/web-figures.mjs` after both builds.
+// memory (and how much of its WebAssembly memory the program has taken), and the same frame times of
+// the desktop build (release preset, SDL's offscreen driver, the same size) measured in the same
+// run. `node scripts/web-figures.mjs` after both builds.
 import { execFileSync } from 'node:child_process';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -46,6 +47,8 @@ await until((st) => st.scene === 'Game');
 const seaWeb = await perFrame();
 const metrics = await page.metrics();
 const wasmHeap = await page.evaluate(() => Module.HEAPU8.length);
+// Everything the program has taken of its memory so far (static data, stack, heap): the heap's break.
+const wasmBreak = await page.evaluate(() => Module._sbrk(0));
 await launched.close();
 server.close();
 const menuDesk = desktopFrameMs('Menu'), seaDesk = desktopFrameMs('Game');
@@ -53,4 +56,4 @@ const mb = (n) => (n / 1048576).toFixed(1) + ' MiB';
 console.log(`navigation to first frame: ${firstFrame.toFixed(0)} ms`);
 console.log(`menu frame: web ${menuWeb.toFixed(1)} ms, desktop ${menuDesk.toFixed(1)} ms, ratio ${(menuWeb / menuDesk).toFixed(2)}`);
 console.log(`sea frame:  web ${seaWeb.toFixed(1)} ms, desktop ${seaDesk.toFixed(1)} ms, ratio ${(seaWeb / seaDesk).toFixed(2)}`);
-console.log(`page memory: JS heap ${mb(metrics.JSHeapUsedSize)} used of ${mb(metrics.JSHeapTotalSize)}, WebAssembly memory ${mb(wasmHeap)}`);
+console.log(`page memory: JS heap ${mb(metrics.JSHeapUsedSize)} used of ${mb(metrics.JSHeapTotalSize)}, WebAssembly memory ${mb(wasmHeap)} (in use to its break ${mb(wasmBreak)})`);

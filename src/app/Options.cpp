@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/SeedCode.h"
+
 namespace sw {
 
 namespace {
@@ -29,7 +31,9 @@ std::string usage() {
            "  --headless          run without a window, sound or drawing\n"
            "  --frames N          run N frames, then exit\n"
            "  --scene NAME        open the scene NAME instead of the main menu\n"
-           "  --seed N            seed the random source, so a run can be replayed\n"
+           "  --seed N|CODE       seed the play and the first sea: a number, or a sea's code such as\n"
+           "                      coral-anchor-gull; so a run can be replayed\n"
+           "  --daily             sail today's daily voyage as a practice run\n"
            "  --profile PATH      keep the saved profile at PATH\n"
            "  --screenshot FILE   render offscreen and write the last frame to FILE (PNG)\n"
            "  --size WxH          window or screenshot size in pixels, up to 8192x8192 (default 1280x720)\n"
@@ -91,15 +95,16 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
                 return r;
             }
         } else if (a == "--seed") {
-            std::uint64_t n = 0;
             if (!value(v)) {
                 return r;
             }
-            if (!parseNumber(v, n)) {
-                r.error = "--seed wants a whole number, not \"" + v + "\"";
+            o.seed = parseSeed(v);
+            if (!o.seed) {
+                r.error = "--seed wants a whole number or a sea's code of three words, not \"" + v + "\"";
                 return r;
             }
-            o.seed = n;
+        } else if (a == "--daily") {
+            o.daily = true;
         } else if (a == "--profile") {
             if (!value(o.profile)) {
                 return r;

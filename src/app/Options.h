@@ -17,7 +17,10 @@ struct Options {
     // Frames to run; unset runs until the window closes (or Ctrl-C headless).
     std::optional<long> frames;
     std::string scene;
+    // A number or a sea's code.
     std::optional<std::uint64_t> seed;
+    // Opens today's daily voyage as a practice run (the sea is the day's, whatever --seed says).
+    bool daily = false;
     std::string profile;
     std::string screenshot;
     int width = 1280;

@@ -1,6 +1,5 @@
 // build/saltwind: reads the command line, picks the window, screenshot or headless backend, runs the loop.
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -18,12 +17,16 @@
 #include "app/GhostRun.h"
 #include "app/Options.h"
 #include "app/Paths.h"
+#include "core/DailyRecord.h"
+#include "core/DailyVoyage.h"
+#include "core/Menu.h"
 #include "core/ProfileKeys.h"
 #include "platform/Haptics.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
+#include "platform/Share.h"
 #include "scenes/Scenes.h"
 #include "scenes/presentation/SettingsPanel.h"
 #ifdef SALTWIND_WINDOW
@@ -63,19 +66,22 @@ struct Timings {
     bool on = false;
     double sceneLoadMs = 0;
     double firstFrameMs = 0;
-    // The most memory of the process's own, at the start of a frame: resident pages less those shared
-    // with files (the GL driver's code above all, which every program using it shares).
+    // The most memory of the process's own, at the start of a frame: its resident pages that belong to
+    // no file (RssAnon), so neither the GL driver's code, which every program using it shares, nor
+    // anything else mapped from disk. bench/TriangleFloor.cpp prints the same figure for one triangle.
     double peakPrivateMiB = 0;
     void sampleMemory() {
         if (!on) {
             return;
         }
-        unsigned long size = 0, resident = 0, shared = 0;
-        if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
-            if (std::fscanf(f, "%lu %lu %lu", &size, &resident, &shared) == 3 && resident >= shared) {
-                double mib = static_cast<double>(resident - shared) *
-                             static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-                peakPrivateMiB = std::max(peakPrivateMiB, mib);
+        if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
+            char line[256];
+            unsigned long kib = 0;
+            while (std::fgets(line, sizeof line, f)) {
+                if (std::sscanf(line, "RssAnon: %lu kB", &kib) == 1) {
+                    peakPrivateMiB = std::max(peakPrivateMiB, static_cast<double>(kib) / 1024.0);
+                    break;
+                }
             }
             std::fclose(f);
         }
@@ -176,6 +182,7 @@ int runWindowed(sw::Runtime& runtime, const sw::Options& opt, const std::string&
     }
     if (!screenshot) {
         runtime.setHaptics(opened.window->haptics());
+        runtime.setShare(opened.window->share());
     }
     Pilot pilot(runtime, opt);
     LoopOptions loop;
@@ -263,11 +270,16 @@ int main(int argc, char** argv) {
     if (opt.log) {
         runtime.log().verbose(true);
     }
-    registerScenes(runtime.scenes());
+    registerScenes(runtime);
     // The player's volumes, vibration switch and render settings, before any scene or backend.
     applyStoredSettings(runtime);
 
     std::string scene = opt.scene.empty() ? kFirstScene : opt.scene;
+    if (opt.daily) {
+        // The play scene arms the day's sea itself, over whatever --seed set.
+        DailyVoyage::startRun(DailyVoyage::PracticeRun, dailyToday());
+        scene = opt.scene.empty() ? kGameScene : opt.scene;
+    }
     if (!runtime.scenes().has(scene)) {
         std::cerr << "saltwind: no scene named \"" << scene
                   << "\"; the scenes are: " << joinNames(runtime.scenes().names()) << "\n";

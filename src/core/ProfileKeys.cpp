@@ -38,6 +38,12 @@ std::span<const KnownKey> knownProfileKeys() {
         {keys::kShadowKind, Text},
         {keys::kFrameRate, Text},
         {keys::kHaptics, Integer},
+        {keys::kDailyDay, Integer},
+        {keys::kDailyRanked, Integer},
+        {keys::kDailyRankedTime, Integer},
+        {keys::kDailyBestTime, Integer},
+        {keys::kDailyBestKills, Integer},
+        {keys::kDailyBestCoins, Integer},
     };
     return kKnown;
 }

@@ -45,6 +45,16 @@ inline constexpr const char* kDifficulty = "Difficulty";       // text: "standar
 // the whole guide is still to come.
 inline constexpr const char* kGuideSeen = "GuideSeen";
 
+// The daily voyage (core/DailyRecord.h): the day the other daily keys belong to, 1 once that day's ranked
+// try has started, its time in milliseconds (0: not finished), and the day's fastest run in milliseconds
+// (0: none yet) with its kills and coins earned.
+inline constexpr const char* kDailyDay = "DailyDay";
+inline constexpr const char* kDailyRanked = "DailyRanked";
+inline constexpr const char* kDailyRankedTime = "DailyRankedTime";
+inline constexpr const char* kDailyBestTime = "DailyBestTime";
+inline constexpr const char* kDailyBestKills = "DailyBestKills";
+inline constexpr const char* kDailyBestCoins = "DailyBestCoins";
+
 // Every reader of the balance uses this default: a fresh profile holds 200 coins everywhere.
 inline constexpr int kStartingCoins = 200;
 

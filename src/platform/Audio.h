@@ -44,7 +44,12 @@ public:
     using Synth = std::function<std::vector<float>()>;
     using Open = std::function<std::unique_ptr<SoundStream>(int sampleRate)>;
 
-    // A clip whose interleaved samples `synth` makes the first time they are asked for.
+    // Samples are kept in 16 bits, the depth the mix goes out at: half the memory of floats. A stored
+    // sample s stands for s / kSampleScale.
+    static constexpr float kSampleScale = 32767.0f;
+
+    // A clip whose interleaved samples `synth` makes (in [-1, 1]; past it they are clamped) the first
+    // time they are asked for.
     static AudioClipRef make(std::string name, int sampleRate, int channels, Synth synth);
     // A clip of samples made already (tests, and sounds cut from others).
     static AudioClipRef fromSamples(std::string name, int sampleRate, std::vector<float> samples,
@@ -58,9 +63,9 @@ public:
     int sampleRate() const { return sampleRate_; }
     int channels() const { return channels_; }
     bool isEndless() const { return bool(open_); }
-    // The interleaved samples (empty for an endless clip). The first call on any thread makes them;
-    // calls meanwhile wait for that one.
-    const std::vector<float>& samples() const;
+    // The interleaved samples (empty for an endless clip), in units of 1 / kSampleScale. The first call
+    // on any thread makes them; calls meanwhile wait for that one.
+    const std::vector<std::int16_t>& samples() const;
     // The samples have been made (always true for an endless clip); never waits.
     bool ready() const { return isEndless() || ready_.load(std::memory_order_acquire); }
     float seconds() const;
@@ -77,7 +82,7 @@ private:
     Open open_;
     mutable std::once_flag made_;
     mutable std::atomic<bool> ready_{false};
-    mutable std::vector<float> samples_;
+    mutable std::vector<std::int16_t> samples_;
     static inline std::atomic<long> requests_{0};
 };
 

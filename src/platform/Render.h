@@ -47,6 +47,10 @@ struct CameraDesc {
     // What this camera shows moves only as ambience (a slow swing over rolling waves behind a menu):
     // while the player does nothing it may be drawn at a low rate.
     bool backdrop = false;
+    // > 0: a chart-like view (an orthographic one) that is kept as a picture and drawn again this many
+    // times a second, and at once when its viewport changes size; in between, the picture slides with
+    // the camera, so only what moves on the chart lags. Such a view shows no particles.
+    float refreshRate = 0;
 };
 
 class Camera : public Component {

@@ -37,6 +37,9 @@ struct RenderSettings {
     // How ships, palms, rocks and the pier cast shadows. A --shadows on the command line wins for that run.
     ShadowKind shadows = kShippedShadows;
     FrameRate frameRate = FrameRate::Auto;
+    // Whether the UI is drawn over the 3D views. Benchmarks time the views alone with it off, leaving
+    // the UI itself as it was.
+    bool ui = true;
 };
 
 } // namespace sw

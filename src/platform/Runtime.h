@@ -39,6 +39,7 @@ class Random;
 struct RenderSettings;
 class Scene;
 class Scenes;
+class Share;
 class Time;
 class Ui;
 struct KnownKey;
@@ -84,6 +85,8 @@ public:
     Log& log() { return *log_; }
     Audio& audio() { return *audio_; }
     Haptics& haptics() { return *haptics_; }
+    // Where a shared text goes (the clipboard, the share sheet; headless: kept for tests).
+    Share& share() { return *share_; }
     Ui& ui() { return *ui_; }
     // The player's render scale and shadows, which the window backend applies each frame.
     RenderSettings& renderSettings() { return *renderSettings_; }
@@ -112,6 +115,8 @@ public:
     // Replaces the vibration backend (the window build plays on its controllers); the player's on/off
     // switch carries over.
     void setHaptics(std::unique_ptr<Haptics> haptics);
+    // Replaces the sharing backend (the window build's clipboard or the page's share sheet).
+    void setShare(std::unique_ptr<Share> share);
 
 private:
     struct Call {
@@ -140,6 +145,7 @@ private:
     std::unique_ptr<Navigation> navigation_;
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<Haptics> haptics_;
+    std::unique_ptr<Share> share_;
     std::unique_ptr<RenderSettings> renderSettings_;
     std::unique_ptr<Scenes> scenes_;
     std::vector<Call> calls_;

@@ -81,37 +81,42 @@ private:
     float worldRotation_ = 0;
 };
 
-// Shapes the UI renderer knows how to draw, so no image files are needed.
-enum class Sprite : std::uint8_t {
-    Rect,
-    Rounded,
-    Circle,
-    Ring,
-    Arrow,     // a ship's heading marker, pointing up
-    Diamond,
-    Cross,     // a close mark
-    Crosshair,
-    Chest,     // a chest pictogram, tinted by kind
-    Plank,
-    Coin,
-    Cannonball,
-    Heart,
-    Anchor,
-    Flag,
-    Compass,
-    Palm,
-    Skull,
-    Star,
-    Map,
-    Pause,
-    Sail,
-    Cannon,
-    Hull,
-    Check,
-    Lock,
-    Vignette,  // a glow along the rectangle's inner edges, `outline` units deep, clear in the middle
-    Sweep,     // a disc cut to `fill` of a turn, clockwise from the top (a reload or cool-down)
+// What an Image draws: one of the UI's own shapes, or a pictogram the game registered with
+// Ui::addPictogram (Sprite::pictogram(i) names the i-th of the game's table).
+struct Sprite {
+    std::uint16_t value = 0;
+    static const Sprite Rect, Rounded, Circle, Ring, Diamond;
+    // A glow along the rectangle's inner edges, `outline` units deep, clear in the middle.
+    static const Sprite Vignette;
+    // A disc cut to `fill` of a turn, clockwise from the top (a reload or cool-down).
+    static const Sprite Sweep;
+    static constexpr std::uint16_t kFirstPictogram = 16;
+    static constexpr Sprite pictogram(int index) {
+        return {static_cast<std::uint16_t>(kFirstPictogram + index)};
+    }
+    constexpr bool isPictogram() const { return value >= kFirstPictogram; }
+    constexpr int pictogramIndex() const { return value - kFirstPictogram; }
+    constexpr bool operator==(const Sprite&) const = default;
 };
+inline constexpr Sprite Sprite::Rect{0};
+inline constexpr Sprite Sprite::Rounded{1};
+inline constexpr Sprite Sprite::Circle{2};
+inline constexpr Sprite Sprite::Ring{3};
+inline constexpr Sprite Sprite::Diamond{4};
+inline constexpr Sprite Sprite::Vignette{5};
+inline constexpr Sprite Sprite::Sweep{6};
+
+// The colours a pictogram is shown in: the Image's colour, and its accent when one was given.
+struct PictogramInk {
+    Color main = Color::white();
+    Color accent = Color::clear();
+    bool accented = false;
+};
+// A pictogram's drawing: the colour (premultiplied by its coverage, alpha 0..1) at point `q` of a unit
+// square (-1..1, y up) fitted into the Image's rectangle; `pixel` is one screen pixel in those units,
+// for smooth edges. It is called for every pixel of the pictogram the first time it is shown at a
+// size and in colours, never every frame.
+using PictogramPainter = Color (*)(Vec2 q, const PictogramInk& ink, float pixel);
 
 class Image : public Component {
 public:
@@ -122,7 +127,7 @@ public:
     float cornerRadius;
     // Takes pointers (blocks what lies under it).
     bool catchesPointer = true;
-    // Optional second colour for two-tone sprites (chest bands, coin rim).
+    // Optional second colour for two-tone pictograms (chest bands, coin rim).
     Color accent = Color::clear();
     // Outline width in canvas units (0 = none) and its colour.
     float outline = 0;
@@ -145,6 +150,13 @@ public:
     // Drawn with a soft dark shadow for legibility over the sea.
     bool shadow = true;
 };
+
+// Sets a referenced label's words; an empty reference is left alone.
+inline void setText(const Ref<Text>& label, std::string text) {
+    if (Text* t = label.get()) {
+        t->text = std::move(text);
+    }
+}
 
 class Button : public Component {
 public:
@@ -235,6 +247,12 @@ public:
     Component* hitTest(Vec2 canvasPoint);
 
     const std::vector<Canvas*>& canvases() const { return canvases_; }
+
+    // The game's pictograms: `sprite` (a Sprite::pictogram) is drawn by `paint` from now on. An Image
+    // showing a pictogram that was never added draws nothing.
+    void addPictogram(Sprite sprite, PictogramPainter paint);
+    // The painter of `sprite`, or null.
+    PictogramPainter pictogram(Sprite sprite) const;
     // Visits every active UI element in draw order (canvases by sort order, then depth first).
     void visit(const std::function<void(GameObject&, RectTransform&)>& fn);
 
@@ -276,6 +294,7 @@ private:
     bool reachable(Button& b);
     Runtime& runtime_;
     std::vector<Canvas*> canvases_;
+    std::vector<PictogramPainter> pictograms_;
     // What the last layout was made for.
     bool canvasesChanged_ = true;
     Vec2 laidOutSize_{};

@@ -23,6 +23,7 @@
 namespace sw {
 
 class Haptics;
+class Share;
 class Runtime;
 
 struct WindowOptions {
@@ -50,6 +51,8 @@ struct FrameStats {
     int uiQuads = 0;
     // Pictograms drawn afresh into the UI's picture atlas (the rest are copied from it).
     int picturesDrawn = 0;
+    // The UI's still layer (what has not changed for a while) was drawn again, not just copied.
+    bool uiLayerDrawn = false;
     // The 3D views drew straight onto the window, with no target of their own to copy from.
     bool sceneOnWindow = false;
     // The 3D views' multisampling (0: none).
@@ -122,6 +125,9 @@ public:
     // A vibration backend for the game controllers this window reads (Runtime::setHaptics); it plays
     // nothing once the window is gone.
     std::unique_ptr<Haptics> haptics() const;
+    // A sharing backend (Runtime::setShare): the system clipboard on the desktop; the share sheet or
+    // the clipboard in a browser.
+    std::unique_ptr<Share> share() const;
 
 private:
     struct Impl;

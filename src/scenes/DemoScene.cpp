@@ -18,6 +18,7 @@
 #include "scenes/UiKit.h"
 #include "scenes/art/Models.h"
 #include "scenes/art/Palette.h"
+#include "scenes/art/Pictograms.h"
 #include "scenes/art/Sounds.h"
 #include "scenes/presentation/Swell.h"
 
@@ -288,11 +289,11 @@ void buildDemo(Scene& scene) {
     auto& statsBg = stats.addComponent<Image>(kPanel, Sprite::Rounded, 18);
     statsBg.catchesPointer = false;
     GameObject& rows = group(stats, "Rows", fill(14));
-    statLine(rows, "Coins", 0, Sprite::Coin, kGold, "1,250");
-    GameObject& balls = statLine(rows, "Shots", 48, Sprite::Cannonball, Color::rgb8(70, 74, 84), "24");
+    statLine(rows, "Coins", 0, pictogram::Coin, kGold, "1,250");
+    GameObject& balls = statLine(rows, "Shots", 48, pictogram::Cannonball, Color::rgb8(70, 74, 84), "24");
     deck.shots = balls.transform().child(1).getComponent<Text>();
     GameObject& health = group(rows, "Health", topLeft({0, 94}, {300, 30}));
-    image(health, "Heart", topLeft({4, -4}, {36, 36}), Sprite::Heart, kDanger);
+    image(health, "Heart", topLeft({4, -4}, {36, 36}), pictogram::Heart, kDanger);
     GameObject& bar = group(health, "Bar", topLeft({56, 4}, {240, 24}));
     auto& slider = bar.addComponent<Slider>();
     slider.value = 0.72f;
@@ -303,9 +304,9 @@ void buildDemo(Scene& scene) {
           Align::Centre, kTextDim);
 
     GameObject& tools = group(canvasObject, "Tools", topRight({-20, 272}, {240, 84}));
-    iconButton(tools, "Map", topLeft({0, 0}, {72, 72}), deck, "openCargo", Sprite::Map);
-    iconButton(tools, "Cargo", topLeft({84, 0}, {72, 72}), deck, "openCargo", Sprite::Chest);
-    iconButton(tools, "Voyage", topLeft({168, 0}, {72, 72}), deck, "openCargo", Sprite::Compass);
+    iconButton(tools, "Map", topLeft({0, 0}, {72, 72}), deck, "openCargo", pictogram::Map);
+    iconButton(tools, "Cargo", topLeft({84, 0}, {72, 72}), deck, "openCargo", pictogram::Chest);
+    iconButton(tools, "Voyage", topLeft({168, 0}, {72, 72}), deck, "openCargo", pictogram::Compass);
 
     GameObject& cargo = panel(canvasObject, "CargoPanel", topLeft({22, 184}, {400, 276}), "Cargo", false);
     deck.cargo = &cargo;
@@ -326,10 +327,10 @@ void buildDemo(Scene& scene) {
         Color color;
         Color accent;
     };
-    const Item items[] = {{"Chest", Sprite::Chest, art::kWood, kGold},
-                          {"Planks", Sprite::Plank, art::kWoodLight, Color::clear()},
-                          {"Coins", Sprite::Coin, kGold, Color::clear()},
-                          {"Chart", Sprite::Map, Color::rgb8(240, 226, 190), Color::clear()}};
+    const Item items[] = {{"Chest", pictogram::Chest, art::kWood, kGold},
+                          {"Planks", pictogram::Plank, art::kWoodLight, Color::clear()},
+                          {"Coins", pictogram::Coin, kGold, Color::clear()},
+                          {"Chart", pictogram::Map, Color::rgb8(240, 226, 190), Color::clear()}};
     for (const Item& it : items) {
         GameObject& tile = grid.createChild(it.name);
         tile.addComponent<RectTransform>();
@@ -344,10 +345,10 @@ void buildDemo(Scene& scene) {
 
     joystick(canvasObject);
     GameObject& fireButton = iconButton(canvasObject, "FireButton", bottomRight({-40, -40}, {150, 150}), deck,
-                                        "fire", Sprite::Cannon, kDanger, "Fire");
+                                        "fire", pictogram::Cannon, kDanger, "Fire");
     (void)fireButton;
     iconButton(canvasObject, "AimButton", bottomRight({-210, -52}, {104, 104}), deck, "aim",
-               Sprite::Crosshair, kButtonDark, "Aim");
+               pictogram::Crosshair, kButtonDark, "Aim");
 }
 
 // Every pictogram the UI can draw, large and small, on dark and light cards: for looking at them.
@@ -367,8 +368,8 @@ void buildSprites(Scene& scene) {
     layout.cellSize = {128, 128};
     layout.spacing = {12, 12};
     layout.padding = {24, 76};
-    for (int i = 0; i <= static_cast<int>(Sprite::Lock); ++i) {
-        auto sprite = static_cast<Sprite>(i);
+    for (int i = 0; i < pictogram::kCount; ++i) {
+        Sprite sprite = Sprite::pictogram(i);
         GameObject& tile = grid.createChild("Tile" + std::to_string(i));
         tile.addComponent<RectTransform>();
         tile.addComponent<Image>(i % 2 ? kCard : Color{0.92f, 0.95f, 0.98f, 1}, Sprite::Rounded, 14);

@@ -4,6 +4,7 @@
 #include "platform/GameObject.h"
 #include "platform/Ui.h"
 #include "scenes/UiKit.h"
+#include "scenes/art/Pictograms.h"
 
 namespace sw {
 
@@ -15,13 +16,13 @@ struct HelpLine {
 };
 
 const HelpLine kHelpLines[] = {
-    {Sprite::Compass, "Steer: drag the stick, or use W, A, S and D."},
-    {Sprite::Crosshair, "Aim: press AIM to look along the cannon."},
-    {Sprite::Cannon, "Fire: press FIRE. Five shots; each reload takes two seconds."},
-    {Sprite::Chest, "Loot: sail over wrecks; touch crates for coins, shot and planks."},
-    {Sprite::Plank, "Repair: open CARGO and tap a plank to mend the hull."},
-    {Sprite::Map, "Voyage: accept one under VOYAGE, then follow the chart's marks."},
-    {Sprite::Coin, "Sell: at the outpost open CARGO, tap your chests, then press SELL."},
+    {pictogram::Compass, "Steer: drag the stick, or use W, A, S and D."},
+    {pictogram::Crosshair, "Aim: press AIM to look along the cannon."},
+    {pictogram::Cannon, "Fire: press FIRE. Five shots; each reload takes two seconds."},
+    {pictogram::Chest, "Loot: sail over wrecks; touch crates for coins, shot and planks."},
+    {pictogram::Plank, "Repair: open CARGO and tap a plank to mend the hull."},
+    {pictogram::Map, "Voyage: accept one under VOYAGE, then follow the chart's marks."},
+    {pictogram::Coin, "Sell: at the outpost open CARGO, tap your chests, then press SELL."},
 };
 
 } // namespace

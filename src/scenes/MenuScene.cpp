@@ -1,8 +1,9 @@
 // The main menu scene "Menu": the title over a ship riding at anchor, the play, shipwright, statistics,
-// settings and help buttons, the statistics, settings and help panels, and the music bed.
+// settings, help and daily voyage buttons, their panels, and the music bed.
 #include <cmath>
 #include <string>
 
+#include "core/DailyPanel.h"
 #include "core/Menu.h"
 #include "core/Statistics.h"
 #include "platform/Audio.h"
@@ -19,6 +20,7 @@
 #include "scenes/art/Models.h"
 #include "scenes/art/Motions.h"
 #include "scenes/art/Palette.h"
+#include "scenes/art/Pictograms.h"
 #include "scenes/art/Sounds.h"
 #include "scenes/presentation/PanelToggle.h"
 #include "scenes/presentation/ScreenFit.h"
@@ -32,6 +34,8 @@ namespace {
 constexpr const char* kTitle = "Saltwind";
 constexpr const char* kTagline = "Salvage, trade and fight on the open sea";
 constexpr Vec2 kMenuTile{204, kit::kMinTouch};
+constexpr const char* kDailyCaption = "DAILY VOYAGE";
+constexpr const char* kDailyRule = "Sail the day's first voyage and sell its chests: the clock is your score";
 
 // Swings the camera slowly to and fro around a point, so the menu's sea feels alive. Presentation only.
 class Swing : public Component {
@@ -149,9 +153,9 @@ void buildStatistics(GameObject& canvas, Menu& menu) {
         Ref<Text> Statistics::*label;
     };
     const Row rows[] = {
-        {"KillStats", Sprite::Skull, kDanger, &Statistics::killStats},
-        {"ChestStats", Sprite::Chest, kGold, &Statistics::chestStats},
-        {"VoyageStats", Sprite::Compass, Color::rgb8(64, 150, 230), &Statistics::voyageStats},
+        {"KillStats", pictogram::Skull, kDanger, &Statistics::killStats},
+        {"ChestStats", pictogram::Chest, kGold, &Statistics::chestStats},
+        {"VoyageStats", pictogram::Compass, Color::rgb8(64, 150, 230), &Statistics::voyageStats},
     };
     float y = 100;
     for (const Row& r : rows) {
@@ -165,6 +169,58 @@ void buildStatistics(GameObject& canvas, Menu& menu) {
         y += 100;
     }
     stats.setActive(false);
+}
+
+// The daily voyage's button in the bottom-right corner, clear of the column, with the day under its
+// caption. Before the other panels, whose dimmed layers cover it.
+DailyPanel& buildDailyButton(GameObject& root) {
+    using namespace kit;
+    auto& daily = root.addComponent<DailyPanel>();
+    GameObject& open = button(root, "DailyButton", bottomRight({-40, -40}, {340, kMinTouch}), daily, "Open",
+                              "", kButtonDark);
+    image(open, "Icon", at({0, 0.5f}, {16, 0}, {52, 52}), pictogram::Compass, kText);
+    GameObject& caption =
+        label(open, "Caption", topLeft({80, 10}, {250, 44}), kDailyCaption, 32, Align::Left);
+    caption.getComponent<Text>()->bold = true;
+    daily.buttonLine =
+        label(open, "Day", topLeft({80, 52}, {250, 32}), "", 24, Align::Left, kGold).getComponent<Text>();
+    return daily;
+}
+
+// The daily voyage's panel covers the menu until closed.
+void buildDailyPanel(GameObject& root, DailyPanel& daily) {
+    using namespace kit;
+    GameObject& overlay = group(root, "Daily", fill());
+    overlay.addComponent<Image>(Color{0.02f, 0.05f, 0.12f, 0.55f});
+    GameObject& card = panel(overlay, "Panel", centre({0, 0}, {700, 540}), "Daily voyage", false);
+    closeButton(card, daily, "XButton");
+    GameObject& day = label(card, "Day", topCentre({0, 78}, {600, 64}), "", 54);
+    day.getComponent<Text>()->bold = true;
+    daily.dayText = day.getComponent<Text>();
+    GameObject& code = label(card, "Code", topCentre({0, 142}, {600, 42}), "", 32, Align::Centre, kGold);
+    code.getComponent<Text>()->bold = true;
+    daily.codeText = code.getComponent<Text>();
+    label(card, "Rule", topCentre({0, 190}, {660, 32}), kDailyRule, 20, Align::Centre, kTextDim);
+    GameObject& best = group(card, "Best", topCentre({0, 236}, {640, 76}));
+    best.addComponent<Image>(kCard, Sprite::Rounded, 16).catchesPointer = false;
+    GameObject& bestWords = label(best, "Text", fill(10), "", 28);
+    bestWords.getComponent<Text>()->bold = true;
+    daily.bestText = bestWords.getComponent<Text>();
+    daily.rankedText = label(card, "Ranked", topCentre({0, 322}, {660, 36}), "", 22, Align::Centre, kTextDim)
+                           .getComponent<Text>();
+    const Vec2 size{290, kMinTouch};
+    daily.rankedButton = &button(card, "RankedButton", topCentre({-155, 392}, size), daily, "RankedButton",
+                                 "SAIL RANKED", kButton, 32);
+    // Where the ranked button stood, once the day's try is used: words, not a button.
+    GameObject& used = group(card, "RankedUsed", topCentre({-155, 392}, size));
+    used.addComponent<Image>(kCard, Sprite::Rounded, 16).catchesPointer = false;
+    label(used, "Words", fill(8), "RANKED SAILED", 28, Align::Centre, kTextDim).getComponent<Text>()->bold =
+        true;
+    daily.rankedUsed = &used;
+    button(card, "PracticeButton", topCentre({155, 392}, size), daily, "PracticeButton", "PRACTICE",
+           kButtonDark, 32);
+    overlay.setActive(false);
+    daily.panel = &overlay;
 }
 
 } // namespace
@@ -184,16 +240,18 @@ void buildMenuScene(Scene& scene) {
         .getComponent<Text>()
         ->bold = true;
 
-    menuButton(column, "PlayButton", 204, {420, 112}, menu, "PlayButton", "PLAY", Sprite::Flag, kButton, 48);
-    menuButton(column, "StoreButton", 328, {420, kMinTouch}, menu, "StoreButton", "SHIPWRIGHT", Sprite::Sail,
-               kButtonDark, 34);
-    menuButton(column, "StatsButton", 436, {420, kMinTouch}, menu, "StatsButton", "STATISTICS", Sprite::Star,
-               kButtonDark, 34);
+    menuButton(column, "PlayButton", 204, {420, 112}, menu, "PlayButton", "PLAY", pictogram::Flag, kButton,
+               48);
+    menuButton(column, "StoreButton", 328, {420, kMinTouch}, menu, "StoreButton", "SHIPWRIGHT",
+               pictogram::Sail, kButtonDark, 34);
+    menuButton(column, "StatsButton", 436, {420, kMinTouch}, menu, "StatsButton", "STATISTICS",
+               pictogram::Star, kButtonDark, 34);
 
+    DailyPanel& daily = buildDailyButton(root);
     buildStatistics(root, menu);
     SettingsPanel& settings = buildSettingsPanel(scene, root);
     GameObject& settingsTile = menuTile(column, "SettingsButton", {0, 544}, settings, "Open", "SETTINGS");
-    image(settingsTile, "Icon", topCentre({0, 10}, {40, 40}), Sprite::Anchor, kText);
+    image(settingsTile, "Icon", topCentre({0, 10}, {40, 40}), pictogram::Anchor, kText);
 
     // The same help as the pause panel's, opened and closed by a toggle of the menu's own.
     auto& help = root.addComponent<PanelToggle>();
@@ -204,11 +262,13 @@ void buildMenuScene(Scene& scene) {
     query.bold = true;
     query.shadow = false;
     help.panel = &buildHelpPanel(root, help, "Toggle");
+    buildDailyPanel(root, daily);
 
     scene.createObject("Music").addComponent<MusicBed>();
     // Last, over everything; the panels stay in the middle of the safe area.
     ScreenFit& fit = screenFit(root);
-    for (const char* held : {"Main", "Statistics/Panel", "SettingsPanel/Panel", "Help/Panel"}) {
+    for (const char* held :
+         {"Main", "DailyButton", "Statistics/Panel", "SettingsPanel/Panel", "Help/Panel", "Daily/Panel"}) {
         fit.keepInside(*root.find(held));
     }
 }

@@ -1,11 +1,15 @@
 #include "scenes/Scenes.h"
 
+#include "platform/Runtime.h"
 #include "platform/Scene.h"
 #include "scenes/SceneBuilders.h"
+#include "scenes/art/Pictograms.h"
 
 namespace sw {
 
-void registerScenes(Scenes& scenes) {
+void registerScenes(Runtime& runtime) {
+    registerPictograms(runtime.ui());
+    Scenes& scenes = runtime.scenes();
     scenes.add("Menu", buildMenuScene);
     scenes.add("Game", buildGameScene);
     scenes.add("Store", buildStoreScene);

@@ -12,6 +12,7 @@
 #include "scenes/SceneBuilders.h"
 #include "scenes/UiKit.h"
 #include "scenes/art/Models.h"
+#include "scenes/art/Pictograms.h"
 #include "scenes/art/Sounds.h"
 #include "scenes/presentation/ScreenFit.h"
 #include "scenes/presentation/ShipwrightLayout.h"
@@ -45,11 +46,11 @@ struct TabInfo {
 };
 
 const TabInfo kTabs[] = {
-    {"Sails", "SAILS", Sprite::Sail, ShipPart::Sail, &Store::sails, &Store::sailsButtonBackground,
+    {"Sails", "SAILS", pictogram::Sail, ShipPart::Sail, &Store::sails, &Store::sailsButtonBackground,
      "SailsButton"},
-    {"Cannons", "CANNONS", Sprite::Cannon, ShipPart::Cannon, &Store::cannons, &Store::cannonsButtonBackground,
-     "CannonsButton"},
-    {"Hulls", "HULLS", Sprite::Hull, ShipPart::Hull, &Store::hulls, &Store::hullsButtonBackground,
+    {"Cannons", "CANNONS", pictogram::Cannon, ShipPart::Cannon, &Store::cannons,
+     &Store::cannonsButtonBackground, "CannonsButton"},
+    {"Hulls", "HULLS", pictogram::Hull, ShipPart::Hull, &Store::hulls, &Store::hullsButtonBackground,
      "HullsButton"},
 };
 
@@ -87,7 +88,7 @@ void buildItem(GameObject& list, Store& store, const Store::Item& item, Shipwrig
     GameObject& tag = group(card, "PriceTag", topCentre({0, 104}, {160, 32}));
     GameObject& price = image(tag, "Price", fill(), Sprite::Rounded, kPanel);
     price.getComponent<Image>()->cornerRadius = 16;
-    image(price, "Coin", at({0, 0.5f}, {8, 0}, {24, 24}), Sprite::Coin, kGold);
+    image(price, "Coin", at({0, 0.5f}, {8, 0}, {24, 24}), pictogram::Coin, kGold);
     label(price, "Amount", at({0, 0.5f}, {38, 0}, {118, 30}), "", 24, Align::Left, kGold);
 
     // Drawn 46 high, touched over a thumb's width: the touch area reaches up over the price tag.
@@ -98,9 +99,9 @@ void buildItem(GameObject& list, Store& store, const Store::Item& item, Shipwrig
     auto& ring = *badge.getComponent<Image>();
     ring.outline = 3;
     ring.outlineColor = Color{1, 1, 1, 0.7f};
-    Sprite sprite = item.part == ShipPart::Sail     ? Sprite::Sail
-                    : item.part == ShipPart::Cannon ? Sprite::Cannon
-                                                    : Sprite::Hull;
+    Sprite sprite = item.part == ShipPart::Sail     ? pictogram::Sail
+                    : item.part == ShipPart::Cannon ? pictogram::Cannon
+                                                    : pictogram::Hull;
     image(badge, "Colour", centre({0, 0}, {46, 46}), sprite, swatchColour(item.part, item.colour));
 
     GameObject& name = label(card, "Name", band(76, 28, 6), displayName(item.colour), 24);
@@ -112,7 +113,7 @@ void buildItem(GameObject& list, Store& store, const Store::Item& item, Shipwrig
     plate.cornerRadius = 16;
     plate.outline = 3;
     plate.outlineColor = kGold;
-    image(chosen, "Icon", centre({-48, 0}, {28, 28}), Sprite::Check, kText);
+    image(chosen, "Icon", centre({-48, 0}, {28, 28}), pictogram::Check, kText);
     label(chosen, "Caption", centre({16, 0}, {100, 34}), kFitted, 24).getComponent<Text>()->bold = true;
     chosen.setActive(false);
     std::size_t index = static_cast<std::size_t>(&item - Store::catalogue().data());
@@ -194,7 +195,7 @@ void buildStoreScene(Scene& scene) {
     title.getComponent<Text>()->bold = true;
     GameObject& purse = group(root, "Purse", topRight({-20, 22}, {200, 68}));
     purse.addComponent<Image>(kPanel, Sprite::Rounded, 34).catchesPointer = false;
-    image(purse, "Coin", at({0, 0.5f}, {12, 0}, {46, 46}), Sprite::Coin, kGold);
+    image(purse, "Coin", at({0, 0.5f}, {12, 0}, {46, 46}), pictogram::Coin, kGold);
     store.coinText = label(purse, "CoinText", at({0, 0.5f}, {66, 0}, {124, 52}), "", 36, Align::Left, kGold)
                          .getComponent<Text>();
     store.coinText->bold = true;

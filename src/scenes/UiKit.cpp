@@ -1,6 +1,7 @@
 #include "scenes/UiKit.h"
 
 #include "platform/Scene.h"
+#include "scenes/art/Pictograms.h"
 #include "scenes/art/Sounds.h"
 #include "scenes/presentation/PressedFace.h"
 #include "scenes/presentation/ScreenFit.h"
@@ -151,7 +152,7 @@ GameObject& closeButton(GameObject& panelObject, Component& target, std::string 
     bg.outline = 3;
     bg.outlineColor = Color{1, 1, 1, 0.8f};
     o.addComponent<Button>(target, std::move(method));
-    image(o, "Icon", centre({0, 0}, {40, 40}), Sprite::Cross, kText);
+    image(o, "Icon", centre({0, 0}, {40, 40}), pictogram::Cross, kText);
     return o;
 }
 
@@ -159,7 +160,7 @@ ScreenFit& screenFit(GameObject& canvasObject) {
     GameObject& hint = group(canvasObject, "PortraitHint", fill());
     hint.addComponent<Image>(Color{0.02f, 0.05f, 0.12f, 0.9f});
     // Sized for a phone held upright, where the canvas is some 320 units wide: four lines under the flag.
-    image(hint, "Icon", centre({0, -130}, {110, 110}), Sprite::Flag, kGold);
+    image(hint, "Icon", centre({0, -130}, {110, 110}), pictogram::Flag, kGold);
     GameObject& words = label(hint, "Words", centre({0, 60}, {290, 240}), ScreenFit::kTurnWords, kHudText);
     words.getComponent<Text>()->bold = true;
     hint.setActive(false);

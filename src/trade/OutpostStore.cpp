@@ -49,12 +49,6 @@ const KindRow kKinds[OutpostStore::ChestKinds] = {
      &OutpostStore::legendaryChestUItext, &OutpostStore::legendaryChestText, " Legendary chest(s) sell for "},
 };
 
-void setText(const Ref<Text>& label, std::string text) {
-    if (Text* t = label.get()) {
-        t->text = std::move(text);
-    }
-}
-
 } // namespace
 
 void OutpostStore::onStart() {

@@ -16,12 +16,6 @@ constexpr int kFewestChests = 2;
 constexpr int kMostChests = 4;
 constexpr const char* kCompletionText = "Go to the outpost and sell you chests";
 
-void setText(const Ref<Text>& label, std::string text) {
-    if (Text* t = label.get()) {
-        t->text = std::move(text);
-    }
-}
-
 } // namespace
 
 void Voyage::onStart() {

@@ -36,6 +36,16 @@ TEST(OptionsTest, GoodCommandLinesParse) {
     EXPECT_DOUBLE_EQ(largest.options.minutes, 10000);
 }
 
+TEST(OptionsTest, ASeedIsANumberOrASeasCode) {
+    EXPECT_EQ(parseOptions({"--seed", "coral-anchor-gull"}).options.seed, 262149u);
+    EXPECT_EQ(parseOptions({"--seed", "Coral_Anchor_Gull"}).options.seed, 262149u);
+    EXPECT_EQ(parseOptions({"--seed", "123"}).options.seed, 123u);
+    EXPECT_EQ(parseOptions({"--seed", "18446744073709551615"}).options.seed, 0xFFFFFFFFFFFFFFFFull);
+    EXPECT_NE(parseOptions({"--seed", "coral-anchor"}).error.find("three words"), std::string::npos);
+    EXPECT_TRUE(parseOptions({"--daily"}).options.daily);
+    EXPECT_FALSE(parseOptions({}).options.daily);
+}
+
 TEST(OptionsTest, BadCommandLinesSayWhatIsWrong) {
     struct Case {
         std::vector<std::string> args;

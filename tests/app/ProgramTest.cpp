@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "core/DailyRecord.h"
+#include "core/SeedCode.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 
@@ -238,6 +240,28 @@ TEST_F(ProgramTest, TheDeveloperLogIsWrittenOnlyWithLog) {
     };
     EXPECT_TRUE(said("spawning new enemy"));
     EXPECT_TRUE(said("autopilot: "));
+}
+
+TEST_F(ProgramTest, DailySailsTodaysSeaAndASeedCodeOpensItsSea) {
+    auto said = [](const Outcome& out, const std::string& words) {
+        return std::any_of(out.lines.begin(), out.lines.end(),
+                           [&](const std::string& line) { return line.find(words) != std::string::npos; });
+    };
+    const std::string profile = (dir_ / "profile.json").string();
+    const int today = dailyToday();
+    Outcome daily = run(
+        {"--headless", "--daily", "--seed", "3", "--frames", "2", "--log", "--profile", profile}, dir_, 60);
+    EXPECT_EQ(daily.status, 0);
+    // Around midnight the program may see the next day.
+    EXPECT_TRUE(said(daily, "sea " + seedText(dailySeed(today)) + " ") ||
+                said(daily, "sea " + seedText(dailySeed(today + 1)) + " "));
+    EXPECT_TRUE(said(daily, ", practice"));
+
+    Outcome shared = run({"--headless", "--scene", "Game", "--seed", "Coral_Anchor_Gull", "--frames", "2",
+                          "--log", "--profile", profile},
+                         dir_, 60);
+    EXPECT_EQ(shared.status, 0);
+    EXPECT_TRUE(said(shared, "sea coral-anchor-gull (world seed 262149), islands at "));
 }
 
 TEST_F(ProgramTest, AGhostTrackRecordedInOneRunSailsInTheNextAndADamagedOneIsRefused) {

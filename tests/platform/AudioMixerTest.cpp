@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <thread>
 
 #include "platform/Threads.h"
@@ -250,6 +252,16 @@ TEST(Mixer, MakesClipsOnItsOwnThreadAndPlaysThemWhenReady) {
     mixer.render(out.data(), out.size() / 2);
     EXPECT_FALSE(madeOnMain);
     EXPECT_NEAR(out[out.size() - 2], 0.2f * Mixer::kHeadroom, 1e-3f);
+}
+
+TEST(AudioClip, KeepsSamplesInSixteenBitsClampedAndWithoutNonFiniteValues) {
+    const float inf = std::numeric_limits<float>::infinity();
+    AudioClipRef clip = AudioClip::fromSamples(
+        "edges", kRate,
+        {0, 0.5f, -0.5f, 1, -1, 1.5f, -2, std::numeric_limits<float>::quiet_NaN(), inf, -inf});
+    EXPECT_EQ(clip->samples(),
+              (std::vector<std::int16_t>{0, 16384, -16384, 32767, -32767, 32767, -32767, 0, 0, 0}));
+    EXPECT_FLOAT_EQ(clip->seconds(), 10.0f / kRate);
 }
 
 TEST(Mixer, TheSilentBackendNeverAsksForSamples) {

@@ -36,13 +36,17 @@ struct View {
     const char* panel;
     // How many buttons a tap reaches (0: whatever the panel holds).
     std::size_t buttons;
+    // Every shown text of the panel (or of the whole canvas) fits its rectangle on one line.
+    bool wordsFit = false;
 };
 
 const View kViews[] = {
-    {"main menu", "Menu", nullptr, nullptr, 5},
+    {"main menu", "Menu", nullptr, nullptr, 6, true},
     {"statistics", "Menu", "Canvas/Main/StatsButton", "Canvas/Statistics/Panel", 1},
     {"settings", "Menu", "Canvas/Main/SettingsButton", "Canvas/SettingsPanel/Panel", 0},
     {"how to play", "Menu", "Canvas/Main/HelpButton", "Canvas/Help/Panel", 1},
+    // The close mark, the ranked try and practice.
+    {"daily voyage", "Menu", "Canvas/DailyButton", "Canvas/Daily/Panel", 3, true},
     // The back button and the three tabs, then the cards' buttons.
     {"shipwright, sails", "Store", nullptr, "Canvas/Sails", 4 + 6},
     {"shipwright, cannons", "Store", "Canvas/Tabs/CannonsButton", "Canvas/Cannons", 4 + 3},
@@ -147,6 +151,9 @@ TEST(ScreenLayoutTest, ButtonsAreThumbSizedInsideTheSafeAreaAndApartAndPanelsHol
                 EXPECT_GE(std::min(r.w, r.h), kit::kMinTouch) << b->gameObject().path();
             }
             test::expectApartInside(placed, ui.safeArea());
+            if (view.wordsFit) {
+                expectWordsFit(font.get(), h.object(view.panel ? view.panel : "Canvas"));
+            }
             if (!view.panel) {
                 continue;
             }

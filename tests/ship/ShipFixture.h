@@ -8,6 +8,7 @@
 #include "platform/Scene.h"
 #include "platform/Ui.h"
 #include "scenes/UiKit.h"
+#include "scenes/art/Pictograms.h"
 #include "scenes/art/Sounds.h"
 #include "ship/HealthBar.h"
 #include "ship/Player.h"
@@ -42,13 +43,15 @@ inline void buildShipFixture(Scene& s) {
     auto& healthBar = bar.addComponent<HealthBar>();
     healthBar.slider = &bar.addComponent<Slider>();
     player.healthBar = &healthBar;
-    kit::iconButton(hud, "FireButton", kit::bottomRight({-40, -40}, {160, 160}), player, "ShootButton", Sprite::Cannon);
+    kit::iconButton(hud, "FireButton", kit::bottomRight({-40, -40}, {160, 160}), player, "ShootButton",
+                    pictogram::Cannon);
     kit::iconButton(hud, "AimButton", kit::bottomRight({-220, -60}, {120, 120}), player, "AimButton",
-                    Sprite::Crosshair);
+                    pictogram::Crosshair);
     player.mapButton = &kit::group(hud, "MapButton", kit::topRight({-20, 20}, {80, 80}));
     player.inventoryButton = &kit::group(hud, "InventoryButton", kit::topRight({-120, 20}, {80, 80}));
     player.voyageButton = &kit::group(hud, "VoyageButton", kit::topRight({-220, 20}, {80, 80}));
-    player.crosshair = &kit::image(canvas, "Crosshair", kit::centre({0, 0}, {80, 80}), Sprite::Crosshair, kit::kText);
+    player.crosshair =
+        &kit::image(canvas, "Crosshair", kit::centre({0, 0}, {80, 80}), pictogram::Crosshair, kit::kText);
     player.sunkUI = &kit::panel(canvas, "SunkPanel", kit::centre({0, 0}, {400, 300}), "Sunk");
     for (const char* name : {"MapPanel", "InventoryPanel", "VoyagePanel", "MarketPanel"}) {
         kit::panel(canvas, name, kit::centre({0, 0}, {600, 400}), name);

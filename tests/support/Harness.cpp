@@ -34,7 +34,7 @@ Harness::Harness(Config config) : config_(std::move(config)), dir_(freshTempDir(
     runtime_->log().capture(true);
     runtime_->log().echo(false);
     if (config_.gameScenes) {
-        registerScenes(runtime_->scenes());
+        registerScenes(*runtime_);
     }
 }
 

@@ -17,7 +17,7 @@ class Offscreen {
 public:
     // A render scale of 0 leaves the quality's own choice; shadows unset leave the player's.
     explicit Offscreen(int samples = 0, int width = 640, int height = 360, float renderScale = 0,
-                       std::optional<ShadowKind> shadows = std::nullopt) {
+                       std::optional<ShadowKind> shadows = std::nullopt, std::optional<bool> uiLayer = std::nullopt) {
         WindowOptions o;
         o.fontDirs = fontFolders();
         o.offscreen = true;
@@ -28,6 +28,7 @@ public:
             o.quality.renderScale = renderScale;
         }
         o.quality.shadows = shadows;
+        o.quality.uiLayer = uiLayer;
         Window::Open opened = Window::open(o);
         error = opened.error;
         window = std::move(opened.window);

@@ -11,6 +11,7 @@
 #include "platform/Scene.h"
 #include "platform/Ui.h"
 #include "scenes/UiKit.h"
+#include "scenes/art/Pictograms.h"
 #include "scenes/game/GameParts.h"
 #include "ship/Player.h"
 #include "support/Harness.h"
@@ -52,11 +53,11 @@ inline void buildPlayFixture(Scene& s, const PlayWorld& world) {
     GameObject& hud = kit::group(canvas, "HUD", kit::fill());
     player.HUD = &hud;
     player.mapButton = &kit::iconButton(hud, "MapButton", kit::topRight({-20, 264}, {92, 92}), player,
-                                        "MapButton", Sprite::Map);
+                                        "MapButton", pictogram::Map);
     player.inventoryButton = &kit::iconButton(hud, "InventoryButton", kit::topRight({-124, 264}, {92, 92}),
-                                              player, "InventoryButton", Sprite::Chest);
+                                              player, "InventoryButton", pictogram::Chest);
     player.voyageButton = &kit::iconButton(hud, "VoyageButton", kit::topRight({-228, 264}, {92, 92}), player,
-                                           "VoyageButton", Sprite::Compass);
+                                           "VoyageButton", pictogram::Compass);
     GameObject& sunk = kit::panel(canvas, "SunkPanel", kit::centre({0, 0}, {400, 300}), "Sunk");
     player.sunkUI = &sunk;
 

@@ -13,8 +13,12 @@
 #include "app/FrameLoop.h"
 #include "app/GamepadControls.h"
 #include "app/Paths.h"
+#include "core/DailyRecord.h"
+#include "core/DailyVoyage.h"
+#include "core/Menu.h"
 #include "core/Names.h"
 #include "core/ProfileKeys.h"
+#include "core/SeedCode.h"
 #include "platform/ClassWide.h"
 #include "platform/GameObject.h"
 #include "platform/Haptics.h"
@@ -22,6 +26,7 @@
 #include "platform/Prefs.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
+#include "platform/Share.h"
 #include "platform/SoundDevice.h"
 #include "platform/Ui.h"
 #include "platform/Window.h"
@@ -112,9 +117,9 @@ void step(void*) {
 } // namespace
 
 // A read-only look at the game for the page's tests: the scene, the frames run and drawn, the coins, the
-// player's ship (where it is, and its heading in degrees), the gamepads plugged in, what draws and how
-// many samples the 3D views take, the button a pad's confirm would press, and where each shown button
-// is on the canvas (in canvas pixels).
+// code of the last sea generated, the player's ship (where it is, and its heading in degrees), the
+// gamepads plugged in, what draws and how many samples the 3D views take, the button a pad's confirm
+// would press, and where each shown button is on the canvas (in canvas pixels).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* sw_state() {
     using namespace sw;
     nlohmann::json out;
@@ -124,6 +129,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* sw_state() {
     out["frames"] = gLoop ? gLoop->frames() : 0;
     out["drawn"] = gLoop ? gLoop->drawn() : 0;
     out["coins"] = rt.prefs().getInt(keys::kCoin, 0);
+    out["sea"] = seedText(rt.worldSeed());
     out["canvas"] = {rt.input().screenSize().x, rt.input().screenSize().y};
     if (GameObject* ship = scene ? scene->findWithTag(names::kPlayer) : nullptr) {
         Vec3 p = ship->transform().position();
@@ -162,7 +168,26 @@ int main() {
     config.profileKeys = knownProfileKeys();
     config.abortOnProgrammerError = false;
     gRuntime = std::make_unique<Runtime>(config);
-    registerScenes(gRuntime->scenes());
+    // ?log: the developer log in the browser's console, as --log writes it on the desktop.
+    if (pageQuery("log")) {
+        gRuntime->log().verbose(true);
+    }
+    registerScenes(*gRuntime);
+    // A shared link: ?seed=coral-anchor-gull (or a number) opens that sea; ?daily sails today's daily
+    // voyage as practice.
+    std::string first = kFirstScene;
+    if (std::optional<std::string> seed = pageQuery("seed")) {
+        if (std::optional<std::uint64_t> parsed = parseSeed(*seed)) {
+            gRuntime->setWorldSeed(*parsed);
+            first = kGameScene;
+        } else {
+            gRuntime->log().notice("the link's sea \"" + *seed + "\" is no sea's code: opening the menu");
+        }
+    }
+    if (pageQuery("daily")) {
+        DailyVoyage::startRun(DailyVoyage::PracticeRun, dailyToday());
+        first = kGameScene;
+    }
     WindowOptions wo;
     wo.fontDirs = fontFolders();
     wo.fontCache = fontCacheFile();
@@ -179,7 +204,8 @@ int main() {
         gRuntime->log().notice(sound.error);
     }
     gRuntime->setHaptics(gWindow->haptics());
-    gRuntime->loadNow(kFirstScene);
+    gRuntime->setShare(gWindow->share());
+    gRuntime->loadNow(first);
     // The pad plays through the paths a finger takes, as on the desktop.
     gGamepad = std::make_unique<GamepadControls>(*gRuntime);
     LoopOptions loop;

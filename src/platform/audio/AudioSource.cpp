@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 
 #include "platform/Audio.h"
 #include "platform/Runtime.h"
@@ -25,6 +26,20 @@ std::uint32_t soundStreamSeed() {
 
 // Clips ------------------------------------------------------------------------------------------------
 
+namespace {
+
+std::vector<std::int16_t> toPcm(const std::vector<float>& samples) {
+    std::vector<std::int16_t> pcm(samples.size());
+    std::transform(samples.begin(), samples.end(), pcm.begin(), [](float v) {
+        // A synth's stray NaN or infinity would otherwise become a full-scale click.
+        v = std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f;
+        return static_cast<std::int16_t>(std::lround(v * AudioClip::kSampleScale));
+    });
+    return pcm;
+}
+
+} // namespace
+
 AudioClip::AudioClip(std::string name, int sampleRate, int channels, Synth synth, Open open)
     : name_(std::move(name)), sampleRate_(sampleRate), channels_(std::max(channels, 1)),
       synth_(std::move(synth)), open_(std::move(open)) {
@@ -37,7 +52,7 @@ AudioClipRef AudioClip::make(std::string name, int sampleRate, int channels, Syn
 AudioClipRef AudioClip::fromSamples(std::string name, int sampleRate, std::vector<float> samples,
                                     int channels) {
     auto clip = std::make_shared<AudioClip>(std::move(name), sampleRate, channels, nullptr, nullptr);
-    std::call_once(clip->made_, [&] { clip->samples_ = std::move(samples); });
+    std::call_once(clip->made_, [&] { clip->samples_ = toPcm(samples); });
     clip->ready_.store(true, std::memory_order_release);
     return clip;
 }
@@ -46,11 +61,11 @@ AudioClipRef AudioClip::endless(std::string name, int channels, Open open) {
     return std::make_shared<AudioClip>(std::move(name), 0, channels, nullptr, std::move(open));
 }
 
-const std::vector<float>& AudioClip::samples() const {
+const std::vector<std::int16_t>& AudioClip::samples() const {
     ++requests_;
     std::call_once(made_, [this] {
         if (synth_) {
-            samples_ = synth_();
+            samples_ = toPcm(synth_());
         }
         ready_.store(true, std::memory_order_release);
     });

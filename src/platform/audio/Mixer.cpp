@@ -23,13 +23,14 @@ constexpr float kMusicFadeSeconds = 2.5f;
 // Voices of every source together; past it the oldest one-shot makes way.
 constexpr std::size_t kMaxVoices = 48;
 constexpr std::size_t kBlock = 256;
+constexpr float kFromPcm = 1.0f / AudioClip::kSampleScale;
 
 } // namespace
 
 struct Mixer::Voice {
     AudioClipRef clip;
     // Set on the mixer's thread once the clip is ready.
-    const std::vector<float>* samples = nullptr;
+    const std::vector<std::int16_t>* samples = nullptr;
     std::unique_ptr<SoundStream> stream;
     // Identity only: never followed on the mixer's thread; cleared when the source goes.
     const AudioSource* owner = nullptr;
@@ -280,10 +281,11 @@ void Mixer::mixVoice(Voice& v, std::size_t frames) {
             std::size_t i = static_cast<std::size_t>(v.position);
             float t = static_cast<float>(v.position - static_cast<double>(i));
             std::size_t j = i + 1 < length ? i + 1 : (v.loop ? 0 : i);
-            const float* s = v.samples->data();
+            const std::int16_t* s = v.samples->data();
             const std::size_t c = static_cast<std::size_t>(channels);
-            left = s[i * c] + (s[j * c] - s[i * c]) * t;
-            right = channels > 1 ? s[i * c + 1] + (s[j * c + 1] - s[i * c + 1]) * t : left;
+            auto at = [&](std::size_t k) { return static_cast<float>(s[k]) * kFromPcm; };
+            left = at(i * c) + (at(j * c) - at(i * c)) * t;
+            right = channels > 1 ? at(i * c + 1) + (at(j * c + 1) - at(i * c + 1)) * t : left;
             v.position += v.step;
         }
         if (v.fadeStep != 0) {

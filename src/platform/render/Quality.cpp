@@ -47,6 +47,7 @@ Quality chooseQuality(std::string_view renderer, const QualityRequest& request) 
         q.maxScenePixels = kPhonePixels;
     }
     q.shadows = request.shadows;
+    q.uiLayer = request.uiLayer.value_or(!software);
     if (request.samples) {
         q.samples = std::max(*request.samples, 0);
     }

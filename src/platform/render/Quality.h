@@ -30,6 +30,8 @@ struct QualityRequest {
     std::optional<int> samples;
     // The kind of shadows for the whole run, whatever the player chooses.
     std::optional<ShadowKind> shadows;
+    // Whether the UI's still parts are kept in a layer of their own (Quality::uiLayer).
+    std::optional<bool> uiLayer;
 };
 
 struct Quality {
@@ -41,6 +43,11 @@ struct Quality {
     double maxScenePixels = 0;
     // The request's kind of shadows; unset: the player's (RenderSettings::shadows).
     std::optional<ShadowKind> shadows;
+    // The UI's still parts kept drawn in a layer and copied onto the screen. A software rasteriser
+    // reads a texture for about what it costs to draw the trimmed shapes again, so there the layer
+    // costs more than it saves (measured: 6-14% of a frame with it, 5-10% without); a GPU's texture
+    // reads are what it is built for.
+    bool uiLayer = true;
 };
 
 // The render scale's sane range.

@@ -1,6 +1,7 @@
 #include "platform/render/RenderList.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <tuple>
 
@@ -21,6 +22,9 @@ constexpr int kCoarseCells = 24;
 constexpr float kFineCentre = 0.5f;
 // A view whose longer side is under this many pixels gets the coarse sea (the minimap).
 constexpr int kCoarseSeaBelow = 512;
+// A kept view's picture reaches this fraction of its longer side past each edge: room to slide while
+// the camera moves (a ship crossing a sixteenth of the minimap takes seconds, a redraw a fifth of one).
+constexpr int kKeptMarginFraction = 16;
 // A mesh or particle that would cover less than this many pixels across is left out.
 constexpr float kSmallestPixels = 1.0f;
 // Blob shadows on the water lie just over the highest wave crest, so the sea never covers them.
@@ -561,6 +565,67 @@ float seaWarp(SeaDetail detail, float g) {
     return g * (kFineCentre + 2 * (1 - kFineCentre) * std::fabs(g));
 }
 
+void buildSeaMesh(SeaDetail detail, SeaMesh& out) {
+    const int cells = seaCells(detail);
+    const int row = cells + 1;
+    out.vertices.clear();
+    out.indices.clear();
+    out.blockStart.clear();
+    if (2 * row * row > 0x10000) {
+        return;
+    }
+    auto warped = [&](int i) {
+        return seaWarp(detail, static_cast<float>(i) / static_cast<float>(cells) - 0.5f);
+    };
+    auto vertex = [&](int x, int z, int copy) {
+        return static_cast<std::uint16_t>((z * row + x) * 2 + copy);
+    };
+    std::vector<float>& vertices = out.vertices;
+    vertices.resize(static_cast<std::size_t>(2 * row * row * kSeaVertexFloats));
+    for (int z = 0; z <= cells; ++z) {
+        for (int x = 0; x <= cells; ++x) {
+            for (int copy = 0; copy < 2; ++copy) {
+                float gx = warped(x), gz = warped(z);
+                // A copy at the grid's edge ends no triangle; a facet a hair wide keeps its normal sound.
+                float* v = &vertices[static_cast<std::size_t>(vertex(x, z, copy)) * kSeaVertexFloats];
+                std::copy_n(std::data({gx, gz, gx + 1e-3f, gz, gx, gz + 1e-3f}), kSeaVertexFloats, v);
+            }
+        }
+    }
+    struct Corner {
+        int x, z;
+    };
+    // A triangle drawn with `last` (its given copy) as its last corner.
+    auto triangle = [&](Corner a, Corner b, Corner last, int copy) {
+        const std::uint16_t lastVertex = vertex(last.x, last.z, copy);
+        float* v = &vertices[static_cast<std::size_t>(lastVertex) * kSeaVertexFloats];
+        std::copy_n(std::data({warped(a.x), warped(a.z), warped(b.x), warped(b.z)}), 4, v + 2);
+        out.indices.insert(out.indices.end(), {vertex(a.x, a.z, 0), vertex(b.x, b.z, 0), lastVertex});
+    };
+    for (int bz = 0; bz < cells; bz += kSeaBlockCells) {
+        for (int bx = 0; bx < cells; bx += kSeaBlockCells) {
+            out.blockStart.push_back(out.indices.size());
+            for (int z = bz; z < std::min(bz + kSeaBlockCells, cells); ++z) {
+                for (int x = bx; x < std::min(bx + kSeaBlockCells, cells); ++x) {
+                    const Corner c00{x, z}, c10{x + 1, z}, c01{x, z + 1}, c11{x + 1, z + 1};
+                    // Alternate the diagonal so the facets do not all lean one way. A cell whose diagonal
+                    // runs through its first corner ends both triangles there, one on each copy; the
+                    // other cells end one on the first copy of their first corner and one on the second
+                    // copy of the far corner, which no cell of the first kind ever takes.
+                    if ((x + z) % 2 == 0) {
+                        triangle(c01, c10, c00, 0);
+                        triangle(c10, c01, c11, 1);
+                    } else {
+                        triangle(c11, c10, c00, 0);
+                        triangle(c01, c11, c00, 1);
+                    }
+                }
+            }
+        }
+    }
+    out.blockStart.push_back(out.indices.size());
+}
+
 void seaBlocks(const SeaDraw& sea, const Mat4& viewProj, std::vector<std::uint8_t>& out) {
     const int cells = seaCells(sea.detail);
     const int blocks = (cells + kSeaBlockCells - 1) / kSeaBlockCells;
@@ -586,8 +651,10 @@ void seaBlocks(const SeaDraw& sea, const Mat4& viewProj, std::vector<std::uint8_
     if (!sea.glints) {
         return;
     }
-    // Circles on the water that hold every foamy point: the surf and shallows reach 1.5 in a beach's
-    // frame, a wake its reach astern and its arms' spread to the sides (as the sea's shader draws them).
+    // Shapes on the water that hold every foamy point: a circle round each beach, whose surf and
+    // shallows reach 1.5 in the beach's frame; for each wake the four corners of the strip astern that
+    // its foam keeps to (from a beam ahead of the bow to its reach astern, spreading with its arms, as
+    // the sea's shader draws them).
     struct Circle {
         Vec2 centre;
         float radius;
@@ -605,16 +672,46 @@ void seaBlocks(const SeaDraw& sea, const Mat4& viewProj, std::vector<std::uint8_
         }
         circles.push_back({d.centre, 1.5f / std::sqrt(least)});
     }
+    using Strip = std::array<Vec2, 4>;
+    std::vector<Strip> strips;
     for (std::size_t i = 0; i < sea.wakes.size() && i < static_cast<std::size_t>(kMaxWakes); ++i) {
         const WakeDraw& w = sea.wakes[i];
         float reach = w.length + 3 + w.speed * 2;
-        circles.push_back({w.bow, reach + w.beam + reach * 0.33f + 0.5f});
+        float bow = w.beam * 0.75f + 0.12f, stern = bow + reach * 0.325f;
+        Vec2 ahead = w.heading * w.beam, astern = w.heading * -reach;
+        Vec2 side{w.heading.y, -w.heading.x};
+        strips.push_back({w.bow + ahead + side * bow, w.bow + astern + side * stern,
+                          w.bow + astern - side * stern, w.bow + ahead - side * bow});
     }
-    if (circles.empty()) {
+    if (circles.empty() && strips.empty()) {
         return;
     }
     // A little more than a cell: the shader shades a whole triangle from its corners' beach and wake.
     float pad = sea.size * seaFinestCell(sea.detail) * 2;
+    // Whether the box from lo to hi (grown by the pad) and a strip overlap: they do unless one of the
+    // box's axes or of the strip's edges parts them.
+    auto meets = [&](Vec2 lo, Vec2 hi, const Strip& strip) {
+        lo = lo - Vec2{pad, pad};
+        hi = hi + Vec2{pad, pad};
+        const Vec2 box[4] = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
+        for (std::size_t e = 0; e < 6; ++e) {
+            Vec2 axis = e < 2 ? (e == 0 ? Vec2{1, 0} : Vec2{0, 1}) : strip[(e - 1) % 4] - strip[e - 2];
+            axis = Vec2{-axis.y, axis.x};
+            float boxLo = 1e30f, boxHi = -1e30f, stripLo = 1e30f, stripHi = -1e30f;
+            for (int k = 0; k < 4; ++k) {
+                float b = box[k].x * axis.x + box[k].y * axis.y,
+                      t = strip[k].x * axis.x + strip[k].y * axis.y;
+                boxLo = std::min(boxLo, b);
+                boxHi = std::max(boxHi, b);
+                stripLo = std::min(stripLo, t);
+                stripHi = std::max(stripHi, t);
+            }
+            if (boxHi < stripLo || stripHi < boxLo) {
+                return false;
+            }
+        }
+        return true;
+    };
     for (int bz = 0; bz < blocks; ++bz) {
         for (int bx = 0; bx < blocks; ++bx) {
             std::uint8_t& block = out[static_cast<std::size_t>(bz * blocks + bx)];
@@ -629,6 +726,11 @@ void seaBlocks(const SeaDraw& sea, const Mat4& viewProj, std::vector<std::uint8_
                 if (dx * dx + dz * dz <= r * r) {
                     block = kSeaFoam;
                     break;
+                }
+            }
+            for (std::size_t k = 0; block != kSeaFoam && k < strips.size(); ++k) {
+                if (meets(lo, hi, strips[k])) {
+                    block = kSeaFoam;
                 }
             }
         }
@@ -807,8 +909,11 @@ void buildRenderList(const Scene& scene, double seconds, const RenderTarget& tar
         v.sea.wakes.clear();
         v.sea.shores.clear();
         v.culled = 0;
+        v.camera = static_cast<std::uint64_t>(cam.handle().generation()) << 32 | cam.handle().index();
         v.rect = viewportPixels(d.viewport.x, d.viewport.y, d.viewport.w, d.viewport.h, target.width,
                                 target.height);
+        v.refreshRate = d.projection == Projection::Orthographic ? std::max(d.refreshRate, 0.0f) : 0;
+        v.keptMargin = v.refreshRate > 0 ? std::max(v.rect.w, v.rect.h) / kKeptMarginFraction + 2 : 0;
         v.position = cam.transform().position();
         v.rotation = cam.transform().rotation();
         float aspect = static_cast<float>(v.rect.w) / static_cast<float>(v.rect.h);
@@ -819,6 +924,15 @@ void buildRenderList(const Scene& scene, double seconds, const RenderTarget& tar
         v.ortho = d.projection == Projection::Orthographic;
         Mat4 proj = v.ortho ? Mat4::orthographic(halfHeight, aspect, nearPlane, farPlane)
                             : Mat4::perspective(fov, aspect, nearPlane, farPlane);
+        if (v.keptMargin > 0) {
+            // The kept picture's wider view: the same scale, the viewport grown by the margin.
+            float wide = static_cast<float>(v.rect.w + 2 * v.keptMargin) / static_cast<float>(v.rect.w);
+            float tall = static_cast<float>(v.rect.h + 2 * v.keptMargin) / static_cast<float>(v.rect.h);
+            Mat4 grow;
+            grow.at(0, 0) = 1 / wide;
+            grow.at(1, 1) = 1 / tall;
+            proj = grow * proj;
+        }
         v.viewProj = proj * Mat4::view(v.position, v.rotation);
         v.tanY = std::tan(fov * kDegToRad * 0.5f);
         v.tanX = v.tanY * aspect;
@@ -841,7 +955,9 @@ void buildRenderList(const Scene& scene, double seconds, const RenderTarget& tar
         if (v.sea.visible && v.sea.glints) {
             addFoam(g, v);
         }
-        addParticles(g, pixels, d.particleFadeNear, v);
+        if (v.refreshRate <= 0) {
+            addParticles(g, pixels, d.particleFadeNear, v);
+        }
     }
 }
 

@@ -147,6 +147,8 @@ struct BillboardDraw {
 };
 
 struct CameraView {
+    // The camera's handle (its slot and generation): the same camera from frame to frame.
+    std::uint64_t camera = 0;
     PixelRect rect;
     Vec3 position;
     Quat rotation;
@@ -175,6 +177,10 @@ struct CameraView {
     std::vector<BillboardDraw> blended, additive;
     // What culling left out (for tests and figures).
     int culled = 0;
+    // A kept view (CameraDesc::refreshRate): its picture's redraws a second, and the pixels its picture
+    // reaches past the viewport on every side, which its viewProj and culling take in.
+    float refreshRate = 0;
+    int keptMargin = 0;
 };
 
 struct RenderList {
@@ -208,6 +214,19 @@ float seaFinestCell(SeaDetail detail);
 float seaWarp(SeaDetail detail, float g);
 // The sea's grid is drawn in square blocks of this many cells a side.
 inline constexpr int kSeaBlockCells = 8;
+// The sea's grid as it is drawn, flat-shaded: each triangle's flat values come from its last corner,
+// so every grid point is two vertices (2 (z (cells + 1) + x) and the one after it) and each triangle ends
+// on a vertex of its own. A vertex is kSeaVertexFloats floats: its point on the grid (as seaWarp places
+// it, -0.5..0.5 a side), then the points of the other two corners of the triangle that ends on it.
+// Triangles come in blocks of kSeaBlockCells cells a side, row by row from -z; block b's indices run
+// from blockStart[b] to blockStart[b + 1]. Empty where the grid would not fit 16-bit indices.
+inline constexpr int kSeaVertexFloats = 6;
+struct SeaMesh {
+    std::vector<float> vertices;
+    std::vector<std::uint16_t> indices;
+    std::vector<std::size_t> blockStart;
+};
+void buildSeaMesh(SeaDetail detail, SeaMesh& out);
 // What each block of a sea's grid needs, row by row from -z: nothing (it lies outside the view), plain
 // water, or foam as well (surf, shallows or a wake may show in it: only those blocks pay for foam; a
 // sea without glints, a chart-like top view, shows none).

@@ -14,6 +14,7 @@
 #include "platform/Random.h"
 #include "platform/RenderSettings.h"
 #include "platform/Scene.h"
+#include "platform/Share.h"
 #include "platform/Time.h"
 #include "platform/Ui.h"
 
@@ -32,6 +33,7 @@ Runtime::Runtime(RuntimeConfig config)
       navigation_(std::make_unique<Navigation>(*this)),
       audio_(std::make_unique<Audio>()),
       haptics_(std::make_unique<Haptics>()),
+      share_(std::make_unique<Share>()),
       renderSettings_(std::make_unique<RenderSettings>()),
       // Scenes' constructor is private to the runtime.
       scenes_(new Scenes(*this)) {
@@ -62,6 +64,10 @@ void Runtime::setHaptics(std::unique_ptr<Haptics> haptics) {
     }
     haptics->setEnabled(haptics_->enabled());
     haptics_ = std::move(haptics);
+}
+
+void Runtime::setShare(std::unique_ptr<Share> share) {
+    share_ = share ? std::move(share) : std::make_unique<Share>();
 }
 
 Scene* Runtime::scene() const { return scenes_->active(); }

@@ -145,6 +145,25 @@ void visitTree(GameObject& o, const std::function<void(GameObject&, RectTransfor
 
 } // namespace
 
+void Ui::addPictogram(Sprite sprite, PictogramPainter paint) {
+    if (!sprite.isPictogram()) {
+        runtime_.programmerError("the UI's own shapes cannot be replaced by a pictogram");
+        return;
+    }
+    auto index = static_cast<std::size_t>(sprite.pictogramIndex());
+    if (pictograms_.size() <= index) {
+        pictograms_.resize(index + 1, nullptr);
+    }
+    pictograms_[index] = paint;
+}
+
+PictogramPainter Ui::pictogram(Sprite sprite) const {
+    if (!sprite.isPictogram() || static_cast<std::size_t>(sprite.pictogramIndex()) >= pictograms_.size()) {
+        return nullptr;
+    }
+    return pictograms_[static_cast<std::size_t>(sprite.pictogramIndex())];
+}
+
 void Ui::layoutIfStale() {
     Vec2 size = canvasSize();
     if (canvasesChanged_ || size.x != laidOutSize_.x || size.y != laidOutSize_.y) {

@@ -17,19 +17,10 @@ struct Line {
 };
 
 UiPrimitive primitiveOf(Sprite s) {
-    switch (s) {
-    case Sprite::Rect:
-    case Sprite::Rounded:
-    case Sprite::Circle:
-    case Sprite::Ring:
-    case Sprite::Diamond:
-        return UiPrimitive::Shape;
-    case Sprite::Vignette:
-    case Sprite::Sweep:
-        return UiPrimitive::Effect;
-    default:
+    if (s.isPictogram()) {
         return UiPrimitive::Pictogram;
     }
+    return s == Sprite::Vignette || s == Sprite::Sweep ? UiPrimitive::Effect : UiPrimitive::Shape;
 }
 
 float measure(const FontFace& face, std::string_view line, float k) {
@@ -150,12 +141,20 @@ UiQuad softShadow(Rect rect, float radius, float blur, float drop, Vec2 pivot, f
     return s;
 }
 
-void addImage(const Image& image, const Button* button, Rect r, Vec2 pivot, float rotation, Color tint,
-              float alpha, float scale, UiDrawList& out) {
+void addImage(const Ui& ui, const Image& image, const Button* button, Rect r, Vec2 pivot, float rotation,
+              Color tint, float alpha, float scale, UiDrawList& out) {
     Color color = image.color * tint;
     color.a *= alpha;
-    if (color.a <= 0 && (image.outlineColor.a * alpha <= 0 || image.outline <= 0)) {
+    // A glow's and a sweep's `outline` is their depth and their fraction, not an edge.
+    bool effect = image.sprite == Sprite::Vignette || image.sprite == Sprite::Sweep;
+    bool edged = !effect && image.outline > 0 && image.outlineColor.a * alpha > 0;
+    if (color.a <= 0 && !edged) {
         // Nothing to see (a flash at rest, a sweep with nothing to sweep): no pixels spent on it.
+        return;
+    }
+    PictogramPainter paint = image.sprite.isPictogram() ? ui.pictogram(image.sprite) : nullptr;
+    if (image.sprite.isPictogram() && !paint) {
+        // A pictogram the game never registered.
         return;
     }
     bool solid = color.a > 0.95f;
@@ -168,11 +167,21 @@ void addImage(const Image& image, const Button* button, Rect r, Vec2 pivot, floa
                                                       : std::min(r.w, r.h) * 0.4f;
         float side = image.sprite == Sprite::Circle ? std::min(r.w, r.h) : 0;
         Rect sr = side > 0 ? Rect{r.centre().x - side * 0.5f, r.centre().y - side * 0.5f, side, side} : r;
-        out.quads.push_back(softShadow(sr, radius, 5 * scale, 3 * scale, pivot, rotation, 0.32f * alpha));
+        UiQuad shadow = softShadow(sr, radius, 5 * scale, 3 * scale, pivot, rotation, 0.32f * alpha);
+        if (color.a >= 0.995f) {
+            // Under the button's opaque middle (inside its rounded corners, its edge and its outline's
+            // smoothing) none of the shadow shows.
+            float inset = (side > 0 ? radius * (1 - std::sqrt(0.5f)) : radius * 0.3f) + image.outline * scale + 1;
+            Rect covered{sr.x + inset, sr.y + inset, sr.w - 2 * inset, sr.h - 2 * inset};
+            Vec2 c = shadow.rect.centre();
+            shadow.hole = {covered.x - c.x, covered.y - c.y, covered.w, covered.h};
+        }
+        out.quads.push_back(shadow);
     }
     UiQuad q;
     q.primitive = primitiveOf(image.sprite);
     q.sprite = image.sprite;
+    q.paint = paint;
     q.rect = r;
     q.pivot = pivot;
     q.rotation = rotation;
@@ -184,6 +193,21 @@ void addImage(const Image& image, const Button* button, Rect r, Vec2 pivot, floa
     if (image.sprite == Sprite::Sweep) {
         // The sweep's shader reads the fraction of the turn where an outline's width would be.
         q.outline = std::clamp(image.fill, 0.0f, 1.0f);
+    } else if (image.sprite == Sprite::Vignette) {
+        // Clear from its depth inwards.
+        q.hole = {-r.w * 0.5f + q.outline, -r.h * 0.5f + q.outline, r.w - 2 * q.outline, r.h - 2 * q.outline};
+    } else if (color.a <= 0 && (image.sprite == Sprite::Rect || image.sprite == Sprite::Rounded ||
+                                image.sprite == Sprite::Circle)) {
+        // Only an outline: clear inside it, its rounded corners and its edge's smoothing.
+        float s = std::min(r.w, r.h) * 0.5f;
+        if (image.sprite == Sprite::Circle) {
+            float half = std::max(0.0f, s - q.outline - 1) * std::sqrt(0.5f);
+            q.hole = {-half, -half, 2 * half, 2 * half};
+        } else {
+            float corner = q.radius > 0 ? std::min(q.radius, s) : image.sprite == Sprite::Rounded ? s * 0.4f : 0;
+            float inset = q.outline + corner * (1 - std::sqrt(0.5f)) + 1;
+            q.hole = {-r.w * 0.5f + inset, -r.h * 0.5f + inset, r.w - 2 * inset, r.h - 2 * inset};
+        }
     }
     out.quads.push_back(q);
 }
@@ -256,9 +280,22 @@ void addJoystick(const Joystick& joystick, Rect r, float scale, UiDrawList& out)
     out.quads.push_back(knobQuad);
 }
 
-// The screen box a quad can touch, rotation and the fading edge included.
-Rect reach(const UiQuad& q) {
-    float m = q.primitive == UiPrimitive::Glyph || q.primitive == UiPrimitive::GlyphShadow ? 0 : kUiEdge;
+} // namespace
+
+float uiMargin(UiPrimitive primitive) {
+    switch (primitive) {
+    case UiPrimitive::Shape:
+    case UiPrimitive::Effect:
+        return 0.5f;
+    case UiPrimitive::Pictogram:
+        return kUiEdge;
+    default:
+        return 0;
+    }
+}
+
+Rect uiReach(const UiQuad& q) {
+    float m = uiMargin(q.primitive);
     Rect r{q.rect.x - m, q.rect.y - m, q.rect.w + 2 * m, q.rect.h + 2 * m};
     if (q.rotation == 0) {
         return r;
@@ -277,11 +314,10 @@ Rect reach(const UiQuad& q) {
     return {lo[0], lo[1], hi[0] - lo[0], hi[1] - lo[1]};
 }
 
-} // namespace
-
 void UiDrawList::clear() {
     quads.clear();
     texts.clear();
+    elements.clear();
     order.clear();
     batches.clear();
 }
@@ -335,11 +371,12 @@ void buildUiDrawList(Ui& ui, const FontAtlas* font, UiDrawList& out, double real
                 r = {r.x + shrink, r.y + shrink, r.w - 2 * shrink, r.h - 2 * shrink};
             }
         }
+        const std::size_t first = out.quads.size();
         if (image && button && button == focus) {
             addFocusHalo(*image, r, pivot, rotation, scale, realTime, out);
         }
         if (image) {
-            addImage(*image, button, r, pivot, rotation, tint, alpha, scale, out);
+            addImage(ui, *image, button, r, pivot, rotation, tint, alpha, scale, out);
         }
         if (slider) {
             addSlider(*slider, r, pivot, rotation, out);
@@ -349,6 +386,10 @@ void buildUiDrawList(Ui& ui, const FontAtlas* font, UiDrawList& out, double real
         }
         if (text && font) {
             addText(*font, *text, r, pivot, rotation, scale, alpha, out);
+        }
+        if (out.quads.size() > first) {
+            std::uint64_t id = static_cast<std::uint64_t>(o.handle().index()) << 32 | o.handle().generation();
+            out.elements.push_back({id, first, out.quads.size() - first});
         }
     });
 }
@@ -360,7 +401,7 @@ void batchUiDraws(UiDrawList& list, const UiGroups& groups) {
     std::vector<int> layer(n, 0), group(n, 0);
     std::vector<Rect> boxes(n);
     for (std::size_t i = 0; i < n; ++i) {
-        boxes[i] = reach(list.quads[i]);
+        boxes[i] = uiReach(list.quads[i]);
         group[i] = groups[static_cast<std::size_t>(list.quads[i].primitive)];
         for (std::size_t j = 0; j < i; ++j) {
             if (layer[j] + 1 > layer[i] && boxes[i].overlaps(boxes[j])) {

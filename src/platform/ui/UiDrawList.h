@@ -21,7 +21,7 @@ struct FontAtlas;
 enum class UiPrimitive : std::uint8_t {
     // A plain shape in pixels (Sprite::Rect, Rounded, Circle, Ring, Diamond) with an outline.
     Shape,
-    // One of the pictogram sprites, drawn in a unit square.
+    // A pictogram the game registered, drawn by its painter in a unit square.
     Pictogram,
     // A soft shadow under a rounded shape.
     SoftShadow,
@@ -37,6 +37,8 @@ inline constexpr int kUiPrimitives = 6;
 struct UiQuad {
     UiPrimitive primitive = UiPrimitive::Shape;
     Sprite sprite = Sprite::Rect;
+    // Pictograms: the painter the game gave for the sprite.
+    PictogramPainter paint = nullptr;
     // Pixels, origin top-left.
     Rect rect;
     // Pixels, the centre of rotation; degrees clockwise.
@@ -48,12 +50,23 @@ struct UiQuad {
     float radius = 0, outline = 0;
     // Local x (from the quad's centre) past which nothing is drawn: slider fills.
     float clipRight = 1e9f;
+    // A part of the quad, in local pixels from its centre, that is left undrawn because nothing of it
+    // shows (a shadow's middle under the opaque button that casts it, a glow's clear middle); none
+    // while empty.
+    Rect hole;
     // Glyphs: the atlas rectangle in texture coordinates.
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
 };
 
 // The glyph quads (shadows included) of one Text component.
 struct UiTextRun {
+    std::size_t first = 0, count = 0;
+};
+
+// The quads one UI element (an object with a rectangle) added, `count` from `first`; `id` tells the
+// element apart from every other, from frame to frame.
+struct UiElement {
+    std::uint64_t id = 0;
     std::size_t first = 0, count = 0;
 };
 
@@ -69,6 +82,8 @@ using UiGroups = std::array<int, kUiPrimitives>;
 struct UiDrawList {
     std::vector<UiQuad> quads;
     std::vector<UiTextRun> texts;
+    // In draw order, those that added any quads.
+    std::vector<UiElement> elements;
     // Filled by batchUiDraws().
     std::vector<std::uint32_t> order;
     std::vector<UiBatch> batches;
@@ -83,7 +98,12 @@ void buildUiDrawList(Ui& ui, const FontAtlas* font, UiDrawList& out, double real
 // another only when they do not overlap on screen.
 void batchUiDraws(UiDrawList& list, const UiGroups& groups);
 
-// Pixels added around every quad but glyphs so that edges can fade out smoothly.
+// Pixels a pictogram's painting reaches past its rectangle, for its smooth edges.
 inline constexpr float kUiEdge = 1.5f;
+// Pixels drawn around a quad's rectangle: as far as its edge's smoothing reaches (half a pixel for the
+// shapes, none for shadows, whose rectangle holds their blur, and glyphs).
+float uiMargin(UiPrimitive primitive);
+// The screen box a quad can touch, its rotation and its edge's smoothing included.
+Rect uiReach(const UiQuad& q);
 
 } // namespace sw

@@ -17,6 +17,7 @@
 #include "platform/Render.h"
 #include "platform/Runtime.h"
 #include "platform/Scene.h"
+#include "platform/Share.h"
 #include "platform/Time.h"
 #include "platform/Ui.h"
 #include "platform/render/gl/FrameRenderer.h"
@@ -476,6 +477,21 @@ std::string Window::writePng(const std::filesystem::path& file) const {
 
 std::unique_ptr<Haptics> Window::haptics() const {
     return impl_->pads->haptics();
+}
+
+namespace {
+
+class ClipboardShare : public Share {
+protected:
+    Way send(const std::string& text, std::string_view) override {
+        return SDL_SetClipboardText(text.c_str()) == 0 ? Way::Copied : Way::Failed;
+    }
+};
+
+} // namespace
+
+std::unique_ptr<Share> Window::share() const {
+    return std::make_unique<ClipboardShare>();
 }
 
 const FrameStats& Window::stats() const {

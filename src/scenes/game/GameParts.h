@@ -42,6 +42,9 @@ void buildDangerMarks(GameObject& canvas, GameObject& hud, std::vector<Ref<Camer
 void buildTradeAndChart(GameSceneParts& parts);
 // Pause and help panels, the pause button, the sunk panel's buttons and the ship's livery.
 void buildPauseAndLivery(GameSceneParts& parts);
+// The daily voyage's timer and result card on `hud`; after the chart and trade pieces, whose panels and
+// banners the card gives way to.
+void buildDailyCard(GameSceneParts& parts);
 // The first-voyage guide's hints over the heads-up display; after the other pieces, whose controls the
 // hints point at.
 void buildGuide(GameSceneParts& parts);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "chart/Map.h"
+#include "core/DailyVoyage.h"
 #include "core/Names.h"
 #include "enemies/EnemyBoatMovement.h"
 #include "enemies/EnemyCombat.h"
@@ -17,6 +18,7 @@
 #include "scenes/art/Models.h"
 #include "scenes/art/Motions.h"
 #include "scenes/art/Palette.h"
+#include "scenes/art/Pictograms.h"
 #include "scenes/art/Sounds.h"
 #include "scenes/game/GameParts.h"
 #include "scenes/game/Templates.h"
@@ -200,11 +202,11 @@ void buildStats(GameObject& hud, Player& player) {
     // Top left: coins, cannonballs, hull, on a backing that holds over sand and sky.
     GameObject& stats = group(hud, "Stats", topLeft({20, 14}, {350, 146}));
     stats.addComponent<Image>(kHudBacking, Sprite::Rounded, 20).catchesPointer = false;
-    image(stats, "CoinIcon", topLeft({14, 14}, {46, 46}), Sprite::Coin, kGold);
+    image(stats, "CoinIcon", topLeft({14, 14}, {46, 46}), pictogram::Coin, kGold);
     player.coinText = hudLabel(stats, "CoinText", topLeft({68, 8}, {130, 58}), "0").getComponent<Text>();
-    image(stats, "AmmoIcon", topLeft({204, 16}, {42, 42}), Sprite::Cannonball, Color::rgb8(150, 156, 170));
+    image(stats, "AmmoIcon", topLeft({204, 16}, {42, 42}), pictogram::Cannonball, Color::rgb8(150, 156, 170));
     player.ammoText = hudLabel(stats, "AmmoText", topLeft({254, 8}, {90, 58}), "5").getComponent<Text>();
-    image(stats, "HealthIcon", topLeft({14, 88}, {44, 44}), Sprite::Heart, kDanger);
+    image(stats, "HealthIcon", topLeft({14, 88}, {44, 44}), pictogram::Heart, kDanger);
     GameObject& bar = group(stats, "HealthBar", topLeft({68, 96}, {266, 28}));
     auto& slider = bar.addComponent<Slider>();
     slider.fill = Color::rgb8(96, 214, 92);
@@ -251,7 +253,7 @@ Hud buildHud(Scene& scene, Player& player) {
     GameObject& stick = group(hud, "Joystick", bottomLeft({40, -30}, {250, 250}));
     player.joystick = &stick.addComponent<Joystick>();
     GameObject& fire = thumbButton(hud, "FireButton", bottomRight({-26, -12}, {160, 160}), player,
-                                   "ShootButton", Sprite::Cannon, Color::rgb8(206, 62, 48), "FIRE");
+                                   "ShootButton", pictogram::Cannon, Color::rgb8(206, 62, 48), "FIRE");
     // The reload sweeps over the fire button's face.
     GameObject& reload = image(fire, "Reload", fill(), Sprite::Sweep, Color{0.02f, 0.05f, 0.12f, 0});
     reload.addComponent<ReloadSweep>().player = &player;
@@ -266,7 +268,7 @@ Hud buildHud(Scene& scene, Player& player) {
     readiness.icon = fire.find("Icon")->getComponent<Image>();
     readiness.caption = fire.find("Caption")->getComponent<Text>();
     GameObject& aim = thumbButton(hud, "AimButton", bottomRight({-204, -20}, {136, 136}), player, "AimButton",
-                                  Sprite::Crosshair, kButtonDark, "AIM");
+                                  pictogram::Crosshair, kButtonDark, "AIM");
     // While aiming the deck buttons are away: the hint takes their place over the thumb buttons.
     GameObject& leave = group(hud, "AimHint", bottomRight({-26, -196}, {430, 72}));
     leave.addComponent<Image>(kHudBacking, Sprite::Rounded, 36).catchesPointer = false;
@@ -279,15 +281,15 @@ Hud buildHud(Scene& scene, Player& player) {
 
     // Top right: the minimap corner, and the deck buttons in a column under it.
     Rect minimap{-210, 14, 190, 190};
-    player.mapButton = &deckButton(hud, "MapButton", 214, player, "MapButton", Sprite::Map, "MAP");
+    player.mapButton = &deckButton(hud, "MapButton", 214, player, "MapButton", pictogram::Map, "MAP");
     player.inventoryButton =
-        &deckButton(hud, "InventoryButton", 214 + 100, player, "InventoryButton", Sprite::Chest, "CARGO");
+        &deckButton(hud, "InventoryButton", 214 + 100, player, "InventoryButton", pictogram::Chest, "CARGO");
     player.voyageButton =
-        &deckButton(hud, "VoyageButton", 214 + 200, player, "VoyageButton", Sprite::Compass, "VOYAGE");
+        &deckButton(hud, "VoyageButton", 214 + 200, player, "VoyageButton", pictogram::Compass, "VOYAGE");
 
     // Centre: the crosshair of the aiming view.
-    player.crosshair =
-        &image(canvasObject, "Crosshair", centre({0, 0}, {96, 96}), Sprite::Crosshair, Color{1, 1, 1, 0.9f});
+    player.crosshair = &image(canvasObject, "Crosshair", centre({0, 0}, {96, 96}), pictogram::Crosshair,
+                              Color{1, 1, 1, 0.9f});
 
     GameObject& sunk = panel(canvasObject, "SunkPanel", centre({0, 0}, {600, 360}), "Your ship has sunk");
     label(sunk, "Message", topCentre({0, 86}, {520, 40}), "The crew swam ashore. Set sail again?", 26,
@@ -366,13 +368,13 @@ void buildDangerMarks(GameObject& canvasObject, GameObject& hud, std::vector<Ref
         slider.fill = Color::rgb8(255, 86, 64);
         slider.background = Color{1, 1, 1, 0.16f};
         GameObject& arrow =
-            image(layer, "EnemyArrow" + slot, topLeft({0, 0}, {64, 64}), Sprite::Arrow, kDanger);
+            image(layer, "EnemyArrow" + slot, topLeft({0, 0}, {64, 64}), pictogram::Arrow, kDanger);
         arrow.getComponent<RectTransform>()->desc.pivot = {0.5f, 0.5f};
         arrow.getComponent<Image>()->outline = 3;
         arrow.getComponent<Image>()->outlineColor = kText;
         watch.marks.push_back({&bar, &slider, &arrow});
     }
-    GameObject& hit = image(layer, "HitMarker", topLeft({0, 0}, {70, 70}), Sprite::Cross, kGold);
+    GameObject& hit = image(layer, "HitMarker", topLeft({0, 0}, {70, 70}), pictogram::Cross, kGold);
     hit.getComponent<RectTransform>()->desc.pivot = {0.5f, 0.5f};
     watch.hitMarker = &hit;
     GameObject& cue = group(layer, "EnemyCue", topCentre({0, 190}, {380, 76}));
@@ -380,7 +382,7 @@ void buildDangerMarks(GameObject& canvasObject, GameObject& hud, std::vector<Ref
     cue.getComponent<Image>()->outline = 3;
     cue.getComponent<Image>()->outlineColor = kDanger;
     GameObject& badge = image(cue, "Badge", at({0, 0.5f}, {10, 0}, {56, 56}), Sprite::Circle, kDanger);
-    image(badge, "Icon", centre({0, 0}, {36, 36}), Sprite::Skull, kText);
+    image(badge, "Icon", centre({0, 0}, {36, 36}), pictogram::Skull, kText);
     hudLabel(cue, "Words", at({0, 0.5f}, {80, 0}, {290, 60}), EnemyWatch::kCueWords);
     watch.cue = &cue;
 
@@ -391,7 +393,9 @@ void buildDangerMarks(GameObject& canvasObject, GameObject& hud, std::vector<Ref
 }
 
 void buildGameScene(Scene& scene) {
-    // The sea's stream is seeded before the islands' creation hooks draw from it.
+    // The sea's stream is seeded before the islands' creation hooks draw from it: with the day's seed on
+    // a daily run.
+    DailyVoyage::armSea(scene.runtime());
     scene.runtime().newWorld();
     buildSeaAndWalls(scene);
     GameObject& outpost = buildOutpost(scene);
@@ -423,6 +427,7 @@ void buildGameScene(Scene& scene) {
                          outpost, ship.sails, ship.cannon, ship.hull,  hud.minimapArea};
     buildTradeAndChart(parts);
     buildPauseAndLivery(parts);
+    buildDailyCard(parts);
     buildHudLayout(parts);
     keepMarksClearOfControls(parts);
 }

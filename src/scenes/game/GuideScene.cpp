@@ -5,6 +5,7 @@
 #include "platform/Scene.h"
 #include "platform/Ui.h"
 #include "scenes/UiKit.h"
+#include "scenes/art/Pictograms.h"
 #include "scenes/game/GameParts.h"
 #include "scenes/presentation/AimIndicator.h"
 #include "scenes/presentation/Guide.h"
@@ -54,11 +55,11 @@ void buildGuide(GameSceneParts& parts) {
         image(face, "Badge", at({0, 0.5f}, {14, 0}, {kBadge, kBadge}), Sprite::Circle, kButtonDark);
     badge.getComponent<Image>()->outline = 3;
     badge.getComponent<Image>()->outlineColor = kGold;
-    GameObject& icon = image(badge, "Icon", centre({0, 0}, {36, 36}), Sprite::Compass, kText);
+    GameObject& icon = image(badge, "Icon", centre({0, 0}, {36, 36}), pictogram::Compass, kText);
     GameObject& words = label(face, "Words", inset(88, 10, 34, 10), "", 27, Align::Left);
     words.getComponent<Text>()->bold = true;
     // The mark that says a tap puts the hint away.
-    image(face, "Close", topRight({-12, 12}, {16, 16}), Sprite::Cross, kTextDim);
+    image(face, "Close", topRight({-12, 12}, {16, 16}), pictogram::Cross, kTextDim);
 
     // Quieter than the card it ends.
     GameObject& skip = group(
@@ -71,7 +72,7 @@ void buildGuide(GameSceneParts& parts) {
     GameObject& caption = label(skip, "Caption", fill(4), kSkipCaption, 20, Align::Centre, kTextDim);
     caption.getComponent<Text>()->bold = true;
 
-    GameObject& arrow = image(layer, "Arrow", topLeft({0, 0}, {36, 36}), Sprite::Arrow, kGold);
+    GameObject& arrow = image(layer, "Arrow", topLeft({0, 0}, {36, 36}), pictogram::Arrow, kGold);
     arrow.getComponent<RectTransform>()->desc.pivot = {0.5f, 0.5f};
     arrow.getComponent<Image>()->outline = 3;
     arrow.getComponent<Image>()->outlineColor = kTextDark;

@@ -10,7 +10,9 @@
 #include "scenes/HelpScene.h"
 #include "scenes/SettingsScene.h"
 #include "scenes/UiKit.h"
+#include "scenes/art/Pictograms.h"
 #include "scenes/game/GameParts.h"
+#include "scenes/presentation/SeaCode.h"
 #include "scenes/presentation/SettingsPanel.h"
 #include "shipwright/Store.h"
 
@@ -36,16 +38,20 @@ void buildPausePanel(GameSceneParts& parts, PauseMenu& pause) {
         {"MenuButton", "MenuButton", "MAIN MENU", kButtonDark},
         {"HelpButton", "Help", "HOW TO PLAY", kButtonDark},
     };
-    // Five thumb-sized buttons under the title, 12 units apart.
+    // Five thumb-sized buttons under the title, 10 units apart, and the sea's code under them.
     const Vec2 size{360, kMinTouch};
-    float y = 86;
+    float y = 84;
     for (const Entry& e : entries) {
         button(card, e.name, topCentre({0, y}, size), pause, e.method, e.caption, e.color, 32);
-        y += size.y + 12;
+        y += size.y + 10;
     }
     // Over the pause panel, like the help panel.
     SettingsPanel& settings = buildSettingsPanel(parts.scene, overlay);
     button(card, "SettingsButton", topCentre({0, y}, size), settings, "Open", "SETTINGS", kButtonDark, 32);
+    GameObject& code =
+        label(card, "SeaCode", topCentre({0, y + size.y + 4}, {400, 30}), "", 22, Align::Centre, kTextDim);
+    // On the pause menu's own object, which is active from the start: the panel is hidden then.
+    pause.gameObject().addComponent<SeaCode>().label = code.getComponent<Text>();
     // Over the pause panel, which it dims further while open.
     pause.help = &buildHelpPanel(overlay, pause, "Help");
     overlay.setActive(false);
@@ -81,7 +87,7 @@ void buildPauseAndLivery(GameSceneParts& parts) {
     pause.HUD = &parts.hud;
     // Under the coins and the health bar, in the corner where the Escape key sits on a keyboard.
     iconButton(parts.hud, "PauseButton", topLeft({20, 174}, {kMinTouch, kMinTouch}), pause, "Pause",
-               Sprite::Pause, kButtonDark);
+               pictogram::Pause, kButtonDark);
     buildPausePanel(parts, pause);
     buildSunkButtons(parts, pause);
     buildLivery(parts);

@@ -14,6 +14,7 @@
 #include "platform/Ui.h"
 #include "scenes/UiKit.h"
 #include "scenes/art/Models.h"
+#include "scenes/art/Pictograms.h"
 #include "scenes/game/GameParts.h"
 #include "scenes/game/Templates.h"
 #include "scenes/presentation/ChartPin.h"
@@ -75,7 +76,8 @@ GameObject& markerRoot(GameObject& root, float size, Sprite sprite, Color color,
 
 TemplateRef shipMarker() {
     return makeTemplate("MapPlayer", [](GameObject& root) {
-        auto* img = markerRoot(root, 36, Sprite::Arrow, kText, ChartPin::Turn::Whole).getComponent<Image>();
+        auto* img =
+            markerRoot(root, 36, pictogram::Arrow, kText, ChartPin::Turn::Whole).getComponent<Image>();
         img->outline = 3;
         img->outlineColor = kGold;
     });
@@ -87,7 +89,7 @@ TemplateRef outpostMarker() {
             markerRoot(root, 40, Sprite::Circle, kButton, ChartPin::Turn::Whole).getComponent<Image>();
         img->outline = 2;
         img->outlineColor = kTextDark;
-        image(root, "Anchor", centre({0, 0}, {26, 26}), Sprite::Anchor, kTextDark);
+        image(root, "Anchor", centre({0, 0}, {26, 26}), pictogram::Anchor, kTextDark);
     });
 }
 
@@ -99,7 +101,7 @@ TemplateRef islandMarker() {
         GameObject& sand = group(root, "Sand", centre({0, 0}, {36, 24}));
         auto& img = sand.addComponent<Image>(kSand, Sprite::Rounded, 11);
         img.catchesPointer = false;
-        image(root, "Palm", centre({0, -2}, {22, 22}), Sprite::Palm, kLeaf);
+        image(root, "Palm", centre({0, -2}, {22, 22}), pictogram::Palm, kLeaf);
     });
 }
 
@@ -107,10 +109,10 @@ TemplateRef enemyMarker() {
     return makeTemplate("MapEnemy", [](GameObject& root) {
         root.addComponent<RectTransform>(centre({0, 0}, {36, 36}));
         root.addComponent<ChartPin>(kCanvasPerChartUnit, ChartPin::Turn::FirstChild);
-        GameObject& arrow = image(root, "Arrow", fill(), Sprite::Arrow, kEnemyRed);
+        GameObject& arrow = image(root, "Arrow", fill(), pictogram::Arrow, kEnemyRed);
         arrow.getComponent<Image>()->outline = 2;
         arrow.getComponent<Image>()->outlineColor = kTextDark;
-        image(root, "Skull", centre({0, 3}, {15, 15}), Sprite::Skull, kText);
+        image(root, "Skull", centre({0, 3}, {15, 15}), pictogram::Skull, kText);
     });
 }
 
@@ -119,7 +121,7 @@ TemplateRef waypointMarker() {
         auto* ring = markerRoot(root, 54, Sprite::Ring, kGold, ChartPin::Turn::Whole).getComponent<Image>();
         ring->outline = 2;
         ring->outlineColor = kTextDark;
-        GameObject& star = image(root, "Star", centre({0, -36}, {30, 30}), Sprite::Star, kGold);
+        GameObject& star = image(root, "Star", centre({0, -36}, {30, 30}), pictogram::Star, kGold);
         star.getComponent<Image>()->outline = 2;
         star.getComponent<Image>()->outlineColor = kTextDark;
     });
@@ -149,7 +151,7 @@ GameObject& buildMapPanel(GameObject& canvas, Player& player, Map& map) {
               kSeaLine);
     }
     // In the picture's lower corner, clear of the panel's close mark and of banners over the chart.
-    image(chart, "Compass", bottomRight({-10, -10}, {56, 56}), Sprite::Compass, Color{1, 1, 1, 0.7f});
+    image(chart, "Compass", bottomRight({-10, -10}, {56, 56}), pictogram::Compass, Color{1, 1, 1, 0.7f});
 
     GameObject& legend = group(panel, "Legend", bottomCentre({0, -14}, {560, 44}));
     auto& grid = legend.addComponent<GridLayout>();
@@ -157,11 +159,11 @@ GameObject& buildMapPanel(GameObject& canvas, Player& player, Map& map) {
     grid.cellSize = {104, 40};
     grid.spacing = {8, 0};
     grid.padding = {8, 2};
-    legendEntry(legend, "Ship", Sprite::Arrow, kText, "You");
-    legendEntry(legend, "Outpost", Sprite::Anchor, kButton, "Outpost");
-    legendEntry(legend, "Island", Sprite::Palm, kLeaf, "Island");
-    legendEntry(legend, "Enemy", Sprite::Arrow, kEnemyRed, "Enemy");
-    legendEntry(legend, "Waypoint", Sprite::Star, kGold, "Voyage");
+    legendEntry(legend, "Ship", pictogram::Arrow, kText, "You");
+    legendEntry(legend, "Outpost", pictogram::Anchor, kButton, "Outpost");
+    legendEntry(legend, "Island", pictogram::Palm, kLeaf, "Island");
+    legendEntry(legend, "Enemy", pictogram::Arrow, kEnemyRed, "Enemy");
+    legendEntry(legend, "Waypoint", pictogram::Star, kGold, "Voyage");
 
     closeButton(panel, player, "XButton");
 
@@ -207,13 +209,13 @@ void itemTile(GameObject& root, Sprite sprite, Color body, Color accent, const c
 TemplateRef chestItem(int kind) {
     const ChestLook& look = kChestLooks[static_cast<std::size_t>(kind)];
     return makeTemplate(kChestItemNames[static_cast<std::size_t>(kind)], [look](GameObject& root) {
-        itemTile(root, Sprite::Chest, look.body, look.bands, look.words);
+        itemTile(root, pictogram::Chest, look.body, look.bands, look.words);
     });
 }
 
 TemplateRef plankItem() {
     return makeTemplate(kPlankItemName, [](GameObject& root) {
-        itemTile(root, Sprite::Plank, kPlankWood, Color::rgb8(110, 70, 36), "Plank");
+        itemTile(root, pictogram::Plank, kPlankWood, Color::rgb8(110, 70, 36), "Plank");
     });
 }
 
@@ -237,7 +239,7 @@ GameObject& buildInventoryPanel(GameObject& canvas, Player& player, Inventory& i
 
     // Over the grid while it holds nothing; the grid lays out only the items.
     GameObject& empty = group(panel, "EmptyHold", inset(kDeckInset, kDeckContentTop, kDeckInset, 56));
-    image(empty, "Icon", centre({0, -44}, {96, 84}), Sprite::Chest, Color{1, 1, 1, 0.22f});
+    image(empty, "Icon", centre({0, -44}, {96, 84}), pictogram::Chest, Color{1, 1, 1, 0.22f});
     label(empty, "Words", centre({0, 22}, {440, 44}), HoldNotes::kEmptyWords, 30, Align::Centre)
         .getComponent<Text>()
         ->bold = true;
@@ -248,7 +250,7 @@ GameObject& buildInventoryPanel(GameObject& canvas, Player& player, Inventory& i
     noteBack.catchesPointer = false;
     noteBack.outline = 2;
     noteBack.outlineColor = kGold;
-    image(note, "Icon", at({0, 0.5f}, {12, 0}, {32, 28}), Sprite::Chest, kGold);
+    image(note, "Icon", at({0, 0.5f}, {12, 0}, {32, 28}), pictogram::Chest, kGold);
     label(note, "Words", inset(50, 2, 14, 2), HoldNotes::kSellWords, 22, Align::Centre, kGold)
         .getComponent<Text>()
         ->bold = true;
@@ -274,7 +276,7 @@ GameObject& saleLine(GameObject& lines, int kind) {
     GameObject& line =
         group(lines, std::string(look.words) + "Line", topLeft({0, 0}, {550, kSaleLineHeight}));
     line.addComponent<Image>(kCard, Sprite::Rounded, 12).catchesPointer = false;
-    GameObject& icon = image(line, "Icon", at({0, 0.5f}, {10, 0}, {42, 36}), Sprite::Chest, look.body);
+    GameObject& icon = image(line, "Icon", at({0, 0.5f}, {10, 0}, {42, 36}), pictogram::Chest, look.body);
     icon.getComponent<Image>()->accent = look.bands;
     // The words fill the line beside the icon, and wrap to two lines in a narrow market.
     label(line, "Text", inset(62, 4, 10, 4), "", 21, Align::Left);
@@ -300,7 +302,7 @@ GameObject& buildMarketPanel(GameObject& canvas, Player& player, OutpostStore& s
 
     // Just over the Sell button, so both keep their place when the panel loses height.
     GameObject& total = group(panel, "Total", bottomCentre({0, -126}, {kMarketWidth - 2 * kDeckInset, 56}));
-    image(total, "Coin", centre({-103, 0}, {44, 44}), Sprite::Coin, kGold);
+    image(total, "Coin", centre({-103, 0}, {44, 44}), pictogram::Coin, kGold);
     GameObject& sum =
         label(total, "Text", at({0.5f, 0.5f}, {-71, 0}, {220, 52}), "= 0", 36, Align::Left, kGold);
     sum.getComponent<RectTransform>()->desc.pivot = {0, 0.5f};
@@ -317,12 +319,12 @@ GameObject& buildMarketPanel(GameObject& canvas, Player& player, OutpostStore& s
 
 GameObject& buildVoyagePanel(GameObject& canvas, Player& player, Voyage& voyage) {
     GameObject& panel = kit::panel(canvas, "VoyagePanel", centre({0, 0}, {660, 450}), "Voyage");
-    image(panel, "Compass", topCentre({0, 84}, {64, 64}), Sprite::Compass, kGold);
+    image(panel, "Compass", topCentre({0, 84}, {64, 64}), pictogram::Compass, kGold);
     voyage.voyageText =
         label(panel, "VoyageText", topCentre({0, 156}, {600, 50}), "", 30).getComponent<Text>();
     label(panel, "Found", topCentre({0, 214}, {300, 30}), "Chests found", 22, Align::Centre, kTextDim);
     GameObject& progress = group(panel, "Progress", topCentre({0, 246}, {240, 60}));
-    image(progress, "Chest", at({0, 0.5f}, {20, 0}, {56, 48}), Sprite::Chest, kChestLooks[3].body)
+    image(progress, "Chest", at({0, 0.5f}, {20, 0}, {56, 48}), pictogram::Chest, kChestLooks[3].body)
         .getComponent<Image>()
         ->accent = kChestLooks[3].bands;
     GameObject& count =
@@ -364,15 +366,19 @@ void buildBanners(GameObject& canvas, Notifications& notifications) {
     grid.spacing = {0, 8};
     grid.padding = {0, 0};
     notifications.voyageAcceptedN =
-        &banner(banners, "VoyageAccepted", Sprite::Compass, Color::rgb8(64, 150, 230), "Voyage accepted!");
-    notifications.chestFoundN = &banner(banners, "ChestFound", Sprite::Chest, kGold, "You found a chest!");
+        &banner(banners, "VoyageAccepted", pictogram::Compass, Color::rgb8(64, 150, 230), "Voyage accepted!");
+    notifications.chestFoundN = &banner(banners, "ChestFound", pictogram::Chest, kGold, "You found a chest!");
     notifications.voyageCompletedN =
-        &banner(banners, "VoyageCompleted", Sprite::Coin, kGood, "Voyage complete!");
+        &banner(banners, "VoyageCompleted", pictogram::Coin, kGood, "Voyage complete!");
     notifications.shipwreckLootedN =
-        &banner(banners, "ShipwreckLooted", Sprite::Hull, kPlankWood, "Shipwreck looted!");
+        &banner(banners, "ShipwreckLooted", pictogram::Hull, kPlankWood, "Shipwreck looted!");
 }
 
 // Minimap --------------------------------------------------------------------------------------------
+
+// A chart needs no more than a few pictures a second; between them it slides with the ship, and the
+// ship's own arrow over it is drawn every frame.
+constexpr float kMinimapRedraws = 5;
 
 void buildMinimap(GameSceneParts& parts) {
     Rect area = parts.minimapArea;
@@ -392,7 +398,8 @@ void buildMinimap(GameSceneParts& parts) {
                                         .clear = Clear::Color,
                                         .clearColor = kSea,
                                         .fog = false,
-                                        .frameColor = kPanelEdge});
+                                        .frameColor = kPanelEdge,
+                                        .refreshRate = kMinimapRedraws});
     eye.addComponent<CornerView>(area, parts.hud);
     eye.addComponent<Minimap>().player = &parts.ship;
 
@@ -401,7 +408,7 @@ void buildMinimap(GameSceneParts& parts) {
                     .pivot = {0.5f, 0.5f},
                     .position = {-fromRightEdge(area) + area.w / 2, area.y + area.h / 2},
                     .size = {30, 30}};
-    GameObject& mark = image(parts.hud, "MinimapShip", middle, Sprite::Arrow, kText);
+    GameObject& mark = image(parts.hud, "MinimapShip", middle, pictogram::Arrow, kText);
     mark.getComponent<Image>()->outline = 2;
     mark.getComponent<Image>()->outlineColor = kTextDark;
     mark.addComponent<HeadingMark>(parts.ship);
@@ -424,7 +431,7 @@ GameObject& buildDeckPurse(GameSceneParts& parts) {
     purse.player = &parts.player;
     GameObject& coins = group(root, "Coins", topLeft({20, 8}, {240, 64}));
     coins.addComponent<Image>(kHudBacking, Sprite::Rounded, 32).catchesPointer = false;
-    image(coins, "Coin", at({0, 0.5f}, {12, 0}, {46, 46}), Sprite::Coin, kGold);
+    image(coins, "Coin", at({0, 0.5f}, {12, 0}, {46, 46}), pictogram::Coin, kGold);
     GameObject& amount =
         label(coins, "Amount", at({0, 0.5f}, {68, 0}, {160, 58}), "0", kHudText, Align::Left, kGold);
     amount.getComponent<Text>()->bold = true;
@@ -432,7 +439,7 @@ GameObject& buildDeckPurse(GameSceneParts& parts) {
     gain.getComponent<Text>()->bold = true;
     GameObject& health = group(root, "Health", topRight({-20, 8}, {250, 64}));
     health.addComponent<Image>(kHudBacking, Sprite::Rounded, 32).catchesPointer = false;
-    image(health, "Heart", at({0, 0.5f}, {12, 0}, {42, 42}), Sprite::Heart, kDanger);
+    image(health, "Heart", at({0, 0.5f}, {12, 0}, {42, 42}), pictogram::Heart, kDanger);
     GameObject& bar = group(health, "Bar", at({0, 0.5f}, {62, 0}, {172, 26}));
     auto& slider = bar.addComponent<Slider>();
     slider.fill = Color::rgb8(96, 214, 92);
@@ -498,7 +505,7 @@ void buildBeacon(GameSceneParts& parts, Map& map) {
     GameObject& pin = group(marksLayer ? *marksLayer : parts.hud, "BeaconPin", topLeft({0, 0}, {58, 58}));
     pin.getComponent<RectTransform>()->desc.pivot = {0.5f, 0.5f};
     pin.addComponent<Image>(kHudBacking, Sprite::Circle).catchesPointer = false;
-    image(pin, "Star", centre({0, 0}, {38, 38}), Sprite::Star, kGold);
+    image(pin, "Star", centre({0, 0}, {38, 38}), pictogram::Star, kGold);
     beacon.pin = &pin;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Ui.h"
+#include "scenes/art/Pictograms.h"
 
 namespace sw {
 
@@ -55,16 +56,16 @@ public:
     static constexpr Color kWhite{1, 1, 1, 1};
     static constexpr Color kGold = Color::rgb8(255, 209, 64);
     static constexpr Hint kHints[TipCount] = {
-        {Sprite::Crosshair, kWhite, "Tap AIM, turn to face the enemy, then FIRE!", 14, true},
-        {Sprite::Plank, Color::rgb8(182, 124, 70), "Hull low! Open CARGO and tap a plank to mend it.", 12,
+        {pictogram::Crosshair, kWhite, "Tap AIM, turn to face the enemy, then FIRE!", 14, true},
+        {pictogram::Plank, Color::rgb8(182, 124, 70), "Hull low! Open CARGO and tap a plank to mend it.", 12,
          true},
-        {Sprite::Heart, Color::rgb8(219, 66, 56),
+        {pictogram::Heart, Color::rgb8(219, 66, 56),
          "Hull low! Planks mend it: pick up the crates a sunk ship leaves.", 9, true},
-        {Sprite::Anchor, kWhite, "Stuck? Pull the stick back (or S) to reverse off.", 10, false},
-        {Sprite::Chest, kWhite, "A chest! Sell it at the outpost: open CARGO there.", 9, false},
-        {Sprite::Coin, kGold, "Spend coins at the SHIPWRIGHT, from the main menu.", 9, false},
-        {Sprite::Star, kGold, "Follow the gold star: a chest waits at that island.", 9, false},
-        {Sprite::Compass, kWhite, "Drag the stick to steer, or use W A S D.", 10, false},
+        {pictogram::Anchor, kWhite, "Stuck? Pull the stick back (or S) to reverse off.", 10, false},
+        {pictogram::Chest, kWhite, "A chest! Sell it at the outpost: open CARGO there.", 9, false},
+        {pictogram::Coin, kGold, "Spend coins at the SHIPWRIGHT, from the main menu.", 9, false},
+        {pictogram::Star, kGold, "Follow the gold star: a chest waits at that island.", 9, false},
+        {pictogram::Compass, kWhite, "Drag the stick to steer, or use W A S D.", 10, false},
     };
     // The hull hint while the aiming view hides CARGO: it points at AIM instead.
     static constexpr const char* kMendWhileAiming =

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Effects.h"
 #include "platform/MeshBuilder.h"
@@ -463,14 +464,54 @@ TEST(RenderList, TheFineSeaIsFinestAtItsCentreAndCoversTheSameSquare) {
         float last = 0.5f - seaWarp(d, 0.5f - 1.0f / static_cast<float>(seaCells(d)));
         EXPECT_GE(last + 1e-5f, first) << "no cell is finer than the centre's";
     }
-    EXPECT_LE((seaCells(SeaDetail::Fine) + 1) * (seaCells(SeaDetail::Fine) + 1), 0x10000) << "16-bit indices";
+    EXPECT_LE(2 * (seaCells(SeaDetail::Fine) + 1) * (seaCells(SeaDetail::Fine) + 1), 0x10000)
+        << "16-bit indices, two vertices a point";
+}
+
+// Flat shading takes each triangle's light from its last corner: that vertex must end no other triangle
+// and must know the triangle's other two corners, and the triangles must tile the grid's square once.
+TEST(RenderList, EverySeaTriangleEndsOnAVertexOfItsOwnThatKnowsItsFacet) {
+    for (SeaDetail d : {SeaDetail::Fine, SeaDetail::Coarse}) {
+        SCOPED_TRACE(d == SeaDetail::Fine ? "fine" : "coarse");
+        SeaMesh mesh;
+        buildSeaMesh(d, mesh);
+        const int cells = seaCells(d);
+        ASSERT_EQ(mesh.indices.size(), static_cast<std::size_t>(cells * cells * 6));
+        ASSERT_EQ(mesh.vertices.size(),
+                  static_cast<std::size_t>(2 * (cells + 1) * (cells + 1) * kSeaVertexFloats));
+        const int blocks = (cells + kSeaBlockCells - 1) / kSeaBlockCells;
+        ASSERT_EQ(mesh.blockStart.size(), static_cast<std::size_t>(blocks * blocks + 1));
+        EXPECT_EQ(mesh.blockStart.back(), mesh.indices.size());
+        auto point = [&](std::uint16_t v, int at = 0) {
+            const float* f = &mesh.vertices[static_cast<std::size_t>(v) * kSeaVertexFloats + at];
+            return Vec2{f[0], f[1]};
+        };
+        std::vector<int> ends(mesh.vertices.size() / kSeaVertexFloats, 0);
+        double area = 0;
+        for (std::size_t t = 0; t < mesh.indices.size(); t += 3) {
+            const std::uint16_t a = mesh.indices[t], b = mesh.indices[t + 1], last = mesh.indices[t + 2];
+            ++ends[last];
+            // The last corner carries the other two, in order.
+            EXPECT_EQ(point(last, 2).x, point(a).x);
+            EXPECT_EQ(point(last, 2).y, point(a).y);
+            EXPECT_EQ(point(last, 4).x, point(b).x);
+            EXPECT_EQ(point(last, 4).y, point(b).y);
+            Vec2 u = point(a) - point(last), w = point(b) - point(last);
+            double twice = std::fabs(static_cast<double>(u.x) * w.y - static_cast<double>(u.y) * w.x);
+            EXPECT_GT(twice, 0) << "triangle " << t / 3 << " has no area";
+            area += twice / 2;
+        }
+        EXPECT_EQ(*std::max_element(ends.begin(), ends.end()), 1) << "two triangles end on one vertex";
+        EXPECT_NEAR(area, 1.0, 1e-4) << "the triangles cover the grid's square";
+    }
 }
 
 float dot2(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
 
 TEST(RenderList, OnlyTheSeasBlocksNearABeachOrAWakePayForFoam) {
     // Foam shows where a grid corner lies within 1.5 of a beach's frame, or in a wake's reach astern
-    // and its arms' spread; every block with such a corner must be marked, and most of the sea not.
+    // and its arms' spread (widening from the bow's spray); every block with such a corner must be
+    // marked, and most of the sea not.
     struct Case {
         const char* what;
         std::vector<ShoreDraw> shores;
@@ -513,7 +554,8 @@ TEST(RenderList, OnlyTheSeasBlocksNearABeachOrAWakePayForFoam) {
                 Vec2 d = p - w.bow;
                 float back = -dot2(d, w.heading), side = std::fabs(d.x * w.heading.y - d.y * w.heading.x);
                 float reach = w.length + 3 + w.speed * 2;
-                if (back >= -w.beam && back <= reach && side <= w.beam * 0.45f + reach * 0.325f + 0.12f) {
+                if (back >= -w.beam && back <= reach &&
+                    side <= w.beam * 0.75f + std::max(back, 0.0f) * 0.325f + 0.12f) {
                     return true;
                 }
             }

@@ -18,6 +18,8 @@
 #include "platform/Render.h"
 #include "platform/RenderSettings.h"
 #include "platform/Window.h"
+#include "platform/ui/UiLayerSplit.h"
+#include "scenes/art/Pictograms.h"
 #include "support/Harness.h"
 #include "support/Offscreen.h"
 #include "support/RenderFixture.h"
@@ -150,6 +152,54 @@ TEST(Render, CamerasDrawInDepthOrder) {
     // The second frame also builds the driver's code for what first frames seldom draw, in a corner
     // pixel that no view covers here.
     EXPECT_TRUE(near(p.at(0, kHeight - 1), Color{0.02f, 0.05f, 0.1f, 1}, 2)) << "the window's own clear colour";
+}
+
+// A chart-like corner view kept as a picture: drawn again five times a second (every twelfth frame at
+// 60 frames a second) and at once when it changes size; in between the picture slides with its camera,
+// until the camera has moved past the picture's margin.
+TEST(Render, AKeptCornerViewIsRedrawnAtItsRateAndSlidesWithItsCameraInBetween) {
+    Offscreen screen;
+    ASSERT_TRUE(screen.window) << screen.error;
+    screen.harness.loadFixture(test::buildRenderFixture, "RenderFixture");
+    GameObject& eye = screen.harness.object("CornerCamera");
+    eye.getComponent<Camera>()->desc().refreshRate = 5;
+    GameObject& box = screen.harness.object("LeftBox");
+    Pixels p = screen.frames();
+    EXPECT_TRUE(near(p.at(496, 45), kRed, 2)) << "the picture shows the box from the start";
+    EXPECT_TRUE(near(p.at(560, 45), kCornerClear, 2));
+    const int drawnFully = screen.window->stats().drawCalls;
+
+    // The box moves two metres east (45 pixels): the corner shows it there only from the next picture.
+    box.transform().setPosition({-0.2f, 0, 6});
+    int frames = 1;
+    for (; frames < 30; ++frames) {
+        p = screen.frames();
+        if (near(p.at(560, 45), kRed, 2)) {
+            break;
+        }
+        EXPECT_TRUE(near(p.at(496, 45), kRed, 2)) << "frame " << frames << " still shows the last picture";
+        EXPECT_LT(screen.window->stats().drawCalls, drawnFully) << "a kept frame copies the picture";
+    }
+    EXPECT_EQ(frames, 12) << "the next picture a fifth of a second after the last";
+
+    // The camera moves 0.4 m east (9 pixels, inside the picture's margin) as the box disappears: the
+    // same picture slides west under the viewport. The box spans 533..578 in it.
+    box.getComponent<MeshRenderer>()->setEnabled(false);
+    eye.transform().setPosition(eye.transform().position() + Vec3{0.4f, 0, 0});
+    p = screen.frames();
+    EXPECT_TRUE(near(p.at(528, 45), kRed, 2)) << "slid";
+    EXPECT_TRUE(near(p.at(574, 45), kCornerClear, 2)) << "slid";
+    // A metre further is past the margin: drawn again, the box gone.
+    eye.transform().setPosition(eye.transform().position() + Vec3{1, 0, 0});
+    p = screen.frames();
+    EXPECT_TRUE(near(p.at(528, 45), kCornerClear, 2)) << "drawn again once slid too far";
+
+    // Twice as large (45 pixels a metre, its middle at 480, 90), the box back: drawn again at once.
+    box.getComponent<MeshRenderer>()->setEnabled(true);
+    eye.getComponent<Camera>()->desc().viewport = {0.5f, 0, 0.5f, 0.5f};
+    p = screen.frames();
+    EXPECT_TRUE(near(p.at(440, 90), kRed, 2)) << "drawn again at once at its new size";
+    EXPECT_TRUE(near(p.at(470, 90), kCornerClear, 2));
 }
 
 TEST(Render, OnlyWhatAViewCanSeeCostsADrawCall) {
@@ -372,7 +422,7 @@ TEST(Render, RotatedImagesTurnClockwiseAboutTheirPivot) {
         GameObject& canvas = screenCanvas(scene);
         GameObject& arrow = canvas.createChild("Arrow");
         arrow.addComponent<RectTransform>(RectDesc{.size = {400, 400}, .rotation = 90});
-        arrow.addComponent<Image>(Color::white(), Sprite::Arrow);
+        arrow.addComponent<Image>(Color::white(), pictogram::Arrow);
     });
     Pixels p = screen.frames();
     auto brightness = [&](int x, int y) {
@@ -384,6 +434,34 @@ TEST(Render, RotatedImagesTurnClockwiseAboutTheirPivot) {
     EXPECT_GT(brightness(290, 150), 2.0f);
     EXPECT_LT(brightness(365, 135), 0.3f);
     EXPECT_LT(brightness(365, 225), 0.3f);
+}
+
+TEST(Render, APictogramTheGameRegistersIsPaintedUprightInItsInks) {
+    Offscreen screen;
+    ASSERT_TRUE(screen.window) << screen.error;
+    // The upper left quarter of its square in the main ink, the lower right in the accent.
+    screen.harness.runtime().ui().addPictogram(
+        Sprite::pictogram(40), [](Vec2 q, const PictogramInk& ink, float) {
+            return q.x < 0 && q.y > 0 ? ink.main : q.x > 0 && q.y < 0 ? ink.accent : Color::clear();
+        });
+    screen.harness.loadFixture([](Scene& scene) {
+        GameObject& canvas = screenCanvas(scene);
+        GameObject& flag = canvas.createChild("Flag");
+        flag.addComponent<RectTransform>(RectDesc{.size = {400, 400}});
+        auto& image = flag.addComponent<Image>(Color::rgb8(40, 200, 90), Sprite::pictogram(40));
+        image.accent = Color::rgb8(240, 200, 40);
+        GameObject& unknown = canvas.createChild("Unknown");
+        unknown.addComponent<RectTransform>(
+            RectDesc{.anchorMin = {0, 0}, .anchorMax = {0, 0}, .size = {200, 200}});
+        unknown.addComponent<Image>(Color::white(), Sprite::pictogram(41));
+    });
+    Pixels p = screen.frames();
+    // 400 canvas units are 200 pixels of the 640x360 screen, centred on (320, 180).
+    EXPECT_TRUE(near(p.at(270, 130), Color::rgb8(40, 200, 90), 3)) << "upper left: the main ink";
+    EXPECT_TRUE(near(p.at(370, 230), Color::rgb8(240, 200, 40), 3)) << "lower right: the accent";
+    const Color background = p.at(600, 340);
+    EXPECT_TRUE(near(p.at(370, 130), background, 2)) << "upper right: clear";
+    EXPECT_TRUE(near(p.at(50, 50), background, 2)) << "a pictogram never registered draws nothing";
 }
 
 TEST(Render, PictogramsAreDrawnOnceAndCopiedAfterwardsEvenWhenOneFrameOverfillsTheirAtlas) {
@@ -401,7 +479,7 @@ TEST(Render, PictogramsAreDrawnOnceAndCopiedAfterwardsEvenWhenOneFrameOverfillsT
                                                        .position = {160.0f + 320.0f * (i % kColumns),
                                                                     120.0f + 240.0f * (i / kColumns)},
                                                        .size = {300, 300}});
-            heart.addComponent<Image>(colourOf(i), Sprite::Heart);
+            heart.addComponent<Image>(colourOf(i), pictogram::Heart);
         }
     });
     auto centreOf = [](int i) { return std::pair(160 + 320 * (i % kColumns), 120 + 240 * (i / kColumns)); };
@@ -422,6 +500,59 @@ TEST(Render, PictogramsAreDrawnOnceAndCopiedAfterwardsEvenWhenOneFrameOverfillsT
     EXPECT_TRUE(near(recoloured.at(x5, y5), Color::rgb8(40, 90, 220), 6));
     auto [x6, y6] = centreOf(6);
     EXPECT_TRUE(near(recoloured.at(x6, y6), colourOf(6), 6));
+}
+
+TEST(Render, TheStillLayerIsDrawnAgainOnlyWhenSomethingInItChanges) {
+    // Asked for: this machine's software rasteriser goes without the layer by default.
+    Offscreen screen(0, 640, 360, 0, std::nullopt, true);
+    ASSERT_TRUE(screen.window) << screen.error;
+    screen.harness.loadFixture([](Scene& scene) {
+        GameObject& canvas = screenCanvas(scene);
+        GameObject& panel = canvas.createChild("Panel");
+        panel.addComponent<RectTransform>(RectDesc{.position = {-300, 0}, .size = {500, 300}});
+        panel.addComponent<Image>(Color::rgb8(30, 60, 120), Sprite::Rounded, 20);
+        GameObject& label = panel.createChild("Label");
+        label.addComponent<RectTransform>(RectDesc{.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+        label.addComponent<Text>("100", 120);
+        // A marker that moves every frame, under a badge that does not.
+        GameObject& marker = canvas.createChild("Marker");
+        marker.addComponent<RectTransform>(RectDesc{.position = {300, 0}, .size = {120, 120}});
+        marker.addComponent<Image>(Color::rgb8(230, 40, 30));
+        GameObject& badge = canvas.createChild("Badge");
+        badge.addComponent<RectTransform>(RectDesc{.position = {300, 0}, .size = {60, 60}});
+        badge.addComponent<Image>(Color::rgb8(240, 200, 40));
+    });
+    auto& marker = screen.harness.object("Canvas/Marker").getComponent<RectTransform>()->desc;
+    int step = 0;
+    auto frame = [&] {
+        marker.position.y = static_cast<float>(step++ % 2 ? 10 : -10);
+        return screen.frames();
+    };
+    for (int i = 0; i < UiLayerSplit::kSteadyFrames + 2; ++i) {
+        frame();
+    }
+    Pixels still = frame();
+    EXPECT_FALSE(screen.window->stats().uiLayerDrawn) << "nothing still changed";
+    frame();
+    EXPECT_FALSE(screen.window->stats().uiLayerDrawn);
+    // 640x360 pixels: the badge's middle at (470, 180), the panel's from x = 70 to 320.
+    EXPECT_TRUE(near(still.at(470, 180), Color::rgb8(240, 200, 40), 6))
+        << "the still badge over the moving marker";
+    EXPECT_TRUE(near(still.at(470, 158), Color::rgb8(230, 40, 30), 20)) << "the marker";
+
+    screen.harness.object("Canvas/Panel/Label").getComponent<Text>()->text = "7";
+    Pixels changed = frame();
+    EXPECT_TRUE(screen.window->stats().uiLayerDrawn) << "a label in it changed its text";
+    int differing = 0;
+    for (int y = 110; y < 250; ++y) {
+        for (int x = 80; x < 310; ++x) {
+            differing += near(still.at(x, y), changed.at(x, y), 8) ? 0 : 1;
+        }
+    }
+    EXPECT_GT(differing, 200) << "the new text shows in the same frame";
+    frame();
+    EXPECT_FALSE(screen.window->stats().uiLayerDrawn)
+        << "drawn over the layer until it has been still a while";
 }
 
 TEST(Render, AHalfSweepFillsTheRightHalfOfItsDiscAndAGlowOnlyTheEdges) {

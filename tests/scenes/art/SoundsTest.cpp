@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "platform/Audio.h"
@@ -16,18 +17,26 @@
 namespace sw {
 namespace {
 
-float peak(const std::vector<float>& s) {
+// A sample as a level in [-1, 1]: a clip's are stored in 16 bits, a stream's come as floats.
+float level(std::int16_t v) {
+    return static_cast<float>(v) / AudioClip::kSampleScale;
+}
+float level(float v) {
+    return v;
+}
+
+template <typename Sample> float peak(const std::vector<Sample>& s) {
     float p = 0;
-    for (float v : s) {
-        p = std::max(p, std::fabs(v));
+    for (Sample v : s) {
+        p = std::max(p, std::fabs(level(v)));
     }
     return p;
 }
 
-float rms(const std::vector<float>& s, std::size_t from, std::size_t count) {
+template <typename Sample> float rms(const std::vector<Sample>& s, std::size_t from, std::size_t count) {
     double sum = 0;
     for (std::size_t i = from; i < from + count; ++i) {
-        sum += static_cast<double>(s[i]) * s[i];
+        sum += static_cast<double>(level(s[i])) * level(s[i]);
     }
     return static_cast<float>(std::sqrt(sum / static_cast<double>(count)));
 }
@@ -54,11 +63,8 @@ TEST(Sounds, EveryClipIsLoudEnoughNeverClipsAndStartsAndEndsInSilence) {
         float p = peak(s);
         EXPECT_GT(p, 0.3f);
         EXPECT_LE(p, 0.95f);
-        for (float v : s) {
-            ASSERT_TRUE(std::isfinite(v));
-        }
-        EXPECT_EQ(s.front(), 0.0f);
-        EXPECT_LT(std::fabs(s.back()), 0.01f) << "no click at the end";
+        EXPECT_EQ(s.front(), 0);
+        EXPECT_LT(std::fabs(level(s.back())), 0.01f) << "no click at the end";
     }
     EXPECT_EQ(art::cannonShot(3), art::cannonShot(0)) << "variants wrap";
     EXPECT_EQ(art::splash(), art::splash()) << "made once, then shared";

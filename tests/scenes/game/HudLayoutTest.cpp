@@ -8,7 +8,9 @@
 
 #include "app/Paths.h"
 #include "chart/Map.h"
+#include "core/DailyVoyage.h"
 #include "core/PauseMenu.h"
+#include "core/ProfileKeys.h"
 #include "platform/Render.h"
 #include "platform/Window.h"
 #include "platform/ui/Font.h"
@@ -173,6 +175,30 @@ void expectClearOfControls(test::Harness& h, const char* mark) {
     EXPECT_TRUE(inside(r, ui.safeArea())) << mark;
     for (const auto& [name, control] : controlsOf(h)) {
         EXPECT_FALSE(overlap(r, control)) << mark << " behind " << name;
+    }
+}
+
+// A daily run's result card, once shown, sits between the purse and the minimap at every screen shape,
+// over no control, its close mark and SHARE thumb-sized, apart and inside it.
+TEST(HudLayoutTest, TheDailyResultCardKeepsClearOfTheControls) {
+    for (const Screen& screen : kScreens) {
+        SCOPED_TRACE(screen.name);
+        test::Harness h({.seed = 3});
+        DailyVoyage::startRun(DailyVoyage::PracticeRun, 367);
+        test::loadOn(h, screen, "Game");
+        h.step(2);
+        // The count the completing sale raises.
+        raiseStat(h.runtime().prefs(), keys::kVoyageStats);
+        h.step(2);
+        expectClearOfControls(h, "Canvas/HUD/DailyCard");
+        Rect card = rectOf(h, "Canvas/HUD/DailyCard");
+        Placed buttons;
+        for (const char* name : {"Canvas/HUD/DailyCard/Close", "Canvas/HUD/DailyCard/ShareButton"}) {
+            Rect r = rectOf(h, name);
+            EXPECT_GE(std::min(r.w, r.h), kit::kMinTouch) << name;
+            buttons.emplace_back(name, r);
+        }
+        expectApartInside(buttons, card);
     }
 }
 

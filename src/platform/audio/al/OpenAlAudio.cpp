@@ -125,7 +125,14 @@ SoundOpen openSound() {
     if (!device) {
         return {nullptr, "no sound device: the game runs silent"};
     }
-    ALCcontext* context = alcCreateContext(device, nullptr);
+    // The game mixes every sound itself and plays the finished stereo through one source: OpenAL's
+    // own pool of voices and effect sends, sized for hundreds of sources, would only take memory.
+#ifdef ALC_MAX_AUXILIARY_SENDS
+    const ALCint attributes[] = {ALC_MONO_SOURCES, 0, ALC_STEREO_SOURCES, 1, ALC_MAX_AUXILIARY_SENDS, 0, 0};
+#else
+    const ALCint attributes[] = {ALC_MONO_SOURCES, 0, ALC_STEREO_SOURCES, 1, 0};
+#endif
+    ALCcontext* context = alcCreateContext(device, attributes);
     if (!context || !alcMakeContextCurrent(context)) {
         if (context) {
             alcDestroyContext(context);

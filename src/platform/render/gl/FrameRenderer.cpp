@@ -41,9 +41,10 @@ std::uint64_t hashOf(const UiDrawList& list) {
     UiHash h;
     h.add(static_cast<std::uint32_t>(list.quads.size()));
     for (const UiQuad& q : list.quads) {
-        h.add(static_cast<std::uint32_t>(q.primitive) << 16 | static_cast<std::uint32_t>(q.sprite));
+        h.add(static_cast<std::uint32_t>(q.primitive) << 16 | static_cast<std::uint32_t>(q.sprite.value));
         for (float f : {q.rect.x, q.rect.y, q.rect.w, q.rect.h, q.pivot.x, q.pivot.y, q.rotation, q.radius,
-                        q.outline, q.clipRight, q.u0, q.v0, q.u1, q.v1}) {
+                        q.outline, q.clipRight, q.hole.x, q.hole.y, q.hole.w, q.hole.h, q.u0, q.v0, q.u1,
+                        q.v1}) {
             h.add(f);
         }
         h.add(q.color);
@@ -123,7 +124,8 @@ void FrameRenderer::draw(Runtime& runtime, int width, int height, const QualityR
         stats_.cameras = static_cast<int>(renderList_.cameras.size());
     }
     device_->endScene();
-    if (scene) {
+    if (scene && runtime.renderSettings().ui) {
+        ui_->setLayered(device_->quality().uiLayer);
         ui_->draw(uiList_, width, height, counters);
     }
     // The next frame's UI is worked out afresh, even in the same frame of the game.
@@ -132,6 +134,7 @@ void FrameRenderer::draw(Runtime& runtime, int width, int height, const QualityR
     stats_.triangles = counters.triangles;
     stats_.uiQuads = ui_->quads();
     stats_.picturesDrawn = scene ? ui_->picturesDrawn() : 0;
+    stats_.uiLayerDrawn = scene && ui_->layerDrawn();
     stats_.sceneOnWindow = device_->sceneOnWindow();
     stats_.samples = device_->samples();
 }

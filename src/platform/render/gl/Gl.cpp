@@ -42,6 +42,10 @@ GLuint buildProgram(const char* vertexSource, const char* fragmentSource, const 
     glAttachShader(program, vs);
     glAttachShader(program, fs);
     glLinkProgram(program);
+    // Detached, the shaders are deleted at once: the linked program is all that draws, and a shader
+    // left attached keeps its source and compiled form in the driver for the program's lifetime.
+    glDetachShader(program, vs);
+    glDetachShader(program, fs);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = 0;

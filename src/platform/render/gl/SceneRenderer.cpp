@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 namespace sw {
 
@@ -10,6 +12,9 @@ namespace {
 
 // How much of the sky shows through the sea (submerged wrecks and hulls stay faintly visible).
 constexpr float kSeaAlpha = 0.9f;
+// A kept view's picture outlives its camera's absence by this many seconds (a view switched off and
+// on again keeps it; a scene's cameras that are gone let theirs go).
+constexpr double kKeepUnseen = 1.0;
 // Floats per mesh instance: the model matrix, the normal matrix, the material's colour.
 constexpr int kInstanceFloats = 16 + 9 + 4;
 
@@ -32,7 +37,6 @@ constexpr int kInstanceFloats = 16 + 9 + 4;
 // texels; towards the map's border the shadows fade out rather than end on a line.
 #define SW_SHADOW_LOOKUP                                                                                     \
     "uniform highp sampler2DShadow uShadowMap;\n"                                                            \
-    "uniform int uShadowOn;\n"                                                                               \
     "uniform highp float uShadowTexel;\n"                                                                    \
     "float sunShadow(highp vec3 s) {\n"                                                                      \
     "    highp float o = uShadowTexel;\n"                                                                    \
@@ -90,6 +94,8 @@ void main() {
 // The mesh fragment shader after its header. With SW_NEAR_CUT defined (a view with a near clearance) it
 // draws nothing within uClearance of the camera and, over a band a third as deep beyond, a fine screen
 // pattern thins what it draws, so the cut's edge reads as a fade. Only such views pay for the discard.
+// With SW_SHADOW_MAP defined it looks itself up in the sun's shadow map. Such choices are made by
+// building variants, not by branching on a uniform: a software rasteriser runs both sides of a branch.
 const char* kMeshFsBody = SW_LIGHTING SW_SHADOW_LOOKUP R"(
 in vec4 vColor;
 in highp vec3 vWorld;
@@ -108,23 +114,34 @@ void main() {
     }
 #endif
     vec3 c = vColor.rgb;
-    // The map on its own, a branch the whole draw takes alike: a software rasteriser would otherwise
-    // sample it for every pixel of every mesh.
-    if (uShadowOn == 1) {
-        if (vSunShare.r + vSunShare.g + vSunShare.b > 0.0) {
-            c *= 1.0 - vSunShare * (1.0 - sunShadow(vShadow));
-        }
+#ifdef SW_SHADOW_MAP
+    if (vSunShare.r + vSunShare.g + vSunShare.b > 0.0) {
+        c *= 1.0 - vSunShare * (1.0 - sunShadow(vShadow));
     }
+#endif
     fragColor = vec4(fogged(c, vWorld), vColor.a);
 }
 )";
 
-const char* kSeaVs = SW_GLSL_HEADER R"(
+// The sea's vertex shader after its header; with SW_SEA_FOAM defined (the blocks near a beach or a
+// wake) it also finds each corner's nearest beach and wake for the fragment shader's foam.
+//
+// The sea is flat-shaded: every triangle's light, glint and sheen are worked out once, by the corner
+// that gives the triangle its flat values (the last, in OpenGL ES). Each grid point comes twice so that
+// every triangle has a corner of its own, which carries the other two corners and so knows its facet.
+const char* kSeaVsBody = SW_LIGHTING R"(
 layout(location = 0) in vec2 aGrid;
+// The other two corners of the triangle whose flat values this corner gives.
+layout(location = 1) in vec4 aOthers;
 uniform vec2 uOrigin;
 uniform float uSize;
-uniform float uTime;
+uniform highp float uTime;
 uniform mat4 uViewProj;
+uniform vec3 uHorizon;
+uniform int uGlints;
+// World to the sun's shadow map.
+uniform mat4 uShadowMat;
+#ifdef SW_SEA_FOAM
 // Wakes: the bow and heading (xy, zw), then speed, beam and hull length.
 uniform vec4 uWakeA[6];
 uniform vec3 uWakeB[6];
@@ -133,13 +150,7 @@ uniform int uWakes;
 uniform vec4 uShoreA[8];
 uniform vec2 uShoreB[8];
 uniform int uShores;
-// Beaches and wakes matter only to a draw that shades foam.
-uniform int uFoam;
-// World to the sun's shadow map.
-uniform mat4 uShadowMat;
 out vec3 vWorld;
-out vec3 vShadow;
-out float vHeight;
 // This point in the frame of its nearest beach (the waterline is the unit circle) and of its nearest
 // wake (behind the bow, beside the keel), with that wake's speed, beam and hull. Both are linear in
 // the point, so they interpolate exactly wherever a triangle's corners share their beach and wake.
@@ -148,6 +159,20 @@ out vec2 vShore;
 out vec2 vWake;
 out vec3 vWakeShape;
 out vec2 vWhich;
+#endif
+out vec3 vShadow;
+// The height (for the crests' colour) and the fog.
+out vec2 vHeightFog;
+// Towards the camera: the glints and the sun's path follow the eye across each facet.
+out vec3 vToCam;
+// The facet's light, which multiplies the water's colour, and what the sky's reflection adds to it;
+// the sun's colour for its glints, less what the reflection takes; the facet's normal and a calmer one.
+flat out vec3 fLight;
+flat out vec3 fAdd;
+flat out vec3 fSun;
+flat out vec3 fNormal;
+flat out vec3 fCalm;
+float square(float x) { return x * x; }
 // A few long swells and shorter chop, all travelling; kept longer than two grid cells and low
 // enough that hulls riding at y = 0 keep their sides out of the water.
 float wave(vec2 p, float t) {
@@ -157,15 +182,39 @@ float wave(vec2 p, float t) {
     h += 0.025 * sin(dot(p, vec2(-0.52, -0.38)) + t * 2.3);
     return h;
 }
+vec3 surface(vec2 grid) {
+    vec2 xz = uOrigin + grid * uSize;
+    return vec3(xz.x, wave(xz, uTime), xz.y);
+}
 void main() {
-    vec2 xz = uOrigin + aGrid * uSize;
-    float h = wave(xz, uTime);
-    vWorld = vec3(xz.x, h, xz.y);
-    vHeight = h;
+    vec3 p = surface(aGrid), b = surface(aOthers.xy), c = surface(aOthers.zw);
+    vHeightFog = vec2(p.y, fogAt(p));
+    // The facet's own normal: a low-poly sea.
+    vec3 n = normalize(cross(b - p, c - p));
+    if (n.y < 0.0) n = -n;
+    // The swell is gentle; its facets are lit as if steeper so that they read.
+    vec3 facet = normalize(n * vec3(7.0, 1.0, 7.0));
+    float sun = max(dot(facet, -uSunDir), 0.0);
+    vec3 light = uAmbient * 0.42 + uSunColor * sun * 0.5 + 0.16;
+    vToCam = normalize(uCamPos - p);
+    fNormal = n;
+    // The sun's path on the water: a broad sheen on a calmer normal, so it follows the sun and the
+    // eye across the sea rather than sparkling on single facets only.
+    fCalm = normalize(vec3(n.x * 0.4, 1.0, n.z * 0.4));
+    // Glints and the sky's reflection belong to a view across the water, not to a chart-like top view.
+    float glints = float(uGlints);
+    float rim = 1.0 - max(dot(n, normalize(uCamPos - (p + b + c) / 3.0)), 0.0);
+    float fresnel = square(square(rim)) * rim * 0.45 * glints;
+    fLight = light * (1.0 - fresnel);
+    fAdd = uHorizon * fresnel;
+    fSun = uSunColor * ((1.0 - fresnel) * glints);
+#ifdef SW_SEA_FOAM
+    vec2 xz = p.xz;
+    vWorld = p;
     vShore = vec2(100.0);
     vWhich = vec2(0.0);
     float nearest = 1e9;
-    for (int i = 0; i < uShores * uFoam; ++i) {
+    for (int i = 0; i < uShores; ++i) {
         vec2 d = xz - uShoreA[i].xy;
         vec2 q = vec2(dot(uShoreA[i].zw, d), dot(uShoreB[i], d));
         float r = dot(q, q);
@@ -178,7 +227,7 @@ void main() {
     vWake = vec2(-1e3, 0.0);
     vWakeShape = vec3(0.0, 1.0, 1.0);
     nearest = 1e9;
-    for (int i = 0; i < uWakes * uFoam; ++i) {
+    for (int i = 0; i < uWakes; ++i) {
         vec2 d = xz - uWakeA[i].xy;
         vec2 f = uWakeA[i].zw;
         // Measured from the middle of the hull.
@@ -190,29 +239,35 @@ void main() {
             vWhich.y = float(i);
         }
     }
-    vShadow = (uShadowMat * vec4(vWorld, 1.0)).xyz;
-    gl_Position = uViewProj * vec4(vWorld, 1.0);
+#endif
+    vShadow = (uShadowMat * vec4(p, 1.0)).xyz;
+    gl_Position = uViewProj * vec4(p, 1.0);
 }
 )";
 
-const char* kSeaFs = SW_GLSL_HEADER SW_LIGHTING SW_SHADOW_LOOKUP R"(
-in vec3 vWorld;
-in vec3 vShadow;
-in float vHeight;
+// The sea's fragment shader after its header (SW_SEA_FOAM as for the vertex shader, SW_SHADOW_MAP as for
+// the meshes): the water's colour by its height, lit by its facet, and foam where it is asked for.
+const char* kSeaFsBody = SW_LIGHTING SW_SHADOW_LOOKUP R"(
+in highp vec3 vShadow;
+in vec2 vHeightFog;
+in vec3 vToCam;
+flat in vec3 fLight;
+flat in vec3 fAdd;
+flat in vec3 fSun;
+flat in vec3 fNormal;
+flat in vec3 fCalm;
+uniform vec3 uDeep;
+uniform vec3 uShallow;
+uniform float uAlpha;
+out vec4 fragColor;
+float square(float x) { return x * x; }
+#ifdef SW_SEA_FOAM
+in highp vec3 vWorld;
 in vec2 vShore;
 in vec2 vWake;
 in vec3 vWakeShape;
 in vec2 vWhich;
-uniform vec3 uDeep;
-uniform vec3 uShallow;
-uniform vec3 uHorizon;
-uniform float uAlpha;
-uniform int uGlints;
-// Whether this draw's part of the sea lies near a beach or a wake: only such parts pay for foam.
-uniform int uFoam;
-uniform float uTime;
-out vec4 fragColor;
-float square(float x) { return x * x; }
+uniform highp float uTime;
 // Foam behind a hull: a churned strip astern, the two arms of the V spreading from the bow, a
 // collar of spray at the bow itself; all fading with the distance behind the ship and its speed.
 float wakeFoam() {
@@ -243,51 +298,39 @@ float shoreFoam(out float shallow) {
     float lap = (1.0 - smoothstep(1.0, 1.28, r)) * smoothstep(0.35, 0.9, sin(r * 38.0 - uTime * 1.6));
     return max(line, lap * 0.55);
 }
+#endif
 void main() {
-    // The facet's own normal: a low-poly sea.
-    vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
-    if (n.y < 0.0) n = -n;
-    vec3 toCam = normalize(uCamPos - vWorld);
-    float crest = smoothstep(-0.17, 0.2, vHeight);
+    float height = vHeightFog.x, fog = vHeightFog.y;
+    float crest = smoothstep(-0.17, 0.2, height);
     vec3 base = mix(uDeep, uShallow, crest * crest * 0.85);
-    float foam = 0.0;
-    if (uFoam == 1) {
-        float shallow;
-        foam = max(shoreFoam(shallow), wakeFoam());
-        base = mix(base, uShallow, shallow * 0.45);
-        if (foam > 0.0) {
-            // Foam breaks up into patches that drift with the water.
-            vec2 q = vWorld.xz * 2.3;
-            float grain = sin(q.x + sin(q.y * 1.3 + uTime)) * sin(q.y * 1.1 - sin(q.x * 0.7 - uTime * 0.8));
-            foam *= smoothstep(-0.55, 0.35, grain + foam * 0.6 - 0.3);
-        }
-    }
-    // The swell is gentle; its facets are lit as if steeper so that they read.
-    vec3 facet = normalize(n * vec3(7.0, 1.0, 7.0));
-    float sun = max(dot(facet, -uSunDir), 0.0);
-    vec3 c = base * (uAmbient * 0.42 + uSunColor * sun * 0.5 + 0.16);
-    // Glints and the sky's reflection belong to a view across the water, not to a chart-like top view.
-    if (uGlints == 1) {
-        vec3 halfway = normalize(toCam - uSunDir);
-        // Whole powers by squaring: a software rasteriser pays a logarithm and an exponential for pow().
-        float h2 = square(max(dot(n, halfway), 0.0)), h8 = square(square(h2)), h16 = square(h8);
-        c += uSunColor * (square(square(h16)) * h16 * h8 * h2) * 0.45;
-        // The sun's path on the water: a broad sheen on a calmer normal, so it follows the sun and the
-        // eye across the sea rather than sparkling on single facets only.
-        vec3 calm = normalize(vec3(n.x * 0.4, 1.0, n.z * 0.4));
-        float b2 = square(max(dot(calm, halfway), 0.0)), b8 = square(square(b2)), b32 = square(square(b8));
-        c += uSunColor * (b32 * b32 * 0.35 + b8 * 0.05);
-        float rim = 1.0 - max(dot(n, toCam), 0.0);
-        float fresnel = square(square(rim)) * rim;
-        c = mix(c, uHorizon, fresnel * 0.45);
-    }
-    c = mix(c, vec3(0.86, 0.96, 1.0), smoothstep(0.12, 0.18, vHeight) * 0.35);
-    c = mix(c, vec3(0.95, 0.98, 1.0), clamp(foam, 0.0, 1.0) * 0.85);
+    float alpha = uAlpha;
+#ifdef SW_SEA_FOAM
+    float shallow;
+    float foam = max(shoreFoam(shallow), wakeFoam());
+    base = mix(base, uShallow, shallow * 0.45);
+    // Foam breaks up into patches that drift with the water.
+    vec2 q = vWorld.xz * 2.3;
+    float grain = sin(q.x + sin(q.y * 1.3 + uTime)) * sin(q.y * 1.1 - sin(q.x * 0.7 - uTime * 0.8));
+    foam = clamp(foam * smoothstep(-0.55, 0.35, grain + foam * 0.6 - 0.3), 0.0, 1.0);
+#endif
+    vec3 halfway = normalize(vToCam - uSunDir);
+    // Whole powers by squaring: a software rasteriser pays a logarithm and an exponential for pow().
+    float h2 = square(max(dot(fNormal, halfway), 0.0)), h8 = square(square(h2)), h16 = square(h8);
+    float b2 = square(max(dot(fCalm, halfway), 0.0)), b8 = square(square(b2)), b32 = square(square(b8));
+    float sunlit = square(square(h16)) * h16 * h8 * h2 * 0.45 + b32 * b32 * 0.35 + b8 * 0.05;
+    vec3 c = base * fLight + fAdd + fSun * sunlit;
+    c = mix(c, vec3(0.86, 0.96, 1.0), smoothstep(0.12, 0.18, height) * 0.35);
+#ifdef SW_SEA_FOAM
+    c = mix(c, vec3(0.95, 0.98, 1.0), foam * 0.85);
+    // Foam hides what lies under the water.
+    alpha = mix(alpha, 1.0, foam);
+#endif
     // In a caster's shadow the water keeps the sky's bluish light only.
-    if (uShadowOn == 1) c *= mix(vec3(0.5, 0.57, 0.66), vec3(1.0), sunShadow(vShadow));
-    // Foam and haze hide what lies under the water.
-    float fog = fogAt(vWorld);
-    fragColor = vec4(mix(c, uFogColor, fog), mix(mix(uAlpha, 1.0, clamp(foam, 0.0, 1.0)), 1.0, fog));
+#ifdef SW_SHADOW_MAP
+    c *= mix(vec3(0.5, 0.57, 0.66), vec3(1.0), sunShadow(vShadow));
+#endif
+    // Haze hides what lies under the water.
+    fragColor = vec4(mix(c, uFogColor, fog), mix(alpha, 1.0, fog));
 }
 )";
 
@@ -427,6 +470,36 @@ void main() {
 }
 )";
 
+// A kept view's picture copied into its viewport: one triangle over the viewport, each pixel the
+// picture's texel `uShift` pixels from it (a fetch of a whole texel, nothing to filter).
+const char* kPictureVs = SW_GLSL_HEADER R"(
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kPictureFs = SW_GLSL_HEADER_MEDIUM R"(
+uniform highp ivec2 uShift;
+uniform sampler2D uPicture;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(texelFetch(uPicture, ivec2(gl_FragCoord.xy) + uShift, 0).rgb, 1.0);
+}
+)";
+
+// A shader's source: its header, a line defining each of the names that is on, its body.
+std::string variant(const char* header, std::initializer_list<std::pair<bool, const char*>> defines,
+                    const char* body) {
+    std::string source = header;
+    for (auto [on, name] : defines) {
+        if (on) {
+            source += std::string("#define ") + name + " 1\n";
+        }
+    }
+    return source + body;
+}
+
 Vec3 rgb(Color c) {
     return {c.r, c.g, c.b};
 }
@@ -512,83 +585,94 @@ SceneRenderer::~SceneRenderer() {
     glDeleteBuffers(1, &shadowVbo_);
     glDeleteFramebuffers(1, &shadowFbo_);
     glDeleteTextures(1, &shadowTexture_);
-    for (Program* p : {&mesh_, &meshCut_, &sea_, &sky_, &particles_, &shadow_, &depth_}) {
+    for (int x = 0; x < 2; ++x) {
+        for (int map = 0; map < 2; ++map) {
+            glDeleteProgram(mesh_[x][map].id);
+            glDeleteProgram(sea_[x][map].id);
+        }
+    }
+    for (Program* p : {&sky_, &particles_, &shadow_, &depth_, &picture_}) {
         glDeleteProgram(p->id);
+    }
+    for (KeptPicture& k : pictures_) {
+        releasePicture(k);
     }
 }
 
 void SceneRenderer::buildSea(SeaDetail detail) {
-    const int cells = seaCells(detail);
-    // 16-bit indices: a grid of up to 255 cells a side.
-    if ((cells + 1) * (cells + 1) > 0x10000) {
+    SeaGrid& g = seas_[static_cast<int>(detail)];
+    buildSeaMesh(detail, g.mesh);
+    if (g.mesh.indices.empty()) {
         return;
     }
-    std::vector<float> grid;
-    grid.reserve(static_cast<std::size_t>((cells + 1) * (cells + 1) * 2));
-    for (int z = 0; z <= cells; ++z) {
-        for (int x = 0; x <= cells; ++x) {
-            grid.push_back(seaWarp(detail, static_cast<float>(x) / static_cast<float>(cells) - 0.5f));
-            grid.push_back(seaWarp(detail, static_cast<float>(z) / static_cast<float>(cells) - 0.5f));
-        }
-    }
-    SeaGrid& g = seas_[static_cast<int>(detail)];
-    std::vector<std::uint16_t>& indices = g.indices;
-    indices.clear();
-    g.blockStart.clear();
-    const int row = cells + 1;
-    for (int bz = 0; bz < cells; bz += kSeaBlockCells) {
-        for (int bx = 0; bx < cells; bx += kSeaBlockCells) {
-            g.blockStart.push_back(indices.size());
-            for (int z = bz; z < std::min(bz + kSeaBlockCells, cells); ++z) {
-                for (int x = bx; x < std::min(bx + kSeaBlockCells, cells); ++x) {
-                    auto i = static_cast<std::uint16_t>(z * row + x);
-                    auto r = static_cast<std::uint16_t>(row);
-                    // Alternate the diagonal so the facets do not all lean one way.
-                    if ((x + z) % 2 == 0) {
-                        indices.insert(indices.end(),
-                                       {i, static_cast<std::uint16_t>(i + r), static_cast<std::uint16_t>(i + 1),
-                                        static_cast<std::uint16_t>(i + 1), static_cast<std::uint16_t>(i + r),
-                                        static_cast<std::uint16_t>(i + r + 1)});
-                    } else {
-                        indices.insert(indices.end(),
-                                       {i, static_cast<std::uint16_t>(i + r + 1), static_cast<std::uint16_t>(i + 1), i,
-                                        static_cast<std::uint16_t>(i + r), static_cast<std::uint16_t>(i + r + 1)});
-                    }
-                }
-            }
-        }
-    }
-    g.blockStart.push_back(indices.size());
+    std::vector<float>& vertices = g.mesh.vertices;
     glGenVertexArrays(1, &g.vao);
     glBindVertexArray(g.vao);
     glGenBuffers(1, &g.vbo);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(grid.size() * sizeof(float)), grid.data(),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
                  GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    static_assert(kSeaVertexFloats == 6, "a sea vertex is uploaded as its point and two more");
+    gl::packedFloatAttributes({2, 4});
+    // Only the indices are wanted again, to pick each frame's blocks.
+    std::vector<float>().swap(vertices);
     // Each frame's blocks in view go into this one, in the order that frame draws them.
     glGenBuffers(1, &g.frameIbo);
     glBindVertexArray(0);
 }
 
+std::string SceneRenderer::buildVariants(bool map) {
+    std::string error;
+    const std::string shadows = map ? " with the shadow map" : "";
+    for (int x = 0; x < 2; ++x) {
+        const std::string meshFs =
+            variant(SW_GLSL_HEADER_MEDIUM, {{x, "SW_NEAR_CUT"}, {map, "SW_SHADOW_MAP"}}, kMeshFsBody);
+        // The foam's patterns run on world positions far from the origin: they keep high precision.
+        const std::string seaVs = variant(SW_GLSL_HEADER, {{x, "SW_SEA_FOAM"}}, kSeaVsBody);
+        const std::string seaFs = variant(x ? SW_GLSL_HEADER : SW_GLSL_HEADER_MEDIUM,
+                                          {{x, "SW_SEA_FOAM"}, {map, "SW_SHADOW_MAP"}}, kSeaFsBody);
+        Program& mesh = mesh_[x][map];
+        Program& sea = sea_[x][map];
+        mesh.id = gl::buildProgram(kMeshVs, meshFs.c_str(),
+                                   ((x ? "mesh cut near" : "mesh") + shadows).c_str(), error);
+        sea.id = mesh.id ? gl::buildProgram(seaVs.c_str(), seaFs.c_str(),
+                                            ((x ? "sea with foam" : "sea") + shadows).c_str(), error)
+                         : 0;
+        if (!sea.id) {
+            return error;
+        }
+        if (map) {
+            for (Program* p : {&mesh, &sea}) {
+                glUseProgram(p->id);
+                glUniform1i(p->at("uShadowMap"), 1);
+            }
+        }
+    }
+    return {};
+}
+
+bool SceneRenderer::shadowPrograms() {
+    if (mapVariants_ == Variants::None) {
+        mapVariants_ = buildVariants(true).empty() ? Variants::Built : Variants::Failed;
+    }
+    return mapVariants_ == Variants::Built;
+}
+
 std::string SceneRenderer::init() {
     std::string error;
+    if (error = buildVariants(false); !error.empty()) {
+        return error;
+    }
     struct Source {
         Program* program;
         const char* vs;
         const char* fs;
         const char* name;
     };
-    static const std::string meshFs = std::string(SW_GLSL_HEADER_MEDIUM) + kMeshFsBody;
-    static const std::string meshCutFs =
-        std::string(SW_GLSL_HEADER_MEDIUM) + "#define SW_NEAR_CUT 1\n" + kMeshFsBody;
     for (const Source& s :
-         {Source{&mesh_, kMeshVs, meshFs.c_str(), "mesh"},
-          Source{&meshCut_, kMeshVs, meshCutFs.c_str(), "mesh cut near"},
-          Source{&sea_, kSeaVs, kSeaFs, "sea"}, Source{&sky_, kSkyVs, kSkyFs, "sky"},
-          Source{&particles_, kParticleVs, kParticleFs, "particle"},
-          Source{&shadow_, kShadowVs, kShadowFs, "shadow"}, Source{&depth_, kDepthVs, kDepthFs, "depth"}}) {
+         {Source{&sky_, kSkyVs, kSkyFs, "sky"}, Source{&particles_, kParticleVs, kParticleFs, "particle"},
+          Source{&shadow_, kShadowVs, kShadowFs, "shadow"}, Source{&depth_, kDepthVs, kDepthFs, "depth"},
+          Source{&picture_, kPictureVs, kPictureFs, "kept picture"}}) {
         s.program->id = gl::buildProgram(s.vs, s.fs, s.name, error);
         if (!s.program->id) {
             return error;
@@ -614,12 +698,9 @@ std::string SceneRenderer::init() {
     gl::packedFloatAttributes({3, 4});
     glBindVertexArray(0);
 
-    // The lit programs look the sun's depths up on unit 1: a depth texture that compares is bound there
-    // from the start (a tiny one until a view asks for a map), as a browser's WebGL insists.
-    for (Program* p : {&mesh_, &meshCut_, &sea_}) {
-        glUseProgram(p->id);
-        glUniform1i(p->at("uShadowMap"), 1);
-    }
+    // The programs with a shadow map look the sun's depths up on unit 1: a depth texture that compares
+    // is bound there from the start (a tiny one until a view asks for a map), as a browser's WebGL
+    // insists.
     glGenTextures(1, &shadowTexture_);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
@@ -688,7 +769,7 @@ void SceneRenderer::warmUp(WarmUp stage) {
             v.shadows.push_back({{0, 0, 5}, {1, 0}, {0, 1}});
         } else {
             v.clear = Clear::Color;
-            if (!ortho) {
+            if (!ortho && mapVariants_ == Variants::Built) {
                 v.shadowMap.active = true;
                 v.shadowMap.size = 16;
                 v.shadowMap.texel = 1;
@@ -703,6 +784,21 @@ void SceneRenderer::warmUp(WarmUp stage) {
             v.opaque = opaque;
             v.batches = batches;
         }
+        list.cameras.push_back(std::move(v));
+    }
+    if (first) {
+        // A chart kept as a picture draws into a target of its own format.
+        CameraView v = list.cameras.back();
+        v.refreshRate = 1;
+        v.keptMargin = 1;
+        list.cameras.push_back(std::move(v));
+    } else if (mapVariants_ == Variants::Built) {
+        // The main view under the sun's shadow map: its meshes and its sea, foam and all.
+        CameraView v = list.cameras.front();
+        v.clearance = 0;
+        v.sea = {true, SeaDetail::Fine, {}, 10, true};
+        v.sea.wakes.push_back({{0, 5}, {0, 1}, 1, 1, 2});
+        v.sea.shores.push_back({{0, 5}, {1, 0}, {0, 1}});
         list.cameras.push_back(std::move(v));
     }
     gl::Counters ignored;
@@ -811,7 +907,7 @@ void SceneRenderer::draw(const RenderList& list, gl::Counters& counters) {
     glEnable(GL_SCISSOR_TEST);
     for (const CameraView& v : list.cameras) {
         shadowMap_ = nullptr;
-        if (v.shadowMap.active) {
+        if (v.shadowMap.active && shadowPrograms()) {
             shadowMap_ = drawShadowMap(v.shadowMap, counters) ? &v.shadowMap : nullptr;
             glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
         }
@@ -821,20 +917,144 @@ void SceneRenderer::draw(const RenderList& list, gl::Counters& counters) {
             glClearColor(v.frameColor.r, v.frameColor.g, v.frameColor.b, 1);
             glClear(GL_COLOR_BUFFER_BIT);
         }
+        if (v.refreshRate > 0) {
+            drawKept(v, list, static_cast<GLuint>(framebuffer), counters);
+            continue;
+        }
         glViewport(v.rect.x, v.rect.y, v.rect.w, v.rect.h);
         glScissor(v.rect.x, v.rect.y, v.rect.w, v.rect.h);
-        glDepthMask(GL_TRUE);
-        // A sky view starts as deep water: the sea is drawn before the sky, which then fills only what
-        // neither the sea nor a mesh covers, and the slightly see-through sea shows this beneath it.
-        const Color& deep = list.light.seaDeep;
-        Color clear = v.clear == Clear::Color ? v.clearColor : Color{deep.r * 0.9f, deep.g * 0.9f, deep.b * 0.9f, 1};
-        glClearColor(clear.r, clear.g, clear.b, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        clearView(v, list.light);
         drawView(v, list, counters);
     }
     shadowMap_ = nullptr;
     glDisable(GL_SCISSOR_TEST);
     glViewport(target[0], target[1], target[2], target[3]);
+    // A picture whose camera has gone (or has been switched off for a while) is let go.
+    std::erase_if(pictures_, [&](KeptPicture& k) {
+        bool gone = list.seconds - k.seenAt > kKeepUnseen;
+        if (gone) {
+            releasePicture(k);
+        }
+        return gone;
+    });
+}
+
+void SceneRenderer::clearView(const CameraView& v, const Lighting& light) {
+    glDepthMask(GL_TRUE);
+    // A sky view starts as deep water: the sea is drawn before the sky, which then fills only what
+    // neither the sea nor a mesh covers, and the slightly see-through sea shows this beneath it.
+    const Color& deep = light.seaDeep;
+    Color clear =
+        v.clear == Clear::Color ? v.clearColor : Color{deep.r * 0.9f, deep.g * 0.9f, deep.b * 0.9f, 1};
+    glClearColor(clear.r, clear.g, clear.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void SceneRenderer::releasePicture(KeptPicture& k) {
+    glDeleteFramebuffers(1, &k.fbo);
+    glDeleteTextures(1, &k.texture);
+    glDeleteRenderbuffers(1, &k.depth);
+    k.fbo = k.texture = k.depth = 0;
+    k.width = k.height = 0;
+}
+
+bool SceneRenderer::pictureTarget(KeptPicture& k, int width, int height) {
+    if (k.fbo && k.width == width && k.height == height) {
+        return true;
+    }
+    releasePicture(k);
+    k.width = width;
+    k.height = height;
+    glGenTextures(1, &k.texture);
+    glBindTexture(GL_TEXTURE_2D, k.texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // Copied on whole texels: the corner shows the very pixels that were drawn.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenRenderbuffers(1, &k.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, k.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glGenFramebuffers(1, &k.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, k.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, k.texture, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, k.depth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        releasePicture(k);
+        return false;
+    }
+    return true;
+}
+
+void SceneRenderer::drawKept(const CameraView& v, const RenderList& list, GLuint framebuffer,
+                             gl::Counters& counters) {
+    auto it = std::find_if(pictures_.begin(), pictures_.end(),
+                           [&](const KeptPicture& k) { return k.camera == v.camera; });
+    if (it == pictures_.end()) {
+        pictures_.push_back({.camera = v.camera});
+        it = pictures_.end() - 1;
+    }
+    KeptPicture& k = *it;
+    k.seenAt = list.seconds;
+    const int width = v.rect.w + 2 * v.keptMargin, height = v.rect.h + 2 * v.keptMargin;
+    // Where the viewport's corner lies in the picture: the camera, at the middle of this frame's view,
+    // is found in the picture through the view the picture was drawn with. That holds while the view
+    // turns and scales as it did then; a picture drawn for another size, turn or scale is drawn again.
+    bool due = !k.fbo || k.width != width || k.height != height;
+    for (int r = 0; r < 2 && !due; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            due = due || std::fabs(k.viewProj.at(r, c) - v.viewProj.at(r, c)) >
+                             1e-5f * (std::fabs(v.viewProj.at(r, c)) + 1e-3f);
+        }
+    }
+    int cornerX = v.keptMargin, cornerY = v.keptMargin;
+    if (!due) {
+        Vec3 seen = k.viewProj.transformPoint(v.position);
+        cornerX = static_cast<int>(std::lround((seen.x + 1) * 0.5f * static_cast<float>(width) -
+                                               static_cast<float>(v.rect.w) * 0.5f));
+        cornerY = static_cast<int>(std::lround((seen.y + 1) * 0.5f * static_cast<float>(height) -
+                                               static_cast<float>(v.rect.h) * 0.5f));
+        // Slid past its margin, or time for the picture's next redraw (or the clock went back).
+        due = cornerX < 0 || cornerY < 0 || cornerX + v.rect.w > width || cornerY + v.rect.h > height ||
+              list.seconds < k.drawnAt || list.seconds - k.drawnAt >= 1.0 / v.refreshRate - 1e-4;
+    }
+    if (due) {
+        if (!pictureTarget(k, width, height)) {
+            // Without a picture the view is drawn as it is, its margin beyond the viewport cut off.
+            glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+            glViewport(v.rect.x - v.keptMargin, v.rect.y - v.keptMargin, width, height);
+            glScissor(v.rect.x, v.rect.y, v.rect.w, v.rect.h);
+            clearView(v, list.light);
+            drawView(v, list, counters);
+            return;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, k.fbo);
+        glViewport(0, 0, width, height);
+        glScissor(0, 0, width, height);
+        clearView(v, list.light);
+        drawView(v, list, counters);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        k.drawnAt = list.seconds;
+        k.viewProj = v.viewProj;
+        cornerX = cornerY = v.keptMargin;
+    }
+    glViewport(v.rect.x, v.rect.y, v.rect.w, v.rect.h);
+    glScissor(v.rect.x, v.rect.y, v.rect.w, v.rect.h);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(picture_.id);
+    glUniform2i(picture_.at("uShift"), cornerX - v.rect.x, cornerY - v.rect.y);
+    glBindTexture(GL_TEXTURE_2D, k.texture);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    counters.draw(GL_TRIANGLES, 3);
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
 }
 
 void SceneRenderer::setLighting(Program& p, const CameraView& view, const Lighting& light) {
@@ -883,13 +1103,13 @@ void SceneRenderer::drawMeshes(const CameraView& view, const std::vector<MeshDra
 }
 
 SceneRenderer::Program& SceneRenderer::meshProgram(const CameraView& view) {
-    if (view.clearance <= 0) {
-        glUseProgram(mesh_.id);
-        return mesh_;
+    const bool cut = view.clearance > 0;
+    Program& p = mesh_[cut][shadowMap_ != nullptr];
+    glUseProgram(p.id);
+    if (cut) {
+        glUniform1f(p.at("uClearance"), view.clearance);
     }
-    glUseProgram(meshCut_.id);
-    glUniform1f(meshCut_.at("uClearance"), view.clearance);
-    return meshCut_;
+    return p;
 }
 
 void SceneRenderer::drawInstances(const std::vector<MeshDraw>& draws, const std::vector<MeshBatch>& batches,
@@ -960,10 +1180,9 @@ void SceneRenderer::drawView(const CameraView& view, const RenderList& list, gl:
     glBindVertexArray(0);
 }
 
-void SceneRenderer::drawSea(const CameraView& view, const RenderList& list, gl::Counters& counters) {
+void SceneRenderer::seaUniforms(Program& p, const CameraView& view, const RenderList& list, bool foam) {
     const Lighting& light = list.light;
-    glUseProgram(sea_.id);
-    Program& p = sea_;
+    glUseProgram(p.id);
     setLighting(p, view, light);
     glUniform2f(p.at("uOrigin"), view.sea.origin.x, view.sea.origin.y);
     glUniform1f(p.at("uSize"), view.sea.size);
@@ -976,6 +1195,9 @@ void SceneRenderer::drawSea(const CameraView& view, const RenderList& list, gl::
     glUniform1f(p.at("uAlpha"), kSeaAlpha);
     glUniform1i(p.at("uGlints"), view.sea.glints ? 1 : 0);
     setShadowLookup(p, shadowMap_);
+    if (!foam) {
+        return;
+    }
     float wakeA[kMaxWakes * 4] = {}, wakeB[kMaxWakes * 3] = {};
     auto wakes = static_cast<int>(std::min<std::size_t>(view.sea.wakes.size(), kMaxWakes));
     for (int i = 0; i < wakes; ++i) {
@@ -996,22 +1218,22 @@ void SceneRenderer::drawSea(const CameraView& view, const RenderList& list, gl::
     glUniform4fv(p.at("uShoreA"), kMaxShores, shoreA);
     glUniform2fv(p.at("uShoreB"), kMaxShores, shoreB);
     glUniform1i(p.at("uShores"), shores);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void SceneRenderer::drawSea(const CameraView& view, const RenderList& list, gl::Counters& counters) {
     SeaGrid& g = seas_[static_cast<int>(view.sea.detail)];
-    glBindVertexArray(g.vao);
     // The blocks in view that may show foam first, then the rest: two draws, each of one kind.
     seaBlocks(view.sea, view.viewProj, seaBlocks_);
-    const GLint uFoam = p.at("uFoam");
     seaOrder_.clear();
     std::size_t foamy = 0;
-    if (seaBlocks_.size() + 1 == g.blockStart.size()) {
+    if (seaBlocks_.size() + 1 == g.mesh.blockStart.size()) {
         for (std::uint8_t kind : {kSeaFoam, kSeaPlain}) {
             for (std::size_t b = 0; b < seaBlocks_.size(); ++b) {
                 if (seaBlocks_[b] == kind) {
-                    seaOrder_.insert(seaOrder_.end(), g.indices.begin() + static_cast<std::ptrdiff_t>(g.blockStart[b]),
-                                     g.indices.begin() + static_cast<std::ptrdiff_t>(g.blockStart[b + 1]));
+                    seaOrder_.insert(
+                        seaOrder_.end(),
+                        g.mesh.indices.begin() + static_cast<std::ptrdiff_t>(g.mesh.blockStart[b]),
+                        g.mesh.indices.begin() + static_cast<std::ptrdiff_t>(g.mesh.blockStart[b + 1]));
                 }
             }
             if (kind == kSeaFoam) {
@@ -1019,6 +1241,13 @@ void SceneRenderer::drawSea(const CameraView& view, const RenderList& list, gl::
             }
         }
     }
+    if (seaOrder_.empty()) {
+        return;
+    }
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(g.vao);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.frameIbo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(seaOrder_.size() * sizeof(std::uint16_t)),
                  seaOrder_.data(), GL_STREAM_DRAW);
@@ -1027,7 +1256,7 @@ void SceneRenderer::drawSea(const CameraView& view, const RenderList& list, gl::
     for (int foam = 1; foam >= 0; --foam) {
         auto [count, first] = parts[1 - foam];
         if (count > 0) {
-            glUniform1i(uFoam, foam);
+            seaUniforms(sea_[foam][shadowMap_ != nullptr], view, list, foam == 1);
             glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT,
                            reinterpret_cast<const void*>(first * sizeof(std::uint16_t)));
             counters.draw(GL_TRIANGLES, count);
@@ -1086,7 +1315,6 @@ bool SceneRenderer::drawShadowMap(const ShadowMapDraw& map, gl::Counters& counte
 }
 
 void SceneRenderer::setShadowLookup(Program& p, const ShadowMapDraw* map) {
-    glUniform1i(p.at("uShadowOn"), map ? 1 : 0);
     if (!map) {
         return;
     }

@@ -41,18 +41,35 @@ private:
         std::unordered_map<std::string, GLint> uniforms;
         GLint at(const char* name);
     };
-    // A sea grid, its triangles in blocks of kSeaBlockCells a side (row by row), each block's indices
-    // one after another; and a buffer for a frame's own choice and order of them.
+    // A sea grid's mesh and its buffers, and a buffer for a frame's own choice and order of its blocks.
     struct SeaGrid {
         GLuint vao = 0, vbo = 0, frameIbo = 0;
-        std::vector<std::uint16_t> indices;
-        std::vector<std::size_t> blockStart;
+        SeaMesh mesh;
+    };
+
+    // A kept view's picture (CameraView::refreshRate): its target, and when and through which view
+    // it was drawn.
+    struct KeptPicture {
+        std::uint64_t camera = 0;
+        GLuint fbo = 0, texture = 0, depth = 0;
+        int width = 0, height = 0;
+        // When it was drawn, through which view, and when its camera was last among the views.
+        double drawnAt = 0;
+        Mat4 viewProj;
+        double seenAt = 0;
     };
 
     const GpuMesh& upload(const MeshRef& mesh);
     void release(GpuMesh& m);
     void forgetDeadMeshes();
+    // Clears the viewport set for `view` to what it starts as.
+    void clearView(const CameraView& view, const Lighting& light);
     void drawView(const CameraView& view, const RenderList& list, gl::Counters& counters);
+    // A kept view: its picture drawn again when due, then copied into its viewport of `framebuffer`.
+    void drawKept(const CameraView& view, const RenderList& list, GLuint framebuffer, gl::Counters& counters);
+    // Makes `k`'s target `width` x `height`; false when the driver cannot.
+    bool pictureTarget(KeptPicture& k, int width, int height);
+    void releasePicture(KeptPicture& k);
     void drawSky(const CameraView& view, const Lighting& light, double seconds, gl::Counters& counters);
     void drawMeshes(const CameraView& view, const std::vector<MeshDraw>& draws,
                     const std::vector<MeshBatch>& batches, gl::Counters& counters);
@@ -65,18 +82,31 @@ private:
     // Renders the view's shadow map into its depth texture; false when the driver cannot.
     bool drawShadowMap(const ShadowMapDraw& map, gl::Counters& counters);
     bool shadowTarget(int size);
-    // Points program `p`'s shadow lookup at the map just drawn, or switches it off.
+    // Points program `p`'s shadow lookup (a variant that has one) at the map just drawn, if any.
     void setShadowLookup(Program& p, const ShadowMapDraw* map);
+    // Puts the sea program `p` in use and gives it the view's water, light and (with `foam`) wakes and
+    // beaches.
+    void seaUniforms(Program& p, const CameraView& view, const RenderList& list, bool foam);
     void drawSea(const CameraView& view, const RenderList& list, gl::Counters& counters);
     void drawParticles(const CameraView& view, const Lighting& light, gl::Counters& counters);
     void drawShadows(const CameraView& view, const Lighting& light, gl::Counters& counters);
     void drawBillboards(const std::vector<BillboardDraw>& billboards, gl::Counters& counters);
     void setLighting(Program& p, const CameraView& view, const Lighting& light);
     void buildSea(SeaDetail detail);
+    // Builds the mesh and sea programs with or without the sun's shadow map; "" or what failed.
+    std::string buildVariants(bool map);
+    // The shadow map's variants, built if they are not yet; false if they cannot be.
+    bool shadowPrograms();
     enum class WarmUp { FirstFrame, Rest };
     void warmUp(WarmUp stage);
 
-    Program mesh_, meshCut_, sea_, sky_, particles_, shadow_, depth_;
+    // By [near cut][sun's shadow map], and by [foam][sun's shadow map].
+    Program mesh_[2][2], sea_[2][2];
+    // The variants with the sun's shadow map are built when a view first has one: most runs never do.
+    enum class Variants { None, Built, Failed };
+    Variants mapVariants_ = Variants::None;
+    Program sky_, particles_, shadow_, depth_, picture_;
+    std::vector<KeptPicture> pictures_;
     // By shapeOf(): one copy of meshes built alike.
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
     SeaGrid seas_[2];

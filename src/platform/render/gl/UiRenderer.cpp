@@ -11,10 +11,15 @@ namespace {
 
 enum Program { kShapes, kGlyphs, kPictures, kEffects, kPrograms };
 // The picture atlas starts this wide and doubles, up to the largest, when one frame's pictograms do
-// not fit.
-constexpr int kFirstAtlas = 1024;
+// not fit. 512 x 512 holds every scene's pictograms up to 3200x1440, in a quarter of the memory of
+// the next size up.
+constexpr int kFirstAtlas = 512;
 constexpr int kLargestAtlas = 4096;
+// The still layer goes onto the screen in tiles of this many pixels a side.
+constexpr int kTile = 16;
 
+// Position, local point, half size, colour, accent, outline, shape parameters.
+constexpr std::size_t kFloatsPerVertex = 22;
 const float kCornerX[6] = {-1, 1, 1, -1, 1, -1};
 const float kCornerY[6] = {-1, -1, 1, -1, 1, 1};
 
@@ -44,8 +49,10 @@ struct Turn {
     float cs = 1, sn = 0;
 };
 
-// The shape program knows the vignette and the sweep by these sprite values.
-static_assert(static_cast<int>(Sprite::Vignette) == 26 && static_cast<int>(Sprite::Sweep) == 27);
+// The shape programs know the shapes by these sprite values.
+static_assert(Sprite::Rect.value == 0 && Sprite::Rounded.value == 1 && Sprite::Circle.value == 2 &&
+              Sprite::Ring.value == 3 && Sprite::Diamond.value == 4 && Sprite::Vignette.value == 5 &&
+              Sprite::Sweep.value == 6);
 
 // The kind a quad's shader switches on: the sprite, or one of the kinds past the sprites.
 float kindOf(const UiQuad& q) {
@@ -57,8 +64,45 @@ float kindOf(const UiQuad& q) {
     case UiPrimitive::SoftShadow:
         return uishader::kSoftShadow;
     default:
-        return static_cast<float>(q.sprite);
+        return static_cast<float>(q.sprite.value);
     }
+}
+
+// The shaders, and the still layer, hand back premultiplied colour, laid over what is there.
+void blendPremultiplied() {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+// Whether the quad can colour any pixel of `tile` (screen pixels): not when the tile lies wholly in the
+// quad's clear middle, or, for a rounded shape or a shadow, past its rounded corners.
+bool touches(const UiQuad& q, const Rect& tile) {
+    if (q.rotation != 0) {
+        return true;
+    }
+    const Vec2 c = q.rect.centre();
+    const Rect& h = q.hole;
+    if (h.w > 0 && h.h > 0 && tile.x >= c.x + h.x && tile.y >= c.y + h.y &&
+        tile.x + tile.w <= c.x + h.x + h.w && tile.y + tile.h <= c.y + h.y + h.h) {
+        return false;
+    }
+    float hx = q.rect.w * 0.5f, hy = q.rect.h * 0.5f, s = std::min(hx, hy), corner = 0;
+    if (q.primitive == UiPrimitive::SoftShadow) {
+        corner = std::min(q.radius + q.outline, s);
+    } else if (q.primitive == UiPrimitive::Shape && q.sprite == Sprite::Circle) {
+        hx = hy = corner = s;
+    } else if (q.primitive == UiPrimitive::Shape &&
+               (q.sprite == Sprite::Rounded || q.sprite == Sprite::Rect)) {
+        corner = q.radius > 0 ? std::min(q.radius, s) : q.sprite == Sprite::Rounded ? s * 0.4f : 0;
+    } else {
+        return true;
+    }
+    // From the tile to the box the corners' circles are centred on, less their radius.
+    float dx = std::max(0.0f, std::abs(tile.x + tile.w * 0.5f - c.x) - tile.w * 0.5f - (hx - corner));
+    float dy = std::max(0.0f, std::abs(tile.y + tile.h * 0.5f - c.y) - tile.h * 0.5f - (hy - corner));
+    return std::sqrt(dx * dx + dy * dy) - corner < uiMargin(q.primitive) + 0.5f;
 }
 
 } // namespace
@@ -73,18 +117,22 @@ UiRenderer::~UiRenderer() {
     for (GLuint p : programs_) {
         glDeleteProgram(p);
     }
-    glDeleteProgram(bake_);
     glDeleteVertexArrays(1, &vao_);
     glDeleteBuffers(1, &vbo_);
+    glDeleteVertexArrays(1, &layerVao_);
+    glDeleteBuffers(1, &layerVbo_);
     glDeleteTextures(1, &atlas_);
     glDeleteTextures(1, &pictures_);
     glDeleteFramebuffers(1, &picturesFbo_);
+    glDeleteProgram(layerProgram_);
+    glDeleteTextures(1, &layerTexture_);
+    glDeleteFramebuffers(1, &layerFbo_);
 }
 
 std::size_t UiRenderer::PictureKeyHash::operator()(const PictureKey& k) const {
     std::uint64_t a = static_cast<std::uint64_t>(k.colour) << 32 | k.accent << 1 | (k.accented ? 1 : 0);
-    std::uint64_t b = static_cast<std::uint64_t>(k.sprite) << 32 | static_cast<std::uint64_t>(k.halfWidth) << 16 |
-                      k.halfHeight;
+    std::uint64_t b = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(k.paint)) ^
+                      (static_cast<std::uint64_t>(k.halfWidth) << 16 | k.halfHeight);
     return std::hash<std::uint64_t>()(a * 0x9E3779B97F4A7C15ull ^ b);
 }
 
@@ -93,7 +141,7 @@ UiRenderer::PictureKey UiRenderer::keyOf(const UiQuad& q) {
         return static_cast<std::uint16_t>(std::clamp(std::lround(v * 4), 0l, 65535l));
     };
     PictureKey k;
-    k.sprite = static_cast<std::uint8_t>(q.sprite);
+    k.paint = q.paint;
     k.colour = rgb8(q.color);
     k.accented = q.accent.a > 0;
     k.accent = k.accented ? rgb8(q.accent) : 0;
@@ -122,12 +170,13 @@ std::string UiRenderer::init(std::shared_ptr<const FontAtlas> font) {
             glUniform1i(pictures, 1);
         }
     }
-    bake_ = gl::buildProgram(uishader::kVertex, uishader::kPictogramFragment, "ui pictograms", error);
-    if (!bake_) {
+    layerProgram_ = gl::buildProgram(uishader::kLayerVertex, uishader::kLayerFragment, "ui layer", error);
+    if (!layerProgram_) {
         return error;
     }
-    bakeScreen_ = glGetUniformLocation(bake_, "uScreen");
-    bakeKind_ = glGetUniformLocation(bake_, "uKind");
+    layerScreen_ = glGetUniformLocation(layerProgram_, "uScreen");
+    glUseProgram(layerProgram_);
+    glUniform1i(glGetUniformLocation(layerProgram_, "uLayer"), 1);
     if (!makeAtlas(kFirstAtlas)) {
         return "the UI's picture atlas cannot be drawn into";
     }
@@ -138,6 +187,12 @@ std::string UiRenderer::init(std::shared_ptr<const FontAtlas> font) {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     // 22 floats a vertex: position, local point, half size, colour, accent, outline, shape parameters.
     gl::packedFloatAttributes({2, 2, 2, 4, 4, 4, 4});
+    glBindVertexArray(0);
+    glGenVertexArrays(1, &layerVao_);
+    glBindVertexArray(layerVao_);
+    glGenBuffers(1, &layerVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, layerVbo_);
+    gl::packedFloatAttributes({2, 2});
     glBindVertexArray(0);
 
     glGenTextures(1, &atlas_);
@@ -156,7 +211,10 @@ std::string UiRenderer::init(std::shared_ptr<const FontAtlas> font) {
     q.color = Color::white();
     for (UiPrimitive p : {UiPrimitive::Shape, UiPrimitive::Glyph, UiPrimitive::Pictogram, UiPrimitive::Effect}) {
         q.primitive = p;
-        q.sprite = p == UiPrimitive::Pictogram ? Sprite::Coin : p == UiPrimitive::Effect ? Sprite::Sweep : Sprite::Rect;
+        q.sprite = p == UiPrimitive::Pictogram ? Sprite::pictogram(0)
+                   : p == UiPrimitive::Effect  ? Sprite::Sweep
+                                               : Sprite::Rect;
+        q.paint = [](Vec2, const PictogramInk& ink, float) { return ink.main; };
         warm.quads.push_back(q);
     }
     gl::Counters ignored;
@@ -176,42 +234,69 @@ void UiRenderer::push(const UiQuad& q) {
         return;
     }
     bool glyph = q.primitive == UiPrimitive::Glyph || q.primitive == UiPrimitive::GlyphShadow;
-    float m = glyph ? 0 : kUiEdge;
-    float hx = q.rect.w * 0.5f, hy = q.rect.h * 0.5f;
-    Vec2 c = q.rect.centre();
+    const float m = uiMargin(q.primitive);
+    const float hx = q.rect.w * 0.5f, hy = q.rect.h * 0.5f;
+    const Vec2 c = q.rect.centre();
     Turn place(q);
     const float kind = kindOf(q);
-    for (int i = 0; i < 6; ++i) {
-        Vec2 local{kCornerX[i] * (hx + m), kCornerY[i] * (hy + m)};
-        Vec2 pos = place(c + local);
-        Vec2 uv = local;
-        if (glyph) {
-            uv = {kCornerX[i] < 0 ? q.u0 : q.u1, kCornerY[i] < 0 ? q.v0 : q.v1};
+    // One piece of the quad: local x0..x1, y0..y1 from its centre.
+    auto piece = [&](float x0, float y0, float x1, float y1) {
+        if (x1 <= x0 || y1 <= y0) {
+            return;
         }
-        vertices_.insert(vertices_.end(),
-                         {pos.x, pos.y, uv.x, uv.y, hx, hy, q.color.r, q.color.g, q.color.b, q.color.a, q.accent.r,
-                          q.accent.g, q.accent.b, q.accent.a, q.outlineColor.r, q.outlineColor.g,
-                          q.outlineColor.b, q.outlineColor.a, kind, q.radius, q.outline, q.clipRight});
+        for (int i = 0; i < 6; ++i) {
+            Vec2 local{kCornerX[i] < 0 ? x0 : x1, kCornerY[i] < 0 ? y0 : y1};
+            Vec2 pos = place(c + local);
+            Vec2 uv = local;
+            if (glyph) {
+                uv = {kCornerX[i] < 0 ? q.u0 : q.u1, kCornerY[i] < 0 ? q.v0 : q.v1};
+            }
+            vertices_.insert(vertices_.end(), {pos.x, pos.y, uv.x, uv.y, hx, hy, q.color.r, q.color.g, q.color.b,
+                                               q.color.a, q.accent.r, q.accent.g, q.accent.b, q.accent.a,
+                                               q.outlineColor.r, q.outlineColor.g, q.outlineColor.b,
+                                               q.outlineColor.a, kind, q.radius, q.outline, q.clipRight});
+        }
+    };
+    const float left = -hx - m, top = -hy - m, right = hx + m, bottom = hy + m;
+    const Rect& h = q.hole;
+    if (glyph || h.w <= 0 || h.h <= 0) {
+        piece(left, top, right, bottom);
+    } else {
+        // The frame around the hole: above it, below it, and either side of it.
+        float hx0 = std::max(h.x, left), hy0 = std::max(h.y, top);
+        float hx1 = std::min(h.x + h.w, right), hy1 = std::min(h.y + h.h, bottom);
+        piece(left, top, right, hy0);
+        piece(left, hy1, right, bottom);
+        piece(left, hy0, hx0, hy1);
+        piece(hx1, hy0, right, hy1);
     }
     ++quads_;
 }
 
 void UiRenderer::pushPicture(const UiQuad& q, const Cell& cell) {
+    if (cell.x1 <= cell.x0) {
+        return;
+    }
     // The cell's pixels land on whole screen pixels when the picture is not turned: a copy as sharp as
-    // drawing it in place.
-    Vec2 corner = q.rect.centre() - Vec2{cell.w * 0.5f, cell.h * 0.5f};
+    // painting it in place. A turned one takes a pixel more around what it covers, for its filtering.
+    Vec2 corner =
+        q.rect.centre() - Vec2{static_cast<float>(cell.w) * 0.5f, static_cast<float>(cell.h) * 0.5f};
+    int grow = 0;
     if (q.rotation == 0) {
         corner = {std::round(corner.x), std::round(corner.y)};
+    } else {
+        grow = 1;
     }
+    const int x0 = std::max(cell.x0 - grow, -1), y0 = std::max(cell.y0 - grow, -1);
+    const int x1 = std::min(cell.x1 + grow, cell.w + 1), y1 = std::min(cell.y1 + grow, cell.h + 1);
     Turn place(q);
     auto size = static_cast<float>(atlasSize_);
-    float u0 = static_cast<float>(cell.x) / size, u1 = static_cast<float>(cell.x + cell.w) / size;
-    // Atlas rows were drawn top row last (GL's y runs up).
-    float v0 = 1 - static_cast<float>(cell.y) / size, v1 = 1 - static_cast<float>(cell.y + cell.h) / size;
+    float u0 = static_cast<float>(cell.x + x0) / size, u1 = static_cast<float>(cell.x + x1) / size;
+    float v0 = static_cast<float>(cell.y + y0) / size, v1 = static_cast<float>(cell.y + y1) / size;
     float clipU = (static_cast<float>(cell.x) + static_cast<float>(cell.w) * 0.5f + q.clipRight) / size;
     for (int i = 0; i < 6; ++i) {
-        Vec2 pos = place(corner + Vec2{kCornerX[i] < 0 ? 0 : static_cast<float>(cell.w),
-                                       kCornerY[i] < 0 ? 0 : static_cast<float>(cell.h)});
+        Vec2 pos = place(corner + Vec2{static_cast<float>(kCornerX[i] < 0 ? x0 : x1),
+                                       static_cast<float>(kCornerY[i] < 0 ? y0 : y1)});
         vertices_.insert(vertices_.end(), {pos.x, pos.y, kCornerX[i] < 0 ? u0 : u1, kCornerY[i] < 0 ? v0 : v1, 0, 0,
                                            q.color.r, q.color.g, q.color.b, q.color.a, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                                            0, clipU});
@@ -265,19 +350,18 @@ bool UiRenderer::place(int w, int h, Cell& cell) {
     return true;
 }
 
-void UiRenderer::preparePictures(const UiDrawList& list, gl::Counters& counters) {
+void UiRenderer::preparePictures(const UiDrawList& list) {
     auto placeAll = [&] {
         pending_.clear();
         for (const UiQuad& q : list.quads) {
-            if (q.primitive != UiPrimitive::Pictogram) {
+            if (q.primitive != UiPrimitive::Pictogram || !q.paint) {
                 continue;
             }
             PictureKey key = keyOf(q);
             if (cells_.count(key)) {
                 continue;
             }
-            // The quad as the pictogram program drew it in place: the rectangle and an edge for its
-            // antialiasing.
+            // The rectangle and a margin for its smooth edges.
             Cell cell;
             int w = static_cast<int>(std::ceil(2 * (key.halfWidth * 0.25f + kUiEdge)));
             int h = static_cast<int>(std::ceil(2 * (key.halfHeight * 0.25f + kUiEdge)));
@@ -285,7 +369,7 @@ void UiRenderer::preparePictures(const UiDrawList& list, gl::Counters& counters)
                 return false;
             }
             cells_.emplace(key, cell);
-            pending_.emplace_back(key, cell);
+            pending_.push_back(key);
         }
         return true;
     };
@@ -299,82 +383,181 @@ void UiRenderer::preparePictures(const UiDrawList& list, gl::Counters& counters)
             size *= 2;
         }
     }
-    bakePictures(counters);
+    paintPictures();
 }
 
-void UiRenderer::bakePictures(gl::Counters& counters) {
+void UiRenderer::paintPictures() {
     if (pending_.empty()) {
         return;
     }
-    std::stable_sort(pending_.begin(), pending_.end(),
-                     [](const auto& a, const auto& b) { return a.first.sprite < b.first.sprite; });
-    vertices_.clear();
-    for (const auto& [key, cell] : pending_) {
-        float hx = key.halfWidth * 0.25f, hy = key.halfHeight * 0.25f;
-        Color colour = fromRgb8(key.colour, 1), accent = fromRgb8(key.accent, key.accented ? 1.0f : 0.0f);
-        Vec2 centre{static_cast<float>(cell.x) + static_cast<float>(cell.w) * 0.5f,
-                    static_cast<float>(cell.y) + static_cast<float>(cell.h) * 0.5f};
-        for (int i = 0; i < 6; ++i) {
-            Vec2 pos{static_cast<float>(kCornerX[i] < 0 ? cell.x : cell.x + cell.w),
-                     static_cast<float>(kCornerY[i] < 0 ? cell.y : cell.y + cell.h)};
-            Vec2 local = pos - centre;
-            vertices_.insert(vertices_.end(),
-                             {pos.x, pos.y, local.x, local.y, hx, hy, colour.r, colour.g, colour.b, 1, accent.r,
-                              accent.g, accent.b, accent.a, 0, 0, 0, 0, static_cast<float>(key.sprite), 0, 0, 1e9f});
-        }
+    glBindTexture(GL_TEXTURE_2D, pictures_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    for (const PictureKey& key : pending_) {
+        Cell& cell = cells_.at(key);
+        PictogramInk ink{.main = fromRgb8(key.colour, 1),
+                         .accent = fromRgb8(key.accent, key.accented ? 1.0f : 0.0f),
+                         .accented = key.accented};
+        paintPictogram(key.paint, ink, key.halfWidth * 0.25f, key.halfHeight * 0.25f, cell.w, cell.h, image_);
+        cell.x0 = image_.x0;
+        cell.y0 = image_.y0;
+        cell.x1 = image_.x1;
+        cell.y1 = image_.y1;
+        glTexSubImage2D(GL_TEXTURE_2D, 0, cell.x, cell.y, cell.w, cell.h, GL_RGBA, GL_UNSIGNED_BYTE,
+                        image_.rgba.data());
     }
-    GLint drawn = 0, viewport[4] = {};
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    glBindFramebuffer(GL_FRAMEBUFFER, picturesFbo_);
-    glViewport(0, 0, atlasSize_, atlasSize_);
-    glDisable(GL_BLEND);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_SCISSOR_TEST);
-    glUseProgram(bake_);
-    glUniform2f(bakeScreen_, static_cast<float>(atlasSize_), static_cast<float>(atlasSize_));
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),
-                 GL_STREAM_DRAW);
-    // One draw per kind, so that the kind is the same for every pixel of a draw.
-    for (std::size_t first = 0; first < pending_.size();) {
-        std::size_t end = first;
-        while (end < pending_.size() && pending_[end].first.sprite == pending_[first].first.sprite) {
-            ++end;
-        }
-        glUniform1i(bakeKind_, pending_[first].first.sprite);
-        auto count = static_cast<GLsizei>((end - first) * 6);
-        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first * 6), count);
-        counters.draw(GL_TRIANGLES, count);
-        first = end;
-    }
+    glBindTexture(GL_TEXTURE_2D, 0);
     picturesDrawn_ += static_cast<int>(pending_.size());
     pending_.clear();
-    glBindVertexArray(0);
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawn));
-    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
 }
 
 void UiRenderer::draw(UiDrawList& list, int width, int height, gl::Counters& counters) {
-    batchUiDraws(list, groups());
     picturesDrawn_ = 0;
-    preparePictures(list, counters);
-    vertices_.clear();
     quads_ = 0;
+    layerDrawn_ = false;
+    preparePictures(list);
+    const bool changed = layer_.split(list, width, height);
+    const std::vector<std::uint8_t>& inLayer = layer_.inLayer();
+    bool layered = layered_ && std::find(inLayer.begin(), inLayer.end(), 1) != inLayer.end();
+    if (layered && (changed || layerWidth_ != width || layerHeight_ != height)) {
+        layered = drawLayer(list, width, height, counters);
+    }
+    glViewport(0, 0, width, height);
+    if (layered) {
+        compositeLayer(counters);
+    }
+    part_.clear();
+    for (std::size_t i = 0; i < list.quads.size(); ++i) {
+        if (!layered || !inLayer[i]) {
+            part_.quads.push_back(list.quads[i]);
+        }
+    }
+    drawQuads(part_, width, height, counters);
+}
+
+bool UiRenderer::drawLayer(const UiDrawList& list, int width, int height, gl::Counters& counters) {
+    GLint drawn = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
+    if (!layerTexture_) {
+        glGenTextures(1, &layerTexture_);
+        glGenFramebuffers(1, &layerFbo_);
+    }
+    if (layerWidth_ != width || layerHeight_ != height) {
+        glBindTexture(GL_TEXTURE_2D, layerTexture_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        // Copied pixel for pixel.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, layerFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, layerTexture_, 0);
+        layerWidth_ = width;
+        layerHeight_ = height;
+        layerComplete_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+    if (!layerComplete_) {
+        // Everything is drawn straight onto the target instead.
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawn));
+        layer_.invalidate();
+        return false;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, layerFbo_);
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    part_.clear();
+    const std::vector<std::uint8_t>& inLayer = layer_.inLayer();
+    for (std::size_t i = 0; i < list.quads.size(); ++i) {
+        if (inLayer[i]) {
+            part_.quads.push_back(list.quads[i]);
+        }
+    }
+    drawQuads(part_, width, height, counters);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawn));
+    layerDrawn_ = true;
+
+    // The layer goes onto the screen in tiles, only those that any of its quads touches (leaving out
+    // the tiles inside a quad's clear middle), a row's neighbours merged into one quad.
+    const int columns = (width + kTile - 1) / kTile, rows = (height + kTile - 1) / kTile;
+    tiles_.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), 0);
+    for (const UiQuad& q : part_.quads) {
+        Rect box = uiReach(q);
+        int x0 = std::max(0, static_cast<int>(std::floor(box.x / kTile)));
+        int y0 = std::max(0, static_cast<int>(std::floor(box.y / kTile)));
+        int x1 = std::min(columns, static_cast<int>(std::ceil((box.x + box.w) / kTile)));
+        int y1 = std::min(rows, static_cast<int>(std::ceil((box.y + box.h) / kTile)));
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                Rect tile{static_cast<float>(x * kTile), static_cast<float>(y * kTile), kTile, kTile};
+                if (touches(q, tile)) {
+                    tiles_[static_cast<std::size_t>(y * columns + x)] = 1;
+                }
+            }
+        }
+    }
+    layerVertices_.clear();
+    const auto w = static_cast<float>(width), h = static_cast<float>(height);
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < columns;) {
+            if (!tiles_[static_cast<std::size_t>(y * columns + x)]) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end < columns && tiles_[static_cast<std::size_t>(y * columns + end)]) {
+                ++end;
+            }
+            float px0 = static_cast<float>(x * kTile), py0 = static_cast<float>(y * kTile);
+            float px1 = std::min(w, static_cast<float>(end * kTile)),
+                  py1 = std::min(h, static_cast<float>((y + 1) * kTile));
+            for (int i = 0; i < 6; ++i) {
+                float px = kCornerX[i] < 0 ? px0 : px1, py = kCornerY[i] < 0 ? py0 : py1;
+                // The layer's rows were drawn bottom row first (GL's y runs up).
+                layerVertices_.insert(layerVertices_.end(), {px, py, px / w, 1 - py / h});
+            }
+            x = end;
+        }
+    }
+    return true;
+}
+
+void UiRenderer::compositeLayer(gl::Counters& counters) {
+    if (layerVertices_.empty()) {
+        return;
+    }
+    blendPremultiplied();
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, layerTexture_);
+    glActiveTexture(GL_TEXTURE0);
+    glUseProgram(layerProgram_);
+    glUniform2f(layerScreen_, static_cast<float>(layerWidth_), static_cast<float>(layerHeight_));
+    auto count = static_cast<GLsizei>(layerVertices_.size() / 4);
+    glBindVertexArray(layerVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, layerVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(layerVertices_.size() * sizeof(float)),
+                 layerVertices_.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, count);
+    counters.draw(GL_TRIANGLES, count);
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+}
+
+void UiRenderer::drawQuads(UiDrawList& list, int width, int height, gl::Counters& counters) {
+    batchUiDraws(list, groups());
+    vertices_.clear();
+    // Where each quad's vertices start: a quad may be several pieces, or none.
+    starts_.clear();
     for (std::uint32_t i : list.order) {
+        starts_.push_back(static_cast<GLint>(vertices_.size() / kFloatsPerVertex));
         push(list.quads[i]);
     }
+    starts_.push_back(static_cast<GLint>(vertices_.size() / kFloatsPerVertex));
     if (vertices_.empty()) {
         return;
     }
-    glViewport(0, 0, width, height);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    // The shaders hand back premultiplied colour.
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    blendPremultiplied();
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, pictures_);
     glActiveTexture(GL_TEXTURE0);
@@ -390,8 +573,11 @@ void UiRenderer::draw(UiDrawList& list, int width, int height, gl::Counters& cou
             glUseProgram(programs_[current]);
             glUniform2f(uScreen_[current], static_cast<float>(width), static_cast<float>(height));
         }
-        auto first = static_cast<GLint>(b.first * 6);
-        auto count = static_cast<GLsizei>(b.count * 6);
+        GLint first = starts_[b.first];
+        auto count = static_cast<GLsizei>(starts_[b.first + b.count] - first);
+        if (count == 0) {
+            continue;
+        }
         glDrawArrays(GL_TRIANGLES, first, count);
         counters.draw(GL_TRIANGLES, count);
     }

@@ -1,9 +1,8 @@
 #pragma once
 // Draws a UiDrawList with OpenGL ES 3.0 over the 3D views: its quads in batches, each batch through
-// one of four small programs (plain shapes and soft shadows, glows and sweeps, glyphs, pictures). Pictograms are drawn
-// once, at the size and in the colours they are shown, into a picture atlas, and copied from there
-// in every frame after: their shader is long, and a software rasteriser runs all of a shader's
-// branches for every pixel unless the branch is the same for the whole draw.
+// one of four small programs (plain shapes and soft shadows, glows and sweeps, glyphs, pictures).
+// Pictograms are painted once, by the game's painters on the CPU, at the size and in the colours they
+// are shown, into a picture atlas, and copied from there in every frame after.
 
 #include <cstdint>
 #include <memory>
@@ -13,7 +12,9 @@
 
 #include "platform/render/gl/Gl.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/PictogramImage.h"
 #include "platform/ui/UiDrawList.h"
+#include "platform/ui/UiLayerSplit.h"
 
 namespace sw {
 
@@ -27,18 +28,25 @@ public:
     // Builds the shaders, uploads the font atlas and runs each program once; "" or what failed.
     std::string init(std::shared_ptr<const FontAtlas> font);
     const FontAtlas* font() const { return font_.get(); }
-    // Batches `list` and draws it onto a `width` x `height` target.
+    // Draws `list` onto the bound `width` x `height` target: the quads that have stayed the same for a
+    // while from the still layer (UiLayerSplit), drawn again first when they changed, then the rest.
     void draw(UiDrawList& list, int width, int height, gl::Counters& counters);
+    // Quads the last draw drew (those of the still layer only when it was drawn again).
     int quads() const { return quads_; }
-    // Pictograms the last draw drew into the picture atlas (those it had not kept from before).
+    // The last draw drew the still layer again.
+    bool layerDrawn() const { return layerDrawn_; }
+    // Whether the still parts go into a layer at all (Quality::uiLayer); without it every quad is
+    // drawn every frame.
+    void setLayered(bool layered) { layered_ = layered; }
+    // Pictograms the last draw painted into the picture atlas (those it had not kept from before).
     int picturesDrawn() const { return picturesDrawn_; }
     // The programs' groups of primitives, for batchUiDraws().
     static const UiGroups& groups();
 
 private:
-    // One pictogram as shown: kind, colours and size in quarter pixels.
+    // One pictogram as shown: its painter, colours and size in quarter pixels.
     struct PictureKey {
-        std::uint8_t sprite = 0;
+        PictogramPainter paint = nullptr;
         bool accented = false;
         std::uint32_t colour = 0, accent = 0;
         std::uint16_t halfWidth = 0, halfHeight = 0;
@@ -47,33 +55,53 @@ private:
     struct PictureKeyHash {
         std::size_t operator()(const PictureKey& k) const;
     };
-    // Its place in the atlas, in pixels from the top left.
+    // Its place in the atlas, in pixels from the top left, and the part of it that is not clear.
     struct Cell {
         int x = 0, y = 0, w = 0, h = 0;
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     };
     static PictureKey keyOf(const UiQuad& q);
     void push(const UiQuad& q);
+    // Batches and draws `list`'s quads onto the bound target.
+    void drawQuads(UiDrawList& list, int width, int height, gl::Counters& counters);
+    // Draws this frame's still quads into the layer and works out the tiles that show it; false when
+    // the layer cannot be drawn into.
+    bool drawLayer(const UiDrawList& list, int width, int height, gl::Counters& counters);
+    void compositeLayer(gl::Counters& counters);
     void pushPicture(const UiQuad& q, const Cell& cell);
-    // Finds or draws every pictogram of `list` into the atlas.
-    void preparePictures(const UiDrawList& list, gl::Counters& counters);
+    // Finds or paints every pictogram of `list` into the atlas.
+    void preparePictures(const UiDrawList& list);
     bool place(int w, int h, Cell& cell);
     bool makeAtlas(int size);
-    void bakePictures(gl::Counters& counters);
+    void paintPictures();
 
     std::shared_ptr<const FontAtlas> font_;
     GLuint programs_[4] = {};
     GLint uScreen_[4] = {-1, -1, -1, -1};
     GLuint vao_ = 0, vbo_ = 0, atlas_ = 0;
     std::vector<float> vertices_;
+    std::vector<GLint> starts_;
     int quads_ = 0;
 
-    // The picture atlas, shelf-packed, and the program that draws pictograms into it.
-    GLuint bake_ = 0, pictures_ = 0, picturesFbo_ = 0;
-    GLint bakeScreen_ = -1, bakeKind_ = -1;
+    // The picture atlas, shelf-packed, top row first.
+    GLuint pictures_ = 0, picturesFbo_ = 0;
     int atlasSize_ = 0, shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
     std::unordered_map<PictureKey, Cell, PictureKeyHash> cells_;
-    std::vector<std::pair<PictureKey, Cell>> pending_;
+    // Cells placed this frame and not painted yet.
+    std::vector<PictureKey> pending_;
+    PictogramImage image_;
     int picturesDrawn_ = 0;
+
+    // The still layer: a premultiplied texture of the target's size, the tiles that show it (position
+    // and texture coordinates, four floats a vertex) and the program that copies them.
+    UiLayerSplit layer_;
+    UiDrawList part_;
+    GLuint layerTexture_ = 0, layerFbo_ = 0, layerProgram_ = 0, layerVao_ = 0, layerVbo_ = 0;
+    GLint layerScreen_ = -1;
+    int layerWidth_ = 0, layerHeight_ = 0;
+    bool layerComplete_ = false, layerDrawn_ = false, layered_ = true;
+    std::vector<std::uint8_t> tiles_;
+    std::vector<float> layerVertices_;
 };
 
 } // namespace sw

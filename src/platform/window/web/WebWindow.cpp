@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "platform/Haptics.h"
+#include "platform/Share.h"
 #include "platform/Input.h"
 #include "platform/Runtime.h"
 #include "platform/render/gl/FrameRenderer.h"
@@ -453,6 +454,56 @@ protected:
 
 std::unique_ptr<Haptics> Window::haptics() const {
     return std::make_unique<WebHaptics>();
+}
+
+// The body is JavaScript, which the C++ formatter would mangle.
+// clang-format off
+// The phone's share sheet where the browser has one (1), else the clipboard (0); -1 when neither is
+// there. A code adds the page's own address with ?seed=, which opens that sea. A share sheet the
+// browser refuses after all falls back to the clipboard.
+EM_JS(int, sw_share, (const char* text, const char* code), {
+    const words = UTF8ToString(text);
+    const seed = UTF8ToString(code);
+    const link = seed ? location.origin + location.pathname + '?seed=' + encodeURIComponent(seed) : "";
+    const copy = () => {
+        if (navigator.clipboard && typeof navigator.clipboard.writeText === 'function') {
+            return navigator.clipboard.writeText(link ? words + "\n" + link : words).catch(() => {});
+        }
+    };
+    try {
+        if (typeof navigator.share === 'function') {
+            navigator.share(link ? {text: words, url: link} : {text: words}).catch((e) => {
+                if (!e || e.name !== 'AbortError') {
+                    copy();
+                }
+            });
+            return 1;
+        }
+        if (navigator.clipboard && typeof navigator.clipboard.writeText === 'function') {
+            copy();
+            return 0;
+        }
+    } catch (e) {
+    }
+    return -1;
+});
+// clang-format on
+
+namespace {
+
+class WebShare : public Share {
+protected:
+    Way send(const std::string& text, std::string_view seedCode) override {
+        std::string code(seedCode);
+        int way = sw_share(text.c_str(), code.c_str());
+        return way > 0 ? Way::Offered : way == 0 ? Way::Copied : Way::Failed;
+    }
+};
+
+} // namespace
+
+std::unique_ptr<Share> Window::share() const {
+    return std::make_unique<WebShare>();
 }
 
 Insets Window::safeInsets() const {
