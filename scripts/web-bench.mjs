@@ -92,20 +92,22 @@ async function measure(page, seconds) {
   return { frameMs: (starts[starts.length - 1] - starts[0]) / (starts.length - 1), workMs: median(works), frames: starts.length };
 }
 
-// A page of its own (fresh storage, so the game starts as a new captain every round) at `size`.
-async function openPage(browser, [width, height], url) {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
+// A page in a browser of its own (a fresh profile, so the game starts as a new captain every round,
+// and nothing left running from the page before) at `size`. The frame-rate limit is off: a callback
+// runs as soon as the last frame is through, not at 60 Hz.
+async function openPage([width, height], url) {
+  const launched = await launchBrowser(WAIT_MS, null, ['--disable-frame-rate-limit', '--disable-gpu-vsync']);
+  const page = await launched.browser.newPage();
   page.errors = [];
   page.on('pageerror', (e) => page.errors.push(String(e)));
   await page.setViewport({ width, height, deviceScaleFactor: 1 });
   await page.evaluateOnNewDocument(timeAnimationFrames);
   await page.goto(url);
-  return { page, close: () => context.close() };
+  return { page, close: () => launched.close() };
 }
 
-async function gameFrame(browser, size, url, seconds) {
-  const { page, close } = await openPage(browser, size, `${url}?seed=3&unpaced`);
+async function gameFrame(size, url, seconds) {
+  const { page, close } = await openPage(size, `${url}?seed=3&unpaced`);
   try {
     let s = await until(page, 'the game\'s first frames', async () => {
       const st = await gameState(page);
@@ -136,8 +138,8 @@ async function gameFrame(browser, size, url, seconds) {
   }
 }
 
-async function floorFrame(browser, size, url, seconds) {
-  const { page, close } = await openPage(browser, size, `${url}floor.html`);
+async function floorFrame(size, url, seconds) {
+  const { page, close } = await openPage(size, `${url}floor.html`);
   try {
     const s = await until(page, 'the floor\'s first frames', () => page.evaluate(() => {
       const st = globalThis.floorState;
@@ -189,15 +191,13 @@ const desktopFloor = desktop && execFileSync(bench, ['--benchmark_list_tests', '
   { encoding: 'utf8', env: { ...process.env, SDL_VIDEODRIVER: 'offscreen' } }).trim() !== '';
 
 const servers = [await serve(site), await serve(floorSite)];
-// The frame-rate limit off: a callback runs as soon as the last frame is through, not at 60 Hz.
-const launched = await launchBrowser(WAIT_MS, null, ['--disable-frame-rate-limit', '--disable-gpu-vsync']);
 const rows = opt.sizes.map(() => ({ game: [], floor: [], ratio: [], gameWork: [], floorWork: [], desk: [], deskFloor: [], deskRatio: [] }));
 let webRenderer = '', deskRenderer = '', floorDraws = null;
 try {
   for (let round = 1; round <= opt.rounds; round++) {
     for (const [i, size] of opt.sizes.entries()) {
-      const g = await gameFrame(launched.browser, size, servers[0].url, opt.seconds);
-      const f = await floorFrame(launched.browser, size, servers[1].url, opt.seconds);
+      const g = await gameFrame(size, servers[0].url, opt.seconds);
+      const f = await floorFrame(size, servers[1].url, opt.seconds);
       const r = rows[i];
       r.game.push(g.frameMs);
       r.floor.push(f.frameMs);
@@ -224,7 +224,6 @@ try {
     }
   }
 } finally {
-  await launched.close();
   for (const s of servers) s.server.close();
 }
 
