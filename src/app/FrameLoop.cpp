@@ -45,7 +45,7 @@ ViewMotion viewMotion(Runtime& runtime) {
 
 FrameLoop::FrameLoop(Runtime& runtime, Window& window, LoopOptions options)
     : runtime_(runtime), window_(window), options_(std::move(options)),
-      paced_(options_.fixedStep <= 0 && window_.onScreen()) {
+      paced_(options_.paced && options_.fixedStep <= 0 && window_.onScreen()) {
     // A phone or a desktop may end a program in the background without a word: what was earned so
     // far is on disk before that.
     window_.onBackground([&runtime] { runtime.prefs().save(); });

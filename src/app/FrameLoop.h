@@ -36,6 +36,9 @@ struct LoopOptions {
     // Draw only the first and the last frame (screenshots of a late moment need not draw the rest:
     // drawing changes nothing in the game).
     bool drawFirstAndLastOnly = false;
+    // False: a window on screen draws every frame at the full render scale, unpaced, as fixed-step runs
+    // and offscreen windows do (a benchmark timing what a frame costs).
+    bool paced = true;
     // Set from a signal handler to end the loop in an orderly way.
     const volatile std::sig_atomic_t* stop = nullptr;
     // Runs after the events of each frame and before Runtime::frame() (a bot's inputs); false ends

@@ -20,13 +20,14 @@ export function findChromium() {
 }
 
 // A browser on a profile folder: a fresh one of its own, removed again by close(), unless `profileDir`
-// names one to keep (a browser started again on it finds what the last one stored).
-export async function launchBrowser(protocolTimeout, profileDir = null) {
+// names one to keep (a browser started again on it finds what the last one stored). `extraArgs` go on
+// its command line after the usual ones.
+export async function launchBrowser(protocolTimeout, profileDir = null, extraArgs = []) {
   const own = profileDir === null;
   if (own) profileDir = mkdtempSync(join(tmpdir(), 'saltwind-chromium-'));
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    `--user-data-dir=${profileDir}`];
+    `--user-data-dir=${profileDir}`, ...extraArgs];
   // Chromium's sandbox refuses to start as root.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args, protocolTimeout });

@@ -227,6 +227,9 @@ int main() {
     gReplays = std::make_unique<ReplayDesk>(*gRuntime, *gRecorder, *gGamepad, shelf);
     gRuntime->loadNow(first);
     LoopOptions loop;
+    // ?unpaced: every animation frame runs and draws a frame at the full render scale, for
+    // scripts/web-bench.mjs to time what a frame costs.
+    loop.paced = !pageQuery("unpaced");
     loop.beforeFrame = [] {
         gRecorder->unrecorded([] { gGamepad->beforeFrame(); });
         return true;
