@@ -49,10 +49,6 @@ float FollowCamera::clearReach(Vec3 from, Vec3 to) const {
     Vec3 line = to - from;
     float lineSquared = std::max(line.lengthSquared(), 1e-12f);
     for (const Scenery& s : scenery_) {
-        const ViewBlocker* blocker = s.blocker.get();
-        if (!blocker || !blocker->gameObject().activeInHierarchy()) {
-            continue;
-        }
         // The point of the line nearest the scenery's centre: a sphere swept along it cannot touch
         // what lies further off than the bounds and the sphere together.
         float t = std::clamp(dot(s.bounds.centre - from, line) / lineSquared, 0.0f, 1.0f);
@@ -60,7 +56,9 @@ float FollowCamera::clearReach(Vec3 from, Vec3 to) const {
         if ((from + line * t - s.bounds.centre).lengthSquared() > reach * reach) {
             continue;
         }
-        along = std::min(along, blocker->sweep(from, to, clearance));
+        if (const ViewBlocker* blocker = s.blocker.get(); blocker && blocker->gameObject().activeInHierarchy()) {
+            along = std::min(along, blocker->sweep(from, to, clearance));
+        }
     }
     float full = distance(from, to);
     return along < 1 ? std::min(full, std::max(closest, along * full)) : full;
