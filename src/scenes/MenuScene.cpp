@@ -151,7 +151,12 @@ GameObject& buildReplayButton(GameObject& canvas) {
     // Above the daily voyage's button, in the same column.
     GameObject& holder = group(canvas, "Replay", bottomRight({-40, -40 - kMinTouch - 16}, {340, kMinTouch}));
     auto& watch = holder.addComponent<WatchLastVoyage>();
-    button(holder, "WatchButton", fill(), watch, "Watch", kWatchCaption, kButtonDark, 28);
+    GameObject& open = button(holder, "WatchButton", fill(), watch, "Watch", "", kButtonDark);
+    // Laid out as the daily voyage's button below it: the pictogram, then the caption.
+    image(open, "Icon", at({0, 0.5f}, {16, 0}, {52, 52}), pictogram::Watch, kText);
+    label(open, "Caption", at({0, 0.5f}, {80, 0}, {250, 60}), kWatchCaption, 26, Align::Left)
+        .getComponent<Text>()
+        ->bold = true;
     return holder;
 }
 

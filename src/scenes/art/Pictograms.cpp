@@ -459,10 +459,22 @@ Color lock(Vec2 q, const PictogramInk& ink, float pixel) {
     return o.done();
 }
 
+// A recorded voyage to watch: a play mark in a ring.
+Color watch(Vec2 q, const PictogramInk& ink, float pixel) {
+    Inks k(ink);
+    Layers o{pixel};
+    float ring = std::abs(length(q) - 0.78f) - 0.09f;
+    float play = sdTri(q, {-0.24f, 0.4f}, {0.44f, 0}, {-0.24f, -0.4f});
+    o.paint(k.accentOr(k.col * 0.45f), std::min(ring, play) - 0.06f);
+    o.paint(k.col, ring);
+    o.paint(k.col, play);
+    return o.done();
+}
+
 // In the order of the Sprite values in Pictograms.h.
 constexpr std::array<PictogramPainter, pictogram::kCount> kPainters = {
     arrow, cross, crosshair, chest, plank, coin, cannonball, heart, anchor, flag, compass,
-    palm,  skull, star,      map,   pause, sail, cannon,     hull,  check,  lock,
+    palm,  skull, star,      map,   pause, sail, cannon,     hull,  check,  lock,  watch,
 };
 
 } // namespace

@@ -33,8 +33,10 @@ inline constexpr Sprite Cannon = Sprite::pictogram(17);
 inline constexpr Sprite Hull = Sprite::pictogram(18);
 inline constexpr Sprite Check = Sprite::pictogram(19);
 inline constexpr Sprite Lock = Sprite::pictogram(20);
+// A play mark in a ring: a recorded voyage to watch.
+inline constexpr Sprite Watch = Sprite::pictogram(21);
 // How many there are: Sprite::pictogram(0) to Sprite::pictogram(kCount - 1).
-inline constexpr int kCount = 21;
+inline constexpr int kCount = 22;
 } // namespace pictogram
 
 // Adds every pictogram above to `ui`.
