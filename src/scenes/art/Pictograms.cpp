@@ -474,7 +474,7 @@ Color watch(Vec2 q, const PictogramInk& ink, float pixel) {
 // In the order of the Sprite values in Pictograms.h.
 constexpr std::array<PictogramPainter, pictogram::kCount> kPainters = {
     arrow, cross, crosshair, chest, plank, coin, cannonball, heart, anchor, flag, compass,
-    palm,  skull, star,      map,   pause, sail, cannon,     hull,  check,  lock,  watch,
+    palm,  skull, star,      map,   pause, sail, cannon,     hull,  check,  lock, watch,
 };
 
 } // namespace
