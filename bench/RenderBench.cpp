@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -178,6 +179,26 @@ BENCHMARK(BM_GameSteadyFrame)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
+// One game step drawn twice, with a part of the frame shown and without it, in an order that turns
+// round from step to step so that a drifting machine slows both alike. `show(on)` switches the part;
+// `afterShown()` reads the window's figures right after the drawing with it. The part is left shown.
+// The two times, {without, with}.
+template <class Show, class AfterShown>
+std::array<double, 2> drawnWithAndWithout(test::Harness& h, Window& window, int step, Show show,
+                                          AfterShown afterShown) {
+    std::array<double, 2> t{};
+    for (int j = 0; j < 2; ++j) {
+        int k = (step + j) % 2;
+        show(k == 1);
+        t[k] = timedRender(window, h.runtime());
+        if (k == 1) {
+            afterShown();
+        }
+    }
+    show(true);
+    return t;
+}
+
 // The three kinds of shadows over the very same frames, so that a shared, noisy machine slows them
 // alike: each game step of view range(2) at range(0) x range(1) is drawn once with each kind, in an
 // order that turns round from step to step, each timed to the GPU's end. range(3) 0 hides the UI
@@ -260,14 +281,9 @@ void BM_UiShare(benchmark::State& state) {
     for (auto _ : state) {
         for (int i = 0; i < kUntimed + 120; ++i) {
             stepView(h, window, view, pilot.get(), i);
-            double t[2] = {};
-            for (int j = 0; j < 2; ++j) {
-                int k = (i + j) % 2;
-                h.runtime().renderSettings().ui = k == 1;
-                t[k] = timedRender(window, h.runtime());
-                layerDrawn += k == 1 && i >= kUntimed && window.stats().uiLayerDrawn ? 1 : 0;
-            }
-            h.runtime().renderSettings().ui = true;
+            auto t = drawnWithAndWithout(
+                h, window, i, [&](bool on) { h.runtime().renderSettings().ui = on; },
+                [&] { layerDrawn += i >= kUntimed && window.stats().uiLayerDrawn ? 1 : 0; });
             if (i < kUntimed) {
                 continue;
             }
@@ -310,21 +326,19 @@ void BM_MinimapShare(benchmark::State& state) {
             // Found again each step: the autopilot may have sailed into another scene.
             GameObject* eye = h.scene().find("MinimapCamera");
             Camera* minimap = eye ? eye->getComponent<Camera>() : nullptr;
-            double t[2] = {};
-            for (int j = 0; j < 2; ++j) {
-                int shown = (i + j) % 2;
-                if (minimap) {
-                    minimap->setEnabled(shown == 1);
-                }
-                t[shown] = timedRender(window, h.runtime());
-                if (shown == 1 && i >= 2) {
-                    draws.push_back(window.stats().drawCalls);
-                    most = std::max(most, window.stats().drawCalls);
-                }
-            }
-            if (minimap) {
-                minimap->setEnabled(true);
-            }
+            auto t = drawnWithAndWithout(
+                h, window, i,
+                [&](bool on) {
+                    if (minimap) {
+                        minimap->setEnabled(on);
+                    }
+                },
+                [&] {
+                    if (i >= 2) {
+                        draws.push_back(window.stats().drawCalls);
+                        most = std::max(most, window.stats().drawCalls);
+                    }
+                });
             if (i >= 2) {
                 with.push_back(t[1]);
                 without.push_back(t[0]);
