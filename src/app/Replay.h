@@ -64,10 +64,6 @@ private:
     std::filesystem::path folder_;
 };
 
-// Writes `bytes` to `file` whole or not at all (a temporary file beside it, flushed, renamed over it),
-// creating its folder; "" or what went wrong, in one line.
-std::string writeWholeFile(const std::filesystem::path& file, std::string_view bytes);
-
 class ReplayRecorder final : public InputSink {
 public:
     // Written this often (seconds of recorded frames), so that a game killed outright keeps most of

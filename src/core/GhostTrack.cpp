@@ -5,6 +5,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/WholeFile.h"
+
 namespace sw {
 
 namespace {
@@ -153,25 +155,9 @@ GhostRead GhostTrack::fromBytes(std::span<const std::uint8_t> bytes) {
 
 std::string GhostTrack::save(const std::filesystem::path& file) const {
     std::vector<std::uint8_t> bytes = toBytes();
-    std::filesystem::path part = file;
-    part += ".part";
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(part, ignored);
-            return "the ghost track " + file.string() + " could not be written";
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(part, file, ec);
-    if (ec) {
-        std::filesystem::remove(part, ec);
-        return "the ghost track " + file.string() + " could not be put in place";
-    }
-    return "";
+    std::string error = writeWholeFile(
+        file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), Folder::MustExist);
+    return error.empty() ? "" : "the ghost track: " + error;
 }
 
 GhostRead GhostTrack::load(const std::filesystem::path& file) {

@@ -18,6 +18,7 @@
 #include "platform/Input.h"
 #include "platform/Prefs.h"
 #include "platform/Replay.h"
+#include "platform/WholeFile.h"
 #include "support/Harness.h"
 
 namespace sw {

@@ -2,8 +2,6 @@
 
 #include "platform/render/gl/FontBake.h"
 
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +12,8 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#include "platform/WholeFile.h"
 
 namespace sw {
 
@@ -221,26 +221,8 @@ bool writeAtlas(const std::filesystem::path& file, std::uint64_t key, const Font
     putFace(w, atlas.regular);
     putFace(w, atlas.bold);
     w.out.append(reinterpret_cast<const char*>(atlas.pixels.data()), atlas.pixels.size());
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    // Written beside the cache and renamed over it: a reader sees the old file or the new one whole.
-    std::filesystem::path part = file;
-    part += ".part" + std::to_string(::getpid());
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        out.write(w.out.data(), static_cast<std::streamsize>(w.out.size()));
-        if (!out.flush()) {
-            out.close();
-            std::filesystem::remove(part, ec);
-            return false;
-        }
-    }
-    std::filesystem::rename(part, file, ec);
-    if (ec) {
-        std::filesystem::remove(part, ec);
-        return false;
-    }
-    return true;
+    // A reader sees the old cache or the new one whole.
+    return writeWholeFile(file, w.out).empty();
 }
 
 } // namespace sw
