@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/Counted.h"
 #include "core/DailyRecord.h"
 #include "core/DailyVoyage.h"
 #include "core/Menu.h"
@@ -60,8 +61,8 @@ void DailyPanel::refresh() {
     setText(codeText, seedText(dailySeed(day_)));
     if (r.bestMilliseconds) {
         setText(bestText, "Best today: " + dailyClock(*r.bestMilliseconds) + " \u00b7 " +
-                              std::to_string(r.bestKills) + (r.bestKills == 1 ? " kill" : " kills") +
-                              " \u00b7 " + std::to_string(r.bestCoins) + " coins");
+                              counted(r.bestKills, "kill", "kills") + " \u00b7 " +
+                              std::to_string(r.bestCoins) + " coins");
     } else {
         setText(bestText, kNoBest);
     }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "core/Counted.h"
 #include "core/ProfileKeys.h"
 #include "core/SeedCode.h"
 #include "platform/Prefs.h"
@@ -136,14 +137,11 @@ std::string dailyClock(int milliseconds) {
 }
 
 std::string dailyShareText(const DailyResult& result) {
-    auto count = [](int n, const char* one, const char* many) {
-        return std::to_string(n) + " " + (n == 1 ? one : many);
-    };
     std::string text = "Saltwind daily voyage - Day " + std::to_string(result.day) + " (" +
                        seedText(dailySeed(result.day)) + ")\n";
     text += result.ranked ? "Sailed in " : "Practice run: sailed in ";
-    text += dailyClock(result.milliseconds) + " - " + count(result.chests, "chest", "chests") + " - " +
-            count(result.kills, "kill", "kills");
+    text += dailyClock(result.milliseconds) + " - " + counted(result.chests, "chest", "chests") + " - " +
+            counted(result.kills, "kill", "kills");
     return text;
 }
 

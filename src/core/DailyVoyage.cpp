@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "core/Counted.h"
 #include "core/ProfileKeys.h"
 #include "core/SeedCode.h"
 #include "platform/GameObject.h"
@@ -24,10 +25,6 @@ constexpr const char* kShare = "SHARE";
 constexpr const char* kCopied = "COPIED";
 constexpr const char* kSent = "SENT";
 constexpr const char* kNoShare = "NO SHARE";
-
-std::string plural(int n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
 
 } // namespace
 
@@ -90,7 +87,7 @@ void DailyVoyage::finish() {
 
     setText(cardHeading, "DAY " + std::to_string(r.day) + (r.ranked ? " \u00b7 RANKED" : " \u00b7 PRACTICE"));
     setText(cardTime, dailyClock(r.milliseconds));
-    setText(cardTally, plural(r.chests, "chest", "chests") + " \u00b7 " + plural(r.kills, "kill", "kills"));
+    setText(cardTally, counted(r.chests, "chest", "chests") + " \u00b7 " + counted(r.kills, "kill", "kills"));
     setText(cardNote, "+" + std::to_string(r.coins) + " coins" + (newBest_ ? " \u00b7 best today" : ""));
     setText(shareCaption, kShare);
     log().info("daily voyage: day " + std::to_string(r.day) + " sailed in " + dailyClock(r.milliseconds));

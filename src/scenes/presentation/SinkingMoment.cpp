@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Counted.h"
 #include "platform/Render.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
@@ -13,10 +14,6 @@
 namespace sw {
 
 namespace {
-
-std::string counted(int n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
 
 // Depth first, so that the pieces fade together.
 void gather(GameObject& o, std::vector<Image*>& images, std::vector<Text*>& texts) {
