@@ -144,7 +144,8 @@ public:
     void Watch() { runtime().replays().watchLatest(); }
     SW_METHODS(WatchLastVoyage, SW_METHOD(Watch))
 };
-constexpr const char* kWatchCaption = "WATCH LAST VOYAGE";
+constexpr const char* kWatchCaption = "LAST VOYAGE";
+constexpr const char* kWatchLine = "Watch it again";
 
 GameObject& buildReplayButton(GameObject& canvas) {
     using namespace kit;
@@ -154,9 +155,10 @@ GameObject& buildReplayButton(GameObject& canvas) {
     GameObject& open = button(holder, "WatchButton", fill(), watch, "Watch", "", kButtonDark);
     // Laid out as the daily voyage's button below it: the pictogram, then the caption.
     image(open, "Icon", at({0, 0.5f}, {16, 0}, {52, 52}), pictogram::Watch, kText);
-    label(open, "Caption", at({0, 0.5f}, {80, 0}, {250, 60}), kWatchCaption, 26, Align::Left)
+    label(open, "Caption", topLeft({80, 10}, {250, 44}), kWatchCaption, 32, Align::Left)
         .getComponent<Text>()
         ->bold = true;
+    label(open, "Line", topLeft({80, 52}, {250, 32}), kWatchLine, 24, Align::Left, kGold);
     return holder;
 }
 

@@ -38,10 +38,14 @@ struct View {
     std::size_t buttons;
     // Every shown text of the panel (or of the whole canvas) fits its rectangle on one line.
     bool wordsFit = false;
+    // Shown before the view is looked at, or null (what shows only now and then).
+    const char* shown = nullptr;
 };
 
 const View kViews[] = {
     {"main menu", "Menu", nullptr, nullptr, 6, true},
+    // With a voyage recorded, the button to watch it shows above the daily voyage's.
+    {"main menu, a voyage to watch", "Menu", nullptr, nullptr, 7, true, "Canvas/Replay"},
     {"statistics", "Menu", "Canvas/Main/StatsButton", "Canvas/Statistics/Panel", 1},
     {"settings", "Menu", "Canvas/Main/SettingsButton", "Canvas/SettingsPanel/Panel", 0},
     {"how to play", "Menu", "Canvas/Main/HelpButton", "Canvas/Help/Panel", 1},
@@ -133,6 +137,10 @@ TEST(ScreenLayoutTest, ButtonsAreThumbSizedInsideTheSafeAreaAndApartAndPanelsHol
             test::Harness h;
             test::loadOn(h, screen, view.scene);
             h.step(2);
+            if (view.shown) {
+                h.object(view.shown).setActive(true);
+                h.step();
+            }
             if (view.open) {
                 h.press(view.open);
                 h.step();
