@@ -48,7 +48,10 @@ constexpr int kInstanceFloats = 16 + 9 + 4;
     "    return mix(lit * 0.25, 1.0, smoothstep(0.85, 1.0, max(edge.x, edge.y)));\n"                         \
     "}\n"
 
-const char* kMeshVs = SW_GLSL_HEADER SW_LIGHTING R"(
+// The mesh vertex shader after its header, with the fragment shader's variant defines: each variant hands
+// on only what its fragment shader reads, since a software rasteriser interpolates every output for
+// every pixel. The fog goes per corner: mesh faces are small beside the distances fog works over.
+const char* kMeshVsBody = SW_LIGHTING R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -58,21 +61,31 @@ layout(location = 7) in mat3 aNormalMat;
 layout(location = 10) in vec4 aMaterial;
 uniform mat4 uViewProj;
 uniform int uUnlit;
+out vec4 vColor;
+out float vFog;
+#ifdef SW_NEAR_CUT
+out vec3 vWorld;
+#endif
+#ifdef SW_SHADOW_MAP
 // World to the shadow map's coordinates, and how far along its normal a point looks itself up there
 // (so that a lit face does not shadow itself).
 uniform mat4 uShadowMat;
 uniform float uShadowNormal;
-out vec4 vColor;
-out vec3 vWorld;
 out vec3 vShadow;
 out vec3 vSunShare;
+#endif
 void main() {
     vec4 world = aModel * vec4(aPos, 1.0);
+#ifdef SW_NEAR_CUT
     vWorld = world.xyz;
+#endif
+    vFog = fogAt(world.xyz);
     gl_Position = uViewProj * world;
     vec4 base = aColor * aMaterial;
+#ifdef SW_SHADOW_MAP
     vShadow = vec3(0.5);
     vSunShare = vec3(0.0);
+#endif
     if (uUnlit == 1) {
         vColor = base;
         return;
@@ -84,10 +97,12 @@ void main() {
     vec3 sunlight = uSunColor * sun * 0.62;
     vec3 light = uAmbient * (0.58 + 0.42 * sky) + sunlight;
     vColor = vec4(base.rgb * light, base.a);
+#ifdef SW_SHADOW_MAP
     // What a shadow takes away: the sun's share of the light.
     vSunShare = sunlight / max(light, vec3(1e-3));
     // Faces that turn away from the sun look further out: their texels stretch along them.
     vShadow = (uShadowMat * vec4(world.xyz + n * (uShadowNormal * (3.0 - 2.0 * sun)), 1.0)).xyz;
+#endif
 }
 )";
 
@@ -98,12 +113,15 @@ void main() {
 // building variants, not by branching on a uniform: a software rasteriser runs both sides of a branch.
 const char* kMeshFsBody = SW_LIGHTING SW_SHADOW_LOOKUP R"(
 in vec4 vColor;
-in highp vec3 vWorld;
-in highp vec3 vShadow;
-in vec3 vSunShare;
+in float vFog;
 out vec4 fragColor;
 #ifdef SW_NEAR_CUT
+in highp vec3 vWorld;
 uniform highp float uClearance;
+#endif
+#ifdef SW_SHADOW_MAP
+in highp vec3 vShadow;
+in vec3 vSunShare;
 #endif
 void main() {
 #ifdef SW_NEAR_CUT
@@ -119,7 +137,7 @@ void main() {
         c *= 1.0 - vSunShare * (1.0 - sunShadow(vShadow));
     }
 #endif
-    fragColor = vec4(fogged(c, vWorld), vColor.a);
+    fragColor = vec4(mix(c, uFogColor, vFog), vColor.a);
 }
 )";
 
@@ -139,8 +157,11 @@ uniform highp float uTime;
 uniform mat4 uViewProj;
 uniform vec3 uHorizon;
 uniform int uGlints;
+#ifdef SW_SHADOW_MAP
 // World to the sun's shadow map.
 uniform mat4 uShadowMat;
+out vec3 vShadow;
+#endif
 #ifdef SW_SEA_FOAM
 // Wakes: the bow and heading (xy, zw), then speed, beam and hull length.
 uniform vec4 uWakeA[6];
@@ -160,7 +181,6 @@ out vec2 vWake;
 out vec3 vWakeShape;
 out vec2 vWhich;
 #endif
-out vec3 vShadow;
 // The height (for the crests' colour) and the fog.
 out vec2 vHeightFog;
 // Towards the camera: the glints and the sun's path follow the eye across each facet.
@@ -240,7 +260,9 @@ void main() {
         }
     }
 #endif
+#ifdef SW_SHADOW_MAP
     vShadow = (uShadowMat * vec4(p, 1.0)).xyz;
+#endif
     gl_Position = uViewProj * vec4(p, 1.0);
 }
 )";
@@ -248,7 +270,9 @@ void main() {
 // The sea's fragment shader after its header (SW_SEA_FOAM as for the vertex shader, SW_SHADOW_MAP as for
 // the meshes): the water's colour by its height, lit by its facet, and foam where it is asked for.
 const char* kSeaFsBody = SW_LIGHTING SW_SHADOW_LOOKUP R"(
+#ifdef SW_SHADOW_MAP
 in highp vec3 vShadow;
+#endif
 in vec2 vHeightFog;
 in vec3 vToCam;
 flat in vec3 fLight;
@@ -625,15 +649,18 @@ std::string SceneRenderer::buildVariants(bool map) {
     std::string error;
     const std::string shadows = map ? " with the shadow map" : "";
     for (int x = 0; x < 2; ++x) {
+        const std::string meshVs =
+            variant(SW_GLSL_HEADER, {{x, "SW_NEAR_CUT"}, {map, "SW_SHADOW_MAP"}}, kMeshVsBody);
         const std::string meshFs =
             variant(SW_GLSL_HEADER_MEDIUM, {{x, "SW_NEAR_CUT"}, {map, "SW_SHADOW_MAP"}}, kMeshFsBody);
         // The foam's patterns run on world positions far from the origin: they keep high precision.
-        const std::string seaVs = variant(SW_GLSL_HEADER, {{x, "SW_SEA_FOAM"}}, kSeaVsBody);
+        const std::string seaVs =
+            variant(SW_GLSL_HEADER, {{x, "SW_SEA_FOAM"}, {map, "SW_SHADOW_MAP"}}, kSeaVsBody);
         const std::string seaFs = variant(x ? SW_GLSL_HEADER : SW_GLSL_HEADER_MEDIUM,
                                           {{x, "SW_SEA_FOAM"}, {map, "SW_SHADOW_MAP"}}, kSeaFsBody);
         Program& mesh = mesh_[x][map];
         Program& sea = sea_[x][map];
-        mesh.id = gl::buildProgram(kMeshVs, meshFs.c_str(),
+        mesh.id = gl::buildProgram(meshVs.c_str(), meshFs.c_str(),
                                    ((x ? "mesh cut near" : "mesh") + shadows).c_str(), error);
         sea.id = mesh.id ? gl::buildProgram(seaVs.c_str(), seaFs.c_str(),
                                             ((x ? "sea with foam" : "sea") + shadows).c_str(), error)
