@@ -181,7 +181,12 @@ out vec2 vWake;
 out vec3 vWakeShape;
 out vec2 vWhich;
 #endif
-// The height (for the crests' colour) and the fog.
+uniform vec3 uDeep;
+uniform vec3 uShallow;
+// The water's colour by its height: deep in the troughs, shallower towards the crests. It changes little
+// across a facet, so it is worked out at the corners.
+out vec3 vBase;
+// The height (for the crests' foam-white tops) and the fog.
 out vec2 vHeightFog;
 // Towards the camera: the glints and the sun's path follow the eye across each facet.
 out vec3 vToCam;
@@ -209,6 +214,8 @@ vec3 surface(vec2 grid) {
 void main() {
     vec3 p = surface(aGrid), b = surface(aOthers.xy), c = surface(aOthers.zw);
     vHeightFog = vec2(p.y, fogAt(p));
+    float crest = smoothstep(-0.17, 0.2, p.y);
+    vBase = mix(uDeep, uShallow, crest * crest * 0.85);
     // The facet's own normal: a low-poly sea.
     vec3 n = normalize(cross(b - p, c - p));
     if (n.y < 0.0) n = -n;
@@ -273,6 +280,7 @@ const char* kSeaFsBody = SW_LIGHTING SW_SHADOW_LOOKUP R"(
 #ifdef SW_SHADOW_MAP
 in highp vec3 vShadow;
 #endif
+in vec3 vBase;
 in vec2 vHeightFog;
 in vec3 vToCam;
 flat in vec3 fLight;
@@ -280,8 +288,8 @@ flat in vec3 fAdd;
 flat in vec3 fSun;
 flat in vec3 fNormal;
 flat in vec3 fCalm;
-uniform vec3 uDeep;
-uniform vec3 uShallow;
+// Shared with the vertex shader, which works in high precision.
+uniform highp vec3 uShallow;
 uniform float uAlpha;
 out vec4 fragColor;
 float square(float x) { return x * x; }
@@ -325,8 +333,7 @@ float shoreFoam(out float shallow) {
 #endif
 void main() {
     float height = vHeightFog.x, fog = vHeightFog.y;
-    float crest = smoothstep(-0.17, 0.2, height);
-    vec3 base = mix(uDeep, uShallow, crest * crest * 0.85);
+    vec3 base = vBase;
     float alpha = uAlpha;
 #ifdef SW_SEA_FOAM
     float shallow;
