@@ -10,8 +10,14 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
+#include <sstream>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "app/Autopilot.h"
@@ -111,10 +117,50 @@ void stepView(test::Harness& h, Window& window, View view, Autopilot* pilot, int
     h.step();
 }
 
-// Draws what the runtime shows and waits for the GPU; milliseconds.
-double timedRender(Window& window, Runtime& runtime) {
+// This thread's CPU time so far; milliseconds.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+// The CPU time so far of the software rasteriser's worker threads (llvmpipe names them so), in
+// milliseconds; 0 on a driver that has none. On a shared, noisy machine the CPU a frame costs holds
+// steadier than its wall time, and it tells the rasteriser's work from the drawing thread's.
+double rasterThreadsCpuMs() {
+    double total = 0;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        std::string comm;
+        std::ifstream(task.path() / "comm") >> comm;
+        if (comm.rfind("llvmpipe", 0) != 0) {
+            continue;
+        }
+        std::string line;
+        std::getline(std::ifstream(task.path() / "stat"), line);
+        // After the name in parentheses: state and ten more fields, then user and system clock ticks.
+        std::istringstream fields(line.substr(line.rfind(')') + 2));
+        std::string skipped;
+        for (int i = 0; i < 11; ++i) {
+            fields >> skipped;
+        }
+        long user = 0, system = 0;
+        fields >> user >> system;
+        total += static_cast<double>(user + system) * 1e3 / static_cast<double>(sysconf(_SC_CLK_TCK));
+    }
+    return total;
+}
+
+// Draws what the runtime shows and waits for the GPU; milliseconds. `drawingCpuMs`, when given, gains
+// the drawing thread's CPU time for it: the draw lists, and a software rasteriser's vertex work, which
+// its workers wait for.
+double timedRender(Window& window, Runtime& runtime, double* drawingCpuMs = nullptr) {
     auto start = std::chrono::steady_clock::now();
+    double cpu = threadCpuMs();
     window.render(runtime);
+    if (drawingCpuMs) {
+        *drawingCpuMs += threadCpuMs() - cpu;
+    }
     window.finish();
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
@@ -146,7 +192,8 @@ std::unique_ptr<Window> openInView(benchmark::State& state, test::Harness& h, st
 // The steady state of "Game" at the default quality: state.range(0) x range(1) pixels, range(2) the
 // view, range(3) the shadows (0 off, 1 blobs, 2 the sun's shadow map). The game steps 1/60 s between
 // frames; each frame's drawing is timed to the GPU's end, and the median of 120 frames after two
-// untimed ones is the figure.
+// untimed ones is the figure. Beside it, per frame on average: the drawing thread's CPU, the software
+// rasteriser's workers' CPU (summed over them) and the triangles drawn.
 void BM_GameSteadyFrame(benchmark::State& state) {
     test::Harness h({.seed = 3});
     std::unique_ptr<Autopilot> pilot;
@@ -158,18 +205,28 @@ void BM_GameSteadyFrame(benchmark::State& state) {
     const auto view = static_cast<View>(state.range(2));
     std::vector<double> frames;
     int most = 0;
+    double drawingCpu = 0, rasterCpu = 0, triangles = 0;
     for (auto _ : state) {
         frames.clear();
         for (int i = 0; i < 122; ++i) {
             stepView(h, window, view, pilot.get(), i);
-            double ms = timedRender(window, h.runtime());
+            double raster = rasterThreadsCpuMs();
+            double ms = timedRender(window, h.runtime(), i >= 2 ? &drawingCpu : nullptr);
             if (i >= 2) {
                 frames.push_back(ms);
+                rasterCpu += rasterThreadsCpuMs() - raster;
+                triangles += window.stats().triangles;
             }
             most = std::max(most, window.stats().drawCalls);
         }
     }
+    auto perFrame = [&](double total) {
+        return frames.empty() ? 0 : total / static_cast<double>(frames.size());
+    };
     state.counters["median_ms"] = median(frames);
+    state.counters["drawing_cpu_ms"] = perFrame(drawingCpu);
+    state.counters["raster_cpu_ms"] = perFrame(rasterCpu);
+    state.counters["triangles"] = perFrame(triangles);
     state.counters["draw_calls"] = most;
     state.SetLabel(window.rendererName());
 }
