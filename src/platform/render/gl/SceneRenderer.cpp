@@ -428,29 +428,26 @@ void main() {
 }
 )";
 
-const char* kShadowVs = SW_GLSL_HEADER R"(
+// The fog thins a blob at its corners: a blob is small beside the distances fog works over.
+const char* kShadowVs = SW_GLSL_HEADER SW_LIGHTING R"(
 layout(location = 0) in vec3 aPos;
 // The corner in the blob's frame (xy), its darkness and how boxy it is.
 layout(location = 1) in vec4 aShape;
 uniform mat4 uViewProj;
 out vec4 vShape;
-out vec3 vWorld;
 void main() {
-    vWorld = aPos;
-    vShape = aShape;
+    vShape = vec4(aShape.xy, aShape.z * (1.0 - fogAt(aPos)), aShape.w);
     gl_Position = uViewProj * vec4(aPos, 1.0);
 }
 )";
 
-const char* kShadowFs = SW_GLSL_HEADER_MEDIUM SW_LIGHTING R"(
+const char* kShadowFs = SW_GLSL_HEADER_MEDIUM R"(
 in vec4 vShape;
-in highp vec3 vWorld;
 out vec4 fragColor;
 void main() {
     vec2 c = abs(vShape.xy);
     float r = mix(length(c), max(c.x, c.y), vShape.w);
     float a = vShape.z * (1.0 - smoothstep(0.4, 1.0, r));
-    if (uFogOn == 1) a *= 1.0 - smoothstep(uFog.x, uFog.y, distance(vWorld, uCamPos));
     fragColor = vec4(0.02, 0.06, 0.1, a);
 }
 )";
@@ -469,7 +466,7 @@ const char* kDepthFs = SW_GLSL_HEADER_MEDIUM R"(
 void main() {}
 )";
 
-const char* kParticleVs = SW_GLSL_HEADER R"(
+const char* kParticleVs = SW_GLSL_HEADER SW_LIGHTING R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aCorner;
 layout(location = 2) in vec4 aColor;
@@ -478,26 +475,24 @@ uniform mat4 uViewProj;
 uniform vec3 uRight;
 uniform vec3 uUp;
 out vec2 vCorner;
+// The colour, fogged at the corners: a particle is small beside the distances fog works over.
 out vec4 vColor;
-out vec3 vWorld;
 void main() {
     vec3 world = aPos + (uRight * aCorner.x + uUp * aCorner.y) * (aSize * 0.5);
-    vWorld = world;
     vCorner = aCorner;
-    vColor = aColor;
+    vColor = vec4(fogged(aColor.rgb, world), aColor.a);
     gl_Position = uViewProj * vec4(world, 1.0);
 }
 )";
 
-const char* kParticleFs = SW_GLSL_HEADER_MEDIUM SW_LIGHTING R"(
+const char* kParticleFs = SW_GLSL_HEADER_MEDIUM R"(
 in vec2 vCorner;
 in vec4 vColor;
-in highp vec3 vWorld;
 out vec4 fragColor;
 void main() {
     float r = length(vCorner);
     float a = smoothstep(1.0, 0.35, r);
-    fragColor = vec4(fogged(vColor.rgb, vWorld), vColor.a * a);
+    fragColor = vec4(vColor.rgb, vColor.a * a);
 }
 )";
 
