@@ -125,7 +125,11 @@ bool FrameLoop::due() {
         display_.tick(t);
         hz = display_.hz();
     }
-    governor_.configure(runtime_.renderSettings().frameRate, hz);
+    RenderSettings& settings = runtime_.renderSettings();
+    governor_.configure(settings.frameRate, hz);
+    settings.settledRate = settings.frameRate == FrameRate::Auto && governor_.settled()
+                               ? static_cast<int>(std::lround(governor_.rate()))
+                               : 0;
     bool busy = idle_.busy(t);
     skipper_.setRates(hz, busy ? governor_.rate() : IdleDraw::kIdleHz);
     // A busy loop holds its rate whatever comes; an idle one answers input at once.

@@ -40,6 +40,10 @@ struct RenderSettings {
     // Whether the UI is drawn over the 3D views. Benchmarks time the views alone with it off, leaving
     // the UI itself as it was.
     bool ui = true;
+    // Not a choice but what came of one: the frames a second a paced window settled on for
+    // FrameRate::Auto, which the window loop writes back (0 until it has settled, and where nothing
+    // paces the drawing: headless, fixed-step runs).
+    int settledRate = 0;
 };
 
 } // namespace sw

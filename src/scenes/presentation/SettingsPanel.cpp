@@ -161,6 +161,8 @@ void SettingsPanel::onFrame() {
     GameObject* p = panel.get();
     if (p && p->activeSelf() && !p->activeInHierarchy()) {
         Close();
+    } else if (p && p->activeInHierarchy() && runtime().renderSettings().settledRate != shownRate_) {
+        show();
     }
 }
 
@@ -264,10 +266,13 @@ void SettingsPanel::show() {
     value(scaleValue, s.renderScale == 0 ? "AUTO" : std::to_string(s.renderScale) + "%", false);
     showToggle(effectsMute.get(), s.effectsMuted, "MUTED", "MUTE", kit::kDanger, kit::kButtonDark);
     showToggle(musicMute.get(), s.musicMuted, "MUTED", "MUTE", kit::kDanger, kit::kButtonDark);
+    // Automatic names the rate it settled on, once it has.
+    shownRate_ = runtime().renderSettings().settledRate;
+    const std::string autoRate = shownRate_ > 0 ? "AUTO " + std::to_string(shownRate_) : kAutoRateCaption;
     const char* rate = s.frameRate == FrameRate::Thirty    ? kThirtyCaption
                        : s.frameRate == FrameRate::Sixty   ? kSixtyCaption
                        : s.frameRate == FrameRate::Display ? kDisplayRateCaption
-                                                           : kAutoRateCaption;
+                                                           : autoRate.c_str();
     // Lit once the player has chosen a rate of their own.
     showToggle(frameRateToggle.get(), s.frameRate != FrameRate::Auto, rate, rate, kit::kGood,
                kit::kButtonDark);

@@ -111,6 +111,8 @@ private:
     void change();
     void show();
     PlayerSettings settings_;
+    // The automatic rate the frame-rate button names (0: none yet).
+    int shownRate_ = 0;
 };
 
 // Presentation only: starts the music bed when its scene starts (the menu; the play scene's SoundCues

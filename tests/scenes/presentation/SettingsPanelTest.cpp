@@ -191,6 +191,22 @@ TEST(Settings, TheRenderScaleStepsFromAutomaticToFullAndFromOddStoredValues) {
     EXPECT_EQ(PlayerSettings::scaleStep(25, -1), 0);
 }
 
+// The window loop writes back the rate automatic settled on; the open panel names it at once, and a
+// rate of the player's own is named as chosen.
+TEST(Settings, TheFrameRateButtonNamesTheRateAutomaticSettledOn) {
+    test::Harness h;
+    h.load("Menu");
+    h.step();
+    h.press("Canvas/Main/SettingsButton");
+    const std::string caption = std::string(kRows) + "RenderScale/FrameRateButton/Caption";
+    EXPECT_EQ(h.text(caption), "AUTO FPS") << "nothing has settled yet";
+    h.runtime().renderSettings().settledRate = 30;
+    h.step();
+    EXPECT_EQ(h.text(caption), "AUTO 30");
+    h.press(std::string(kRows) + "RenderScale/FrameRateButton");
+    EXPECT_EQ(h.text(caption), "30 FPS") << "the player's own choice";
+}
+
 TEST(Settings, ButtonsReachTheMixerTheVibrationSwitchAndTheRenderSettingsAndComeBackNextRun) {
     test::Harness h;
     {
