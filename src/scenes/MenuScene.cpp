@@ -274,6 +274,8 @@ void buildMenuScene(Scene& scene) {
                pictogram::Star, kButtonDark, 34);
 
     DailyPanel& daily = buildDailyButton(root);
+    // Before the panels, which cover it as they cover the rest of the menu.
+    GameObject& replay = buildReplayButton(root);
     buildStatistics(root, menu);
     SettingsPanel& settings = buildSettingsPanel(scene, root);
     GameObject& settingsTile = menuTile(column, "SettingsButton", {0, 544}, settings, "Open", "SETTINGS");
@@ -289,7 +291,6 @@ void buildMenuScene(Scene& scene) {
     query.shadow = false;
     help.panel = &buildHelpPanel(root, help, "Toggle");
     buildDailyPanel(root, daily);
-    GameObject& replay = buildReplayButton(root);
 
     scene.createObject("Music").addComponent<MusicBed>();
     // Last, over everything; the panels stay in the middle of the safe area.

@@ -48,6 +48,16 @@ TEST(ReplayDeskTest, TheLastVoyagePlaysFromTheMenuAndTheMenuComesBackAsItWas) {
     ASSERT_TRUE(shelf.latest());
     h.step();
     ASSERT_TRUE(h.object("Canvas/Replay").activeSelf());
+    // An open panel covers the button as it covers the rest of the menu.
+    h.press("Canvas/Main/SettingsButton");
+    const Vec2 watch = h.centreOf("Canvas/Replay/WatchButton");
+    h.fingerDown(2, watch);
+    h.step();
+    h.fingerUp(2, watch);
+    h.step();
+    ASSERT_TRUE(desk.afterLiveFrame());
+    EXPECT_FALSE(desk.playing()) << "a tap on the settings panel started the playback under it";
+    h.press("Canvas/SettingsPanel/Panel/Close");
 
     h.press("Canvas/Replay/WatchButton");
     // The live state the playback must leave as it found it.
