@@ -48,6 +48,7 @@ Quality chooseQuality(std::string_view renderer, const QualityRequest& request) 
     }
     q.shadows = request.shadows;
     q.uiLayer = request.uiLayer.value_or(!software);
+    q.mediumPrecision = !software;
     if (request.samples) {
         q.samples = std::max(*request.samples, 0);
     }

@@ -48,6 +48,11 @@ struct Quality {
     // costs more than it saves (measured: 6-14% of a frame with it, 5-10% without); a GPU's texture
     // reads are what it is built for.
     bool uiLayer = true;
+    // Fragment shaders written for medium precision are built at it. On a phone's GPU medium precision
+    // runs at up to twice the rate of high; a software rasteriser runs the same shaders slower at medium
+    // than at high (measured on llvmpipe: a tenth of a game frame's rasterising), so there they are
+    // built at high precision.
+    bool mediumPrecision = true;
 };
 
 // The render scale's sane range.

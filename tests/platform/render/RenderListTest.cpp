@@ -702,6 +702,9 @@ TEST(Quality, ChosenFromTheDriverAndTheCommandLine) {
             << "a small window is never scaled down by a pixel budget";
         EXPECT_EQ(windowDepthWanted(c.request), c.windowDepth);
     }
+    EXPECT_FALSE(chooseQuality("llvmpipe (LLVM 15.0.6, 256 bits)", {}).mediumPrecision)
+        << "a software rasteriser runs medium precision slower than high";
+    EXPECT_TRUE(chooseQuality("Adreno (TM) 740", {}).mediumPrecision);
     EXPECT_EQ(qualityNamed("medium"), QualityLevel::Medium);
     EXPECT_EQ(qualityNamed("ultra"), std::nullopt);
 }

@@ -96,6 +96,7 @@ Device::Context Device::inspect(bool unmaskedRenderer) {
 
 void Device::configure(const Quality& quality) {
     quality_ = quality;
+    keepMediumPrecision(quality.mediumPrecision);
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
     // A window without a depth buffer reports no attachment at all, and asking its size then is an error.
     GLint type = GL_NONE, bits = 0;

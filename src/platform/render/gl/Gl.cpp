@@ -6,8 +6,25 @@ namespace sw::gl {
 
 namespace {
 
+bool keepMedium = true;
+
+// The medium-precision header's defaults raised to high.
+std::string raisedPrecision(std::string source) {
+    for (const char* type : {"float;", "int;"}) {
+        const std::string medium = std::string("precision mediump ") + type;
+        for (std::size_t at = source.find(medium); at != std::string::npos; at = source.find(medium, at)) {
+            source.replace(at, medium.size(), std::string("precision highp ") + type);
+        }
+    }
+    return source;
+}
+
 GLuint compile(GLenum type, const char* source, const char* name, std::string& error) {
     GLuint shader = glCreateShader(type);
+    const std::string raised = keepMedium ? std::string() : raisedPrecision(source);
+    if (!keepMedium) {
+        source = raised.c_str();
+    }
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
@@ -26,6 +43,10 @@ GLuint compile(GLenum type, const char* source, const char* name, std::string& e
 }
 
 } // namespace
+
+void keepMediumPrecision(bool keep) {
+    keepMedium = keep;
+}
 
 GLuint buildProgram(const char* vertexSource, const char* fragmentSource, const char* name,
                     std::string& error) {

@@ -10,6 +10,10 @@
 
 namespace sw::gl {
 
+// Whether the programs built from now on keep the medium precision their fragment shaders ask for
+// (Quality::mediumPrecision), or are built at high precision instead. The device sets it.
+void keepMediumPrecision(bool keep);
+
 // A linked program, or 0 with the compiler's log in `error`.
 GLuint buildProgram(const char* vertexSource, const char* fragmentSource, const char* name,
                     std::string& error);
