@@ -653,7 +653,11 @@ std::string SceneRenderer::buildVariants(bool map) {
 
 bool SceneRenderer::shadowPrograms() {
     if (mapVariants_ == Variants::None) {
-        mapVariants_ = buildVariants(true).empty() ? Variants::Built : Variants::Failed;
+        // The map's own program, which draws the sun's depths, with them.
+        std::string error;
+        depth_.id = gl::buildProgram(kDepthVs, kDepthFs, "depth", error);
+        mapVariants_ = depth_.id && buildVariants(true).empty() ? Variants::Built : Variants::Failed;
+        gl::releaseCompiler();
     }
     return mapVariants_ == Variants::Built;
 }
@@ -671,7 +675,7 @@ std::string SceneRenderer::init() {
     };
     for (const Source& s :
          {Source{&sky_, kSkyVs, kSkyFs, "sky"}, Source{&particles_, kParticleVs, kParticleFs, "particle"},
-          Source{&shadow_, kShadowVs, kShadowFs, "shadow"}, Source{&depth_, kDepthVs, kDepthFs, "depth"},
+          Source{&shadow_, kShadowVs, kShadowFs, "shadow"},
           Source{&picture_, kPictureVs, kPictureFs, "kept picture"}}) {
         s.program->id = gl::buildProgram(s.vs, s.fs, s.name, error);
         if (!s.program->id) {

@@ -95,7 +95,8 @@ private:
     void buildSea(SeaDetail detail);
     // Builds the mesh and sea programs with or without the sun's shadow map; "" or what failed.
     std::string buildVariants(bool map);
-    // The shadow map's variants, built if they are not yet; false if they cannot be.
+    // The shadow map's variants and the program that draws the map, built if they are not yet; false if
+    // they cannot be.
     bool shadowPrograms();
     enum class WarmUp { FirstFrame, Rest };
     void warmUp(WarmUp stage);
