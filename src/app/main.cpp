@@ -1,5 +1,8 @@
 // build/saltwind: reads the command line, picks the window, screenshot or headless backend, runs the loop.
 #include <sys/resource.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -227,6 +230,22 @@ int runHeadless(sw::Runtime& runtime, const sw::Options& opt, const sw::RuntimeC
 }
 
 #ifdef SALTWIND_WINDOW
+// Once the window, its renderer and the first scene are up, what their start freed goes back to the
+// system, and from then on every large block (the 3D view's target at each render scale, a software
+// rasteriser's blocks of a frame) is mapped on its own, so that freeing it gives it back at once.
+// Left to itself, glibc raises the size it maps blocks from to the largest block freed so far (up to
+// 32 MiB), serves smaller ones from the heap, and keeps them there once they are freed: each change
+// of the render scale would leave its old target behind. (At start the default is the faster one: the
+// compilers' many short-lived large blocks are reused from the heap.)
+void settleMemory() {
+#ifdef __GLIBC__
+    constexpr int kMappedFrom = 64 * 1024;
+    mallopt(M_MMAP_THRESHOLD, kMappedFrom);
+    mallopt(M_TRIM_THRESHOLD, 2 * kMappedFrom);
+    malloc_trim(0);
+#endif
+}
+
 int runWindowed(sw::Runtime& runtime, const sw::Options& opt, const sw::RuntimeConfig& config,
                 const std::string& scene) {
     using namespace sw;
@@ -268,6 +287,7 @@ int runWindowed(sw::Runtime& runtime, const sw::Options& opt, const sw::RuntimeC
     });
     Window::Open opened = Window::open(wo);
     loading.get();
+    settleMemory();
     if (!opened.window) {
         replays.reset();
         recorder.reset();

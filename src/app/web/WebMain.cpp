@@ -113,6 +113,18 @@ void mirrorSaves() {
     }
 }
 
+// The sound device, opened after the first frame: the browser plays nothing before the player's first
+// touch anyway, and making its audio context took a sixth of the time to the first frame on one busy
+// core. The music chosen and the volumes set until then carry over (Runtime::setAudio).
+void openAudio() {
+    sw::SoundOpen sound = sw::openSound();
+    if (sound.audio) {
+        gRuntime->setAudio(std::move(sound.audio));
+    } else {
+        gRuntime->log().notice(sound.error);
+    }
+}
+
 void step(void*) {
     if (!gLoop->step()) {
         emscripten_cancel_main_loop();
@@ -120,6 +132,7 @@ void step(void*) {
     mirrorSaves();
     if (gLoop->frames() == 1) {
         swFirstFrame();
+        openAudio();
     }
 }
 
@@ -209,12 +222,6 @@ int main() {
         return 1;
     }
     gWindow = std::move(opened.window);
-    SoundOpen sound = openSound();
-    if (sound.audio) {
-        gRuntime->setAudio(std::move(sound.audio));
-    } else {
-        gRuntime->log().notice(sound.error);
-    }
     gRuntime->setHaptics(gWindow->haptics());
     gRuntime->setShare(gWindow->share());
     // The pad plays through the paths a finger takes, as on the desktop.

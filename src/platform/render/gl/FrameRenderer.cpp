@@ -74,7 +74,10 @@ std::string FrameRenderer::initScene(const Quality& quality) {
 }
 
 std::string FrameRenderer::initUi(std::shared_ptr<const FontAtlas> font) {
-    return ui_->init(std::move(font));
+    std::string error = ui_->init(std::move(font));
+    // Every program a frame needs from the start is built: what the compiler keeps can go.
+    gl::releaseCompiler();
+    return error;
 }
 
 void FrameRenderer::buildUi(Runtime& runtime) {

@@ -81,6 +81,10 @@ GLuint buildProgram(const char* vertexSource, const char* fragmentSource, const 
     return program;
 }
 
+void releaseCompiler() {
+    glReleaseShaderCompiler();
+}
+
 void packedFloatAttributes(std::initializer_list<GLint> sizes) {
     GLsizei stride = 0;
     for (GLint n : sizes) {

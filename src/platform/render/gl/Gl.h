@@ -17,6 +17,9 @@ void keepMediumPrecision(bool keep);
 // A linked program, or 0 with the compiler's log in `error`.
 GLuint buildProgram(const char* vertexSource, const char* fragmentSource, const char* name,
                     std::string& error);
+// Tells the driver that no program is being built for now: it may free what it keeps for compiling
+// (Mesa: GLSL's built-in functions, several MiB). The next buildProgram() brings it back.
+void releaseCompiler();
 
 // Attributes 0, 1, ... of the bound vertex buffer as floats packed one after another, `sizes[i]` of them
 // for attribute i.

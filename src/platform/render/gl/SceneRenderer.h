@@ -24,7 +24,7 @@ public:
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     // Builds the shaders and the sea grids and runs each program once, so that the driver has compiled
-    // what a first frame draws before it (the rest in the second frame); "" or what failed.
+    // what the menu's first frame draws before it (the rest in the second frame); "" or what failed.
     std::string init();
     // Draws every camera view of `list` onto the bound target.
     void draw(const RenderList& list, gl::Counters& counters);
@@ -95,7 +95,8 @@ private:
     void buildSea(SeaDetail detail);
     // Builds the mesh and sea programs with or without the sun's shadow map; "" or what failed.
     std::string buildVariants(bool map);
-    // The shadow map's variants, built if they are not yet; false if they cannot be.
+    // The shadow map's variants and the program that draws the map, built if they are not yet; false if
+    // they cannot be.
     bool shadowPrograms();
     enum class WarmUp { FirstFrame, Rest };
     void warmUp(WarmUp stage);

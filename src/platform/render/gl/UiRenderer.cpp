@@ -170,13 +170,6 @@ std::string UiRenderer::init(std::shared_ptr<const FontAtlas> font) {
             glUniform1i(pictures, 1);
         }
     }
-    layerProgram_ = gl::buildProgram(uishader::kLayerVertex, uishader::kLayerFragment, "ui layer", error);
-    if (!layerProgram_) {
-        return error;
-    }
-    layerScreen_ = glGetUniformLocation(layerProgram_, "uScreen");
-    glUseProgram(layerProgram_);
-    glUniform1i(glGetUniformLocation(layerProgram_, "uLayer"), 1);
     if (!makeAtlas(kFirstAtlas)) {
         return "the UI's picture atlas cannot be drawn into";
     }
@@ -438,6 +431,16 @@ bool UiRenderer::drawLayer(const UiDrawList& list, int width, int height, gl::Co
     GLint drawn = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
     if (!layerTexture_) {
+        // Its program is built the first time it is drawn: on a software rasteriser, which keeps no
+        // layer (Quality::uiLayer), it would only take memory.
+        std::string error;
+        layerProgram_ = gl::buildProgram(uishader::kLayerVertex, uishader::kLayerFragment, "ui layer", error);
+        gl::releaseCompiler();
+        if (layerProgram_) {
+            layerScreen_ = glGetUniformLocation(layerProgram_, "uScreen");
+            glUseProgram(layerProgram_);
+            glUniform1i(glGetUniformLocation(layerProgram_, "uLayer"), 1);
+        }
         glGenTextures(1, &layerTexture_);
         glGenFramebuffers(1, &layerFbo_);
     }
@@ -450,7 +453,7 @@ bool UiRenderer::drawLayer(const UiDrawList& list, int width, int height, gl::Co
         layerHeight_ = height;
         layerComplete_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     }
-    if (!layerComplete_) {
+    if (!layerComplete_ || !layerProgram_) {
         // Everything is drawn straight onto the target instead.
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawn));
         layer_.invalidate();
