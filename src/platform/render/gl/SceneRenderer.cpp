@@ -740,10 +740,11 @@ const MeshRef& warmTriangle() {
 void SceneRenderer::warmUp(WarmUp stage) {
     // One tiny view of every kind of thing, drawn into a single pixel of the bound target: the driver
     // builds each program's code for the states the frames use now rather than when a frame first
-    // needs it. What a first frame draws is built before it; particles and the sun's shadow map, which
-    // it seldom has, just after it, so that they do not hold up the first picture.
+    // needs it. What the menu's first frame draws (meshes, the plain sea, the sky) is built before it;
+    // what it never shows (the sea's foam, blob shadows, the chart kept as a picture, particles, the
+    // view from a ship's bow, the sun's shadow map) just after it, so that none of it holds up the
+    // first picture (a browser's software GL on one busy core showed the menu 0.2 s sooner so).
     const MeshRef& triangle = warmTriangle();
-    const bool first = stage == WarmUp::FirstFrame;
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
     GLfloat cleared[4] = {};
@@ -751,59 +752,66 @@ void SceneRenderer::warmUp(WarmUp stage) {
     RenderList list;
     list.light = {Vec3{-0.4f, -1.0f, 0.3f}.normalized(), Color::white(), Color::white(), Color::white(),
                   Color::white(), Color::white(), Color::white(), Color::white()};
-    for (bool ortho : {false, true}) {
+    auto view = [&](bool ortho) {
         CameraView v;
         v.rect = {viewport[0], viewport[1], 1, 1};
         v.ortho = ortho;
         v.viewProj = Mat4::perspective(60, 1, 0.3f, 100) * Mat4::view({}, Quat::identity());
-        std::vector<MeshDraw> opaque;
-        std::vector<MeshBatch> batches;
         for (bool unlit : {false, true}) {
-            opaque.push_back({triangle, Mat4::trs({}, Quat::identity(), Vec3::one()), Color::white(), unlit});
-            batches.push_back({opaque.size() - 1, 1});
+            v.opaque.push_back(
+                {triangle, Mat4::trs({}, Quat::identity(), Vec3::one()), Color::white(), unlit});
+            v.batches.push_back({v.opaque.size() - 1, 1});
         }
-        if (first) {
-            v.opaque = opaque;
-            v.batches = batches;
-            v.translucent.push_back(
-                {triangle, Mat4::trs({}, Quat::identity(), Vec3::one()), Color{1, 1, 1, 0.5f}});
-            v.sea = {true, ortho ? SeaDetail::Coarse : SeaDetail::Fine, {}, 10, !ortho};
+        return v;
+    };
+    // As a first frame has it; in play also with the sea's foam (wakes and beaches) and blob shadows.
+    auto firstFrame = [&](bool ortho, bool play) {
+        CameraView v = view(ortho);
+        v.translucent.push_back(
+            {triangle, Mat4::trs({}, Quat::identity(), Vec3::one()), Color{1, 1, 1, 0.5f}});
+        v.sea = {true, ortho ? SeaDetail::Coarse : SeaDetail::Fine, {}, 10, !ortho};
+        if (play) {
             v.sea.wakes.push_back({{0, 5}, {0, 1}, 1, 1, 2});
             v.sea.shores.push_back({{0, 5}, {1, 0}, {0, 1}});
             v.shadows.push_back({{0, 0, 5}, {1, 0}, {0, 1}});
-        } else {
+        }
+        return v;
+    };
+    for (bool ortho : {false, true}) {
+        list.cameras.push_back(firstFrame(ortho, stage == WarmUp::Rest));
+    }
+    if (stage == WarmUp::Rest) {
+        // A chart kept as a picture draws into a target of its own format.
+        CameraView kept = list.cameras.back();
+        kept.refreshRate = 1;
+        kept.keptMargin = 1;
+        list.cameras.push_back(std::move(kept));
+        for (bool ortho : {false, true}) {
+            CameraView v = view(ortho);
             v.clear = Clear::Color;
             if (!ortho && mapVariants_ == Variants::Built) {
                 v.shadowMap.active = true;
                 v.shadowMap.size = 16;
                 v.shadowMap.texel = 1;
                 v.shadowMap.viewProj = Mat4::orthographic(8, 1, -20, 20);
-                v.shadowMap.casters = opaque;
-                v.shadowMap.batches = batches;
+                v.shadowMap.casters = v.opaque;
+                v.shadowMap.batches = v.batches;
             }
             v.blended.push_back({{0, 0, 5}, 1, Color::white()});
             v.additive.push_back({{0, 0, 5}, 1, Color::white()});
             // The view from a ship's bow cuts away what lies at its lens.
             v.clearance = 1;
-            v.opaque = opaque;
-            v.batches = batches;
+            list.cameras.push_back(std::move(v));
         }
-        list.cameras.push_back(std::move(v));
-    }
-    if (first) {
-        // A chart kept as a picture draws into a target of its own format.
-        CameraView v = list.cameras.back();
-        v.refreshRate = 1;
-        v.keptMargin = 1;
-        list.cameras.push_back(std::move(v));
-    } else if (mapVariants_ == Variants::Built) {
-        // The main view under the sun's shadow map: its meshes and its sea, foam and all.
-        CameraView v = list.cameras.front();
-        v.clearance = 0;
-        v.sea = {true, SeaDetail::Fine, {}, 10, true};
-        v.sea.wakes.push_back({{0, 5}, {0, 1}, 1, 1, 2});
-        v.sea.shores.push_back({{0, 5}, {1, 0}, {0, 1}});
-        list.cameras.push_back(std::move(v));
+        if (mapVariants_ == Variants::Built) {
+            // The main view under the sun's shadow map: its meshes and its sea, foam and all.
+            CameraView v = list.cameras[list.cameras.size() - 2];
+            v.clearance = 0;
+            v.sea = {true, SeaDetail::Fine, {}, 10, true};
+            v.sea.wakes.push_back({{0, 5}, {0, 1}, 1, 1, 2});
+            v.sea.shores.push_back({{0, 5}, {1, 0}, {0, 1}});
+            list.cameras.push_back(std::move(v));
+        }
     }
     gl::Counters ignored;
     draw(list, ignored);

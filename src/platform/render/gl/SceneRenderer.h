@@ -24,7 +24,7 @@ public:
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     // Builds the shaders and the sea grids and runs each program once, so that the driver has compiled
-    // what a first frame draws before it (the rest in the second frame); "" or what failed.
+    // what the menu's first frame draws before it (the rest in the second frame); "" or what failed.
     std::string init();
     // Draws every camera view of `list` onto the bound target.
     void draw(const RenderList& list, gl::Counters& counters);
