@@ -74,6 +74,7 @@ std::string FrameRenderer::initScene(const Quality& quality) {
 }
 
 std::string FrameRenderer::initUi(std::shared_ptr<const FontAtlas> font) {
+    ui_->setLayered(device_->quality().uiLayer);
     std::string error = ui_->init(std::move(font));
     // Every program a frame needs from the start is built: what the compiler keeps can go.
     gl::releaseCompiler();

@@ -772,7 +772,7 @@ void SceneRenderer::warmUp(WarmUp stage) {
     // needs it. What the menu's first frame draws (meshes, the plain sea, the sky) is built before it;
     // what it never shows (the sea's foam, blob shadows, the chart kept as a picture, particles, the
     // view from a ship's bow, the sun's shadow map) just after it, so that none of it holds up the
-    // first picture. (A browser's software GL showed the menu a quarter of a second sooner so.)
+    // first picture (a browser's software GL on one busy core showed the menu 0.2 s sooner so).
     const MeshRef& triangle = warmTriangle();
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);

@@ -170,6 +170,10 @@ std::string UiRenderer::init(std::shared_ptr<const FontAtlas> font) {
             glUniform1i(pictures, 1);
         }
     }
+    // A software rasteriser keeps no layer (Quality::uiLayer): its program would only take memory.
+    if (layered_ && !buildLayerProgram(error)) {
+        return error;
+    }
     if (!makeAtlas(kFirstAtlas)) {
         return "the UI's picture atlas cannot be drawn into";
     }
@@ -216,6 +220,17 @@ std::string UiRenderer::init(std::shared_ptr<const FontAtlas> font) {
     glClear(GL_COLOR_BUFFER_BIT);
     makeAtlas(kFirstAtlas);
     return {};
+}
+
+bool UiRenderer::buildLayerProgram(std::string& error) {
+    layerProgram_ = gl::buildProgram(uishader::kLayerVertex, uishader::kLayerFragment, "ui layer", error);
+    if (!layerProgram_) {
+        return false;
+    }
+    layerScreen_ = glGetUniformLocation(layerProgram_, "uScreen");
+    glUseProgram(layerProgram_);
+    glUniform1i(glGetUniformLocation(layerProgram_, "uLayer"), 1);
+    return true;
 }
 
 void UiRenderer::push(const UiQuad& q) {
@@ -431,16 +446,6 @@ bool UiRenderer::drawLayer(const UiDrawList& list, int width, int height, gl::Co
     GLint drawn = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
     if (!layerTexture_) {
-        // Its program is built the first time it is drawn: on a software rasteriser, which keeps no
-        // layer (Quality::uiLayer), it would only take memory.
-        std::string error;
-        layerProgram_ = gl::buildProgram(uishader::kLayerVertex, uishader::kLayerFragment, "ui layer", error);
-        gl::releaseCompiler();
-        if (layerProgram_) {
-            layerScreen_ = glGetUniformLocation(layerProgram_, "uScreen");
-            glUseProgram(layerProgram_);
-            glUniform1i(glGetUniformLocation(layerProgram_, "uLayer"), 1);
-        }
         glGenTextures(1, &layerTexture_);
         glGenFramebuffers(1, &layerFbo_);
     }
@@ -454,7 +459,8 @@ bool UiRenderer::drawLayer(const UiDrawList& list, int width, int height, gl::Co
         layerComplete_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     }
     if (!layerComplete_ || !layerProgram_) {
-        // Everything is drawn straight onto the target instead.
+        // Everything is drawn straight onto the target instead (also when the renderer started
+        // without the layer's program, setLayered()).
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawn));
         layer_.invalidate();
         return false;

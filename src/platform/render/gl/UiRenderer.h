@@ -25,7 +25,8 @@ public:
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
 
-    // Builds the shaders, uploads the font atlas and runs each program once; "" or what failed.
+    // Builds the shaders (the still layer's only when it is layered, see setLayered()), uploads the font
+    // atlas and runs each program once; "" or what failed.
     std::string init(std::shared_ptr<const FontAtlas> font);
     const FontAtlas* font() const { return font_.get(); }
     // Draws `list` onto the bound `width` x `height` target: the quads that have stayed the same for a
@@ -36,7 +37,7 @@ public:
     // The last draw drew the still layer again.
     bool layerDrawn() const { return layerDrawn_; }
     // Whether the still parts go into a layer at all (Quality::uiLayer); without it every quad is
-    // drawn every frame.
+    // drawn every frame. Set before init(), it says whether the layer's program is built at all.
     void setLayered(bool layered) { layered_ = layered; }
     // Pictograms the last draw painted into the picture atlas (those it had not kept from before).
     int picturesDrawn() const { return picturesDrawn_; }
@@ -68,6 +69,9 @@ private:
     // the layer cannot be drawn into.
     bool drawLayer(const UiDrawList& list, int width, int height, gl::Counters& counters);
     void compositeLayer(gl::Counters& counters);
+    // The program that copies the layer onto the screen; false, with what failed in `error`, if it
+    // cannot be built.
+    bool buildLayerProgram(std::string& error);
     void pushPicture(const UiQuad& q, const Cell& cell);
     // Finds or paints every pictogram of `list` into the atlas.
     void preparePictures(const UiDrawList& list);
