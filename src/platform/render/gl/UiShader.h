@@ -14,14 +14,16 @@ inline constexpr float kGlyph = 200;
 inline constexpr float kGlyphShadow = 201;
 inline constexpr float kSoftShadow = 202;
 
-// What every fragment program reads from the shared vertex program.
+// What every fragment program reads from the shared vertex program. All but the local point are the same
+// at each corner of a quad, so they are flat: a software rasteriser then does not interpolate them for
+// every pixel.
 #define SW_UI_INPUTS                                                                                         \
-    "in highp vec2 vLocal;\n"                                                                               \
-    "in highp vec2 vHalf;\n"                                                                                \
-    "in vec4 vColor;\n"                                                                                     \
-    "in vec4 vAccent;\n"                                                                                    \
-    "in vec4 vOutline;\n"                                                                                   \
-    "in highp vec4 vParams;\n"                                                                              \
+    "in highp vec2 vLocal;\n"                                                                                \
+    "flat in highp vec2 vHalf;\n"                                                                            \
+    "flat in vec4 vColor;\n"                                                                                 \
+    "flat in vec4 vAccent;\n"                                                                                \
+    "flat in vec4 vOutline;\n"                                                                               \
+    "flat in highp vec4 vParams;\n"                                                                          \
     "out vec4 fragColor;\n"
 // Signed distances to a box of half-size b, and to one with rounded corners.
 #define SW_UI_BOX                                                                                            \
@@ -41,11 +43,11 @@ layout(location = 5) in vec4 aOutline;
 layout(location = 6) in vec4 aParams;
 uniform vec2 uScreen;
 out vec2 vLocal;
-out vec2 vHalf;
-out vec4 vColor;
-out vec4 vAccent;
-out vec4 vOutline;
-out vec4 vParams;
+flat out vec2 vHalf;
+flat out vec4 vColor;
+flat out vec4 vAccent;
+flat out vec4 vOutline;
+flat out vec4 vParams;
 void main() {
     vLocal = aLocal;
     vHalf = aHalf;
@@ -127,7 +129,9 @@ void main() {
 }
 )";
 
-inline const char* kGlyphFragment = SW_GLSL_HEADER_MEDIUM SW_UI_INPUTS R"(
+// In high precision: llvmpipe works this program out at more than twice the cost in medium precision
+// (measured: its edge's smoothing, not the atlas read), and a GPU's cost for so few steps is nothing.
+inline const char* kGlyphFragment = SW_GLSL_HEADER SW_UI_INPUTS R"(
 uniform sampler2D uAtlas;
 void main() {
     vec4 color = vColor;
