@@ -105,6 +105,41 @@ bool touches(const UiQuad& q, const Rect& tile) {
     return std::sqrt(dx * dx + dy * dy) - corner < uiMargin(q.primitive) + 0.5f;
 }
 
+// What the shape program reads from a shape's or a soft shadow's corners in place of its half size,
+// radius, accent and outline colour (UiShader's kShapeFragment): the one rounded box that makes its
+// outline, and the factors that make it a ring, a diamond or a shadow.
+void shapeInputs(const UiQuad& q, Vec2& box, float& radius, Color& factors, Color& edge) {
+    const float hx = q.rect.w * 0.5f, hy = q.rect.h * 0.5f, s = std::min(hx, hy);
+    factors = Color::clear();
+    if (q.primitive == UiPrimitive::SoftShadow) {
+        // Blurred about a box the blur inside the rectangle.
+        box = {hx - q.outline - q.radius, hy - q.outline - q.radius};
+        factors.g = q.outline > 0 ? 1 / (2 * q.outline) : 1e6f;
+        edge = Color::clear();
+        return;
+    }
+    if (q.sprite == Sprite::Circle || q.sprite == Sprite::Ring) {
+        box = {0, 0};
+        radius = q.sprite == Sprite::Ring ? s * 0.84f : s;
+        factors.b = s * 0.14f;
+    } else if (q.sprite == Sprite::Diamond) {
+        radius = s * 0.7071f;
+        factors.b = radius / hx;
+        factors.a = radius / hy;
+    } else {
+        float r = q.radius > 0 ? q.radius : q.sprite == Sprite::Rounded ? s * 0.4f : 0;
+        radius = std::min(r, s);
+        box = {hx - radius, hy - radius};
+    }
+    if (q.sprite == Sprite::Rect || q.sprite == Sprite::Rounded || q.sprite == Sprite::Circle) {
+        // A touch of light from above.
+        factors.r = 0.07f / std::max(hy, 1.0f);
+    }
+    if (q.outline <= 0) {
+        edge = Color::clear();
+    }
+}
+
 } // namespace
 
 const UiGroups& UiRenderer::groups() {
@@ -247,6 +282,12 @@ void UiRenderer::push(const UiQuad& q) {
     const Vec2 c = q.rect.centre();
     Turn place(q);
     const float kind = kindOf(q);
+    Vec2 half{hx, hy};
+    float radius = q.radius;
+    Color accent = q.accent, edge = q.outlineColor;
+    if (q.primitive == UiPrimitive::Shape || q.primitive == UiPrimitive::SoftShadow) {
+        shapeInputs(q, half, radius, accent, edge);
+    }
     // One piece of the quad: local x0..x1, y0..y1 from its centre.
     auto piece = [&](float x0, float y0, float x1, float y1) {
         if (x1 <= x0 || y1 <= y0) {
@@ -259,10 +300,11 @@ void UiRenderer::push(const UiQuad& q) {
             if (glyph) {
                 uv = {kCornerX[i] < 0 ? q.u0 : q.u1, kCornerY[i] < 0 ? q.v0 : q.v1};
             }
-            vertices_.insert(vertices_.end(), {pos.x, pos.y, uv.x, uv.y, hx, hy, q.color.r, q.color.g, q.color.b,
-                                               q.color.a, q.accent.r, q.accent.g, q.accent.b, q.accent.a,
-                                               q.outlineColor.r, q.outlineColor.g, q.outlineColor.b,
-                                               q.outlineColor.a, kind, q.radius, q.outline, q.clipRight});
+            vertices_.insert(vertices_.end(),
+                             {pos.x,     pos.y,     uv.x,      uv.y,       half.x,   half.y,
+                              q.color.r, q.color.g, q.color.b, q.color.a,  accent.r, accent.g,
+                              accent.b,  accent.a,  edge.r,    edge.g,     edge.b,   edge.a,
+                              kind,      radius,    q.outline, q.clipRight});
         }
     };
     const float left = -hx - m, top = -hy - m, right = hx + m, bottom = hy + m;

@@ -14,14 +14,16 @@ inline constexpr float kGlyph = 200;
 inline constexpr float kGlyphShadow = 201;
 inline constexpr float kSoftShadow = 202;
 
-// What every fragment program reads from the shared vertex program.
+// What every fragment program reads from the shared vertex program. All but the local point are the same
+// at each corner of a quad, so they are flat: a software rasteriser then does not interpolate them for
+// every pixel.
 #define SW_UI_INPUTS                                                                                         \
-    "in highp vec2 vLocal;\n"                                                                               \
-    "in highp vec2 vHalf;\n"                                                                                \
-    "in vec4 vColor;\n"                                                                                     \
-    "in vec4 vAccent;\n"                                                                                    \
-    "in vec4 vOutline;\n"                                                                                   \
-    "in highp vec4 vParams;\n"                                                                              \
+    "in highp vec2 vLocal;\n"                                                                                \
+    "flat in highp vec2 vHalf;\n"                                                                            \
+    "flat in vec4 vColor;\n"                                                                                 \
+    "flat in vec4 vAccent;\n"                                                                                \
+    "flat in vec4 vOutline;\n"                                                                               \
+    "flat in highp vec4 vParams;\n"                                                                          \
     "out vec4 fragColor;\n"
 // Signed distances to a box of half-size b, and to one with rounded corners.
 #define SW_UI_BOX                                                                                            \
@@ -41,11 +43,11 @@ layout(location = 5) in vec4 aOutline;
 layout(location = 6) in vec4 aParams;
 uniform vec2 uScreen;
 out vec2 vLocal;
-out vec2 vHalf;
-out vec4 vColor;
-out vec4 vAccent;
-out vec4 vOutline;
-out vec4 vParams;
+flat out vec2 vHalf;
+flat out vec4 vColor;
+flat out vec4 vAccent;
+flat out vec4 vOutline;
+flat out vec4 vParams;
 void main() {
     vLocal = aLocal;
     vHalf = aHalf;
@@ -57,45 +59,32 @@ void main() {
 }
 )";
 
-inline const char* kShapeFragment = SW_GLSL_HEADER SW_UI_INPUTS SW_UI_BOXES R"(
+// Plain shapes and soft shadows, all as one rounded box worked out once (UiRenderer hands each quad's
+// box, radius and factors over in its corners): a software rasteriser runs every branch of a program,
+// so the program has none to spare. vHalf: the box less its corners' radius; vParams: the kind, the
+// radius (a diamond's reach), the outline's width (a shadow's blur) and the clip; vAccent: the light
+// from above per pixel, the reciprocal of twice a shadow's blur, and a ring's half width or a diamond's
+// normal.
+inline const char* kShapeFragment = SW_GLSL_HEADER SW_UI_INPUTS R"(
 void main() {
-    int kind = int(vParams.x + 0.5);
-    vec4 color = vColor;
-    vec4 o = vec4(0.0);
-    if (kind == 202) {
-        // A soft shadow under a rounded shape: radius in y, blur in z.
-        float d = sdRoundBox(vLocal, vHalf - vec2(vParams.z), vParams.y);
-        o = vec4(color.rgb, 1.0) * (color.a * (1.0 - smoothstep(-vParams.z, vParams.z, d)));
-    } else {
-        // Plain shapes in pixels: rectangles (rounded), circles, rings, diamonds, with an outline.
-        float s = min(vHalf.x, vHalf.y);
-        float d;
-        if (kind == 0 || kind == 1) {
-            float r = vParams.y > 0.0 ? vParams.y : (kind == 1 ? s * 0.4 : 0.0);
-            d = sdRoundBox(vLocal, vHalf, min(r, s));
-        } else if (kind == 2) {
-            d = length(vLocal) - s;
-        } else if (kind == 3) {
-            d = abs(length(vLocal) - s * 0.84) - s * 0.14;
-        } else {
-            d = (abs(vLocal.x) / vHalf.x + abs(vLocal.y) / vHalf.y - 1.0) * s * 0.7071;
-        }
-        vec3 fill = color.rgb;
-        if (kind <= 2) {
-            // A touch of light from above.
-            fill *= 1.0 + 0.07 * (-vLocal.y / max(vHalf.y, 1.0));
-        }
-        float outline = vParams.z;
-        float a = clamp(0.5 - d, 0.0, 1.0);
-        if (outline > 0.0) {
-            float inner = clamp(0.5 - (d + outline), 0.0, 1.0);
-            vec4 edge = vec4(vOutline.rgb, 1.0) * (vOutline.a * a);
-            vec4 body = vec4(fill, 1.0) * (color.a * inner);
-            o = body + edge * (1.0 - body.a);
-        } else {
-            o = vec4(fill, 1.0) * (color.a * a);
-        }
-    }
+    float kind = vParams.x;
+    vec2 p = abs(vLocal);
+    vec2 q = p - vHalf;
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vParams.y;
+    // A ring: as far from the circle's line; a diamond: straight from its sides.
+    d = kind == 3.0 ? abs(d) - vAccent.z : d;
+    d = kind == 4.0 ? dot(p, vAccent.zw) - vParams.y : d;
+    float outline = vParams.z;
+    float a = clamp(0.5 - d, 0.0, 1.0);
+    float inner = clamp(0.5 - (d + outline), 0.0, 1.0);
+    // A soft shadow fades over its blur either side of its edge.
+    float t = clamp((d + outline) * vAccent.y, 0.0, 1.0);
+    inner = kind == 202.0 ? 1.0 - t * t * (3.0 - 2.0 * t) : inner;
+    // The face brightens a touch towards its top; the outline (clear where there is none) shows round
+    // and through it.
+    float body = vColor.a * inner;
+    vec4 o = vec4(vColor.rgb * (1.0 - vAccent.x * vLocal.y), 1.0) * body +
+             vec4(vOutline.rgb, 1.0) * (vOutline.a * a) * (1.0 - body);
     // Slider fills and other clipped quads end at this local x.
     if (vLocal.x > vParams.w) o = vec4(0.0);
     fragColor = o;
@@ -127,7 +116,9 @@ void main() {
 }
 )";
 
-inline const char* kGlyphFragment = SW_GLSL_HEADER_MEDIUM SW_UI_INPUTS R"(
+// In high precision: llvmpipe works this program out at more than twice the cost in medium precision
+// (measured: its edge's smoothing, not the atlas read), and a GPU's cost for so few steps is nothing.
+inline const char* kGlyphFragment = SW_GLSL_HEADER SW_UI_INPUTS R"(
 uniform sampler2D uAtlas;
 void main() {
     vec4 color = vColor;
