@@ -909,6 +909,7 @@ void buildRenderList(const Scene& scene, double seconds, const RenderTarget& tar
         v.sea.wakes.clear();
         v.sea.shores.clear();
         v.culled = 0;
+        v.pictureOnly = false;
         v.camera = static_cast<std::uint64_t>(cam.handle().generation()) << 32 | cam.handle().index();
         v.rect = viewportPixels(d.viewport.x, d.viewport.y, d.viewport.w, d.viewport.h, target.width,
                                 target.height);
@@ -942,6 +943,11 @@ void buildRenderList(const Scene& scene, double seconds, const RenderTarget& tar
         v.clearColor = d.clearColor;
         v.frameColor = d.frameColor;
         v.frameBorder = std::max(1, static_cast<int>(std::lround(3 * target.uiScale)));
+        if (v.refreshRate > 0 && target.redrawsPicture && !target.redrawsPicture(v, seconds)) {
+            // Its picture goes on as it stands: what it would show need not be gathered.
+            v.pictureOnly = true;
+            continue;
+        }
         PixelScale pixels{v.ortho, v.ortho ? static_cast<float>(v.rect.h) / (2 * halfHeight)
                                            : static_cast<float>(v.rect.h) / (2 * v.tanY)};
         // Shadows belong to a view across the world, not to a chart-like top view.

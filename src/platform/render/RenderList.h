@@ -6,6 +6,7 @@
 // Later passes (shadows, wakes, clouds) are more fields of CameraView or RenderList.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/Math.h"
@@ -181,6 +182,8 @@ struct CameraView {
     // reaches past the viewport on every side, which its viewProj and culling take in.
     float refreshRate = 0;
     int keptMargin = 0;
+    // A kept view whose picture is copied as it stands this frame: nothing was gathered for it.
+    bool pictureOnly = false;
 };
 
 struct RenderList {
@@ -201,6 +204,10 @@ struct RenderTarget {
     float uiScale = 1;
     // Blob shadows under the meshes whose footprint asks for one, or the sun's shadow map.
     ShadowKind shadows = ShadowKind::Blob;
+    // Whether a kept view's picture is drawn again this frame, asked once its camera and viewport
+    // are set (the backend keeps the pictures); when not, the view is gathered as pictureOnly. None:
+    // every view is gathered whole.
+    std::function<bool(const CameraView&, double seconds)> redrawsPicture;
 };
 
 // Fills `out` (reusing its storage) with what `scene` shows this frame.

@@ -74,6 +74,36 @@ TEST(RenderList, CamerasInDepthOrderEachWithTheSeaItsSizeNeeds) {
     }
 }
 
+// A kept view whose picture goes on as it stands gathers nothing; one due a redraw, and every live
+// view, is gathered whole. Only kept views are asked, once their viewport and view are set.
+TEST(RenderList, AKeptViewIsGatheredOnlyWhenItsPictureIsDrawnAgain) {
+    test::Harness h(test::Harness::bare());
+    h.loadFixture([](Scene& scene) {
+        twoViews(scene);
+        meshAt(scene, "Crate", box(), {0, 0, 10});
+    });
+    h.object("Minimap").getComponent<Camera>()->desc().refreshRate = 5;
+    for (bool redraw : {false, true}) {
+        SCOPED_TRACE(redraw ? "redrawn" : "copied");
+        std::vector<bool> askedOrtho;
+        RenderTarget target{1280, 720, 1};
+        target.redrawsPicture = [&](const CameraView& v, double seconds) {
+            askedOrtho.push_back(v.ortho);
+            EXPECT_GT(v.rect.w, 0);
+            EXPECT_DOUBLE_EQ(seconds, 2.5);
+            return redraw;
+        };
+        RenderList list;
+        buildRenderList(h.scene(), 2.5, target, list);
+        EXPECT_EQ(askedOrtho, std::vector<bool>{true}) << "only the kept view is asked";
+        const CameraView& kept = view(list, true);
+        EXPECT_EQ(kept.pictureOnly, !redraw);
+        EXPECT_EQ(kept.opaque.empty(), !redraw);
+        EXPECT_EQ(kept.sea.visible, redraw);
+        EXPECT_FALSE(view(list, false).opaque.empty()) << "the live view is gathered whole";
+    }
+}
+
 // Drives its body at a fixed velocity every frame, as a helm holding thrust does.
 class Thrust : public Component {
 public:

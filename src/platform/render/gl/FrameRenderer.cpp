@@ -122,8 +122,12 @@ void FrameRenderer::draw(Runtime& runtime, int width, int height, const QualityR
         // Corner-view frames are sized for the 3D target, which a render scale may make smaller.
         float uiScale = runtime.ui().scale() * static_cast<float>(target.height) / static_cast<float>(height);
         ShadowKind shadows = shadowsDrawn(device_->quality(), runtime.renderSettings());
-        buildRenderList(*scene, runtime.time().liveTime(), {target.width, target.height, uiScale, shadows},
-                        renderList_);
+        // A kept picture that is not due is only copied: its view's meshes and sea go ungathered.
+        auto redraws = [this](const CameraView& v, double seconds) {
+            return scene_->redrawsPicture(v, seconds);
+        };
+        buildRenderList(*scene, runtime.time().liveTime(),
+                        {target.width, target.height, uiScale, shadows, redraws}, renderList_);
         scene_->draw(renderList_, counters);
         stats_.cameras = static_cast<int>(renderList_.cameras.size());
     }

@@ -1023,6 +1023,41 @@ bool SceneRenderer::pictureTarget(KeptPicture& k, int width, int height) {
     return true;
 }
 
+std::pair<int, int> SceneRenderer::cornerIn(const KeptPicture& k, const CameraView& v) {
+    // The camera, at the middle of this frame's view, is found in the picture through the view the
+    // picture was drawn with. That holds while the view turns and scales as it did then.
+    Vec3 seen = k.viewProj.transformPoint(v.position);
+    return {static_cast<int>(std::lround((seen.x + 1) * 0.5f * static_cast<float>(k.width) -
+                                         static_cast<float>(v.rect.w) * 0.5f)),
+            static_cast<int>(std::lround((seen.y + 1) * 0.5f * static_cast<float>(k.height) -
+                                         static_cast<float>(v.rect.h) * 0.5f))};
+}
+
+bool SceneRenderer::redrawsPicture(const CameraView& v, double seconds) const {
+    auto it = std::find_if(pictures_.begin(), pictures_.end(),
+                           [&](const KeptPicture& k) { return k.camera == v.camera; });
+    if (it == pictures_.end()) {
+        return true;
+    }
+    const KeptPicture& k = *it;
+    // A picture drawn for another size, turn or scale is drawn again.
+    if (!k.fbo || k.width != v.rect.w + 2 * v.keptMargin || k.height != v.rect.h + 2 * v.keptMargin) {
+        return true;
+    }
+    for (int r = 0; r < 2; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            if (std::fabs(k.viewProj.at(r, c) - v.viewProj.at(r, c)) >
+                1e-5f * (std::fabs(v.viewProj.at(r, c)) + 1e-3f)) {
+                return true;
+            }
+        }
+    }
+    // Slid past its margin, or time for the picture's next redraw (or the clock went back).
+    auto [x, y] = cornerIn(k, v);
+    return x < 0 || y < 0 || x + v.rect.w > k.width || y + v.rect.h > k.height || seconds < k.drawnAt ||
+           seconds - k.drawnAt >= 1.0 / v.refreshRate - 1e-4;
+}
+
 void SceneRenderer::drawKept(const CameraView& v, const RenderList& list, GLuint framebuffer,
                              gl::Counters& counters) {
     auto it = std::find_if(pictures_.begin(), pictures_.end(),
@@ -1034,27 +1069,12 @@ void SceneRenderer::drawKept(const CameraView& v, const RenderList& list, GLuint
     KeptPicture& k = *it;
     k.seenAt = list.seconds;
     const int width = v.rect.w + 2 * v.keptMargin, height = v.rect.h + 2 * v.keptMargin;
-    // Where the viewport's corner lies in the picture: the camera, at the middle of this frame's view,
-    // is found in the picture through the view the picture was drawn with. That holds while the view
-    // turns and scales as it did then; a picture drawn for another size, turn or scale is drawn again.
-    bool due = !k.fbo || k.width != width || k.height != height;
-    for (int r = 0; r < 2 && !due; ++r) {
-        for (int c = 0; c < 3; ++c) {
-            due = due || std::fabs(k.viewProj.at(r, c) - v.viewProj.at(r, c)) >
-                             1e-5f * (std::fabs(v.viewProj.at(r, c)) + 1e-3f);
-        }
+    // A view gathered only to copy its picture was asked the same question this frame.
+    const bool due = !v.pictureOnly && redrawsPicture(v, list.seconds);
+    if (!due && !k.fbo) {
+        return;
     }
-    int cornerX = v.keptMargin, cornerY = v.keptMargin;
-    if (!due) {
-        Vec3 seen = k.viewProj.transformPoint(v.position);
-        cornerX = static_cast<int>(std::lround((seen.x + 1) * 0.5f * static_cast<float>(width) -
-                                               static_cast<float>(v.rect.w) * 0.5f));
-        cornerY = static_cast<int>(std::lround((seen.y + 1) * 0.5f * static_cast<float>(height) -
-                                               static_cast<float>(v.rect.h) * 0.5f));
-        // Slid past its margin, or time for the picture's next redraw (or the clock went back).
-        due = cornerX < 0 || cornerY < 0 || cornerX + v.rect.w > width || cornerY + v.rect.h > height ||
-              list.seconds < k.drawnAt || list.seconds - k.drawnAt >= 1.0 / v.refreshRate - 1e-4;
-    }
+    auto [cornerX, cornerY] = due ? std::pair(v.keptMargin, v.keptMargin) : cornerIn(k, v);
     if (due) {
         if (!pictureTarget(k, width, height)) {
             // Without a picture the view is drawn as it is, its margin beyond the viewport cut off.
@@ -1073,7 +1093,6 @@ void SceneRenderer::drawKept(const CameraView& v, const RenderList& list, GLuint
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         k.drawnAt = list.seconds;
         k.viewProj = v.viewProj;
-        cornerX = cornerY = v.keptMargin;
     }
     glViewport(v.rect.x, v.rect.y, v.rect.w, v.rect.h);
     glScissor(v.rect.x, v.rect.y, v.rect.w, v.rect.h);

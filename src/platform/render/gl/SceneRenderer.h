@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/Math.h"
@@ -28,6 +29,9 @@ public:
     std::string init();
     // Draws every camera view of `list` onto the bound target.
     void draw(const RenderList& list, gl::Counters& counters);
+    // Whether a kept view's picture is drawn again at `seconds` (RenderTarget::redrawsPicture): it has
+    // none yet, or one for another size, turn or scale, or it slid past its margin, or its time came.
+    bool redrawsPicture(const CameraView& view, double seconds) const;
 
 private:
     struct GpuMesh {
@@ -67,6 +71,8 @@ private:
     void drawView(const CameraView& view, const RenderList& list, gl::Counters& counters);
     // A kept view: its picture drawn again when due, then copied into its viewport of `framebuffer`.
     void drawKept(const CameraView& view, const RenderList& list, GLuint framebuffer, gl::Counters& counters);
+    // Where `view`'s viewport corner lies in `k`'s picture.
+    static std::pair<int, int> cornerIn(const KeptPicture& k, const CameraView& view);
     // Makes `k`'s target `width` x `height`; false when the driver cannot.
     bool pictureTarget(KeptPicture& k, int width, int height);
     void releasePicture(KeptPicture& k);
