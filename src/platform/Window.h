@@ -51,6 +51,8 @@ struct FrameStats {
     int uiQuads = 0;
     // Pictograms drawn afresh into the UI's picture atlas (the rest are copied from it).
     int picturesDrawn = 0;
+    // Text runs drawn afresh into the UI's text atlas (those kept there are copied from it).
+    int textsDrawn = 0;
     // The UI's still layer (what has not changed for a while) was drawn again, not just copied.
     bool uiLayerDrawn = false;
     // The 3D views drew straight onto the window, with no target of their own to copy from.

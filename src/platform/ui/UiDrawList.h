@@ -31,8 +31,11 @@ enum class UiPrimitive : std::uint8_t {
     // A glow along a rectangle's edges or a swept disc (Sprite::Vignette, Sweep): shapes rarely shown
     // whose shading costs more than a plain shape's.
     Effect,
+    // A picture a backend keeps of quads it drew before (a text run), copied texel for pixel onto
+    // `rect` from `u0`..`v1` of its own atlas; buildUiDrawList() makes none.
+    Copy,
 };
-inline constexpr int kUiPrimitives = 6;
+inline constexpr int kUiPrimitives = 7;
 
 struct UiQuad {
     UiPrimitive primitive = UiPrimitive::Shape;
@@ -54,7 +57,7 @@ struct UiQuad {
     // shows (a shadow's middle under the opaque button that casts it, a glow's clear middle); none
     // while empty.
     Rect hole;
-    // Glyphs: the atlas rectangle in texture coordinates.
+    // Glyphs and copies: the atlas rectangle in texture coordinates.
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
 };
 

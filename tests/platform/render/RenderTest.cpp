@@ -206,7 +206,8 @@ TEST(Render, OnlyWhatAViewCanSeeCostsADrawCall) {
     Offscreen screen;
     ASSERT_TRUE(screen.window) << screen.error;
     screen.harness.loadFixture(test::buildRenderFixture, "RenderFixture");
-    screen.frames();
+    // The label, unchanged in the second frame, is drawn into the text atlas then and copied after.
+    screen.frames(3);
     // Both boxes in both views, and the UI's two batches (the panel, its label).
     EXPECT_EQ(screen.window->stats().drawCalls, 6);
     // Behind the main camera and outside the corner view's square.
@@ -500,6 +501,65 @@ TEST(Render, PictogramsAreDrawnOnceAndCopiedAfterwardsEvenWhenOneFrameOverfillsT
     EXPECT_TRUE(near(recoloured.at(x5, y5), Color::rgb8(40, 90, 220), 6));
     auto [x6, y6] = centreOf(6);
     EXPECT_TRUE(near(recoloured.at(x6, y6), colourOf(6), 6));
+}
+
+TEST(Render, TextThatStaysTheSameIsDrawnIntoItsAtlasOnceAndCopiedAsItLooked) {
+    // Twenty-four labels on a panel, more than the first text atlas holds, and one turned label.
+    constexpr int kLabels = 24;
+    Offscreen screen(0, 1280, 720);
+    ASSERT_TRUE(screen.window) << screen.error;
+    screen.harness.loadFixture([&](Scene& scene) {
+        GameObject& canvas = screenCanvas(scene);
+        GameObject& panel = canvas.createChild("Panel");
+        panel.addComponent<RectTransform>(
+            RectDesc{.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {-20, -20}});
+        panel.addComponent<Image>(Color{0.1f, 0.2f, 0.4f, 0.8f}, Sprite::Rounded, 20);
+        for (int i = 0; i < kLabels; ++i) {
+            GameObject& label = panel.createChild("Label" + std::to_string(i));
+            label.addComponent<RectTransform>(
+                RectDesc{.anchorMin = {0, 0},
+                         .anchorMax = {0, 0},
+                         .position = {170.0f + 300.0f * static_cast<float>(i % 4),
+                                      60.0f + 100.0f * static_cast<float>(i / 4)},
+                         .size = {300, 100}});
+            label.addComponent<Text>("Harbour " + std::to_string(i + 1), 48);
+        }
+        GameObject& turned = panel.createChild("Turned");
+        turned.addComponent<RectTransform>(RectDesc{.position = {0, 0}, .size = {300, 100}, .rotation = 20});
+        turned.addComponent<Text>("Turned", 40);
+    });
+    Pixels drawn = screen.frames();
+    EXPECT_EQ(screen.window->stats().textsDrawn, 0) << "not yet seen the same twice";
+    screen.frames();
+    EXPECT_EQ(screen.window->stats().textsDrawn, kLabels)
+        << "all but the turned label, the atlas grown to hold them";
+    Pixels copied = screen.frames();
+    EXPECT_EQ(screen.window->stats().textsDrawn, 0);
+    int off = 0;
+    for (int y = 0; y < 720; ++y) {
+        for (int x = 0; x < 1280; ++x) {
+            EXPECT_TRUE(near(copied.at(x, y), drawn.at(x, y), 20)) << x << ", " << y;
+            off += near(copied.at(x, y), drawn.at(x, y), 2) ? 0 : 1;
+        }
+    }
+    EXPECT_LT(off, 200) << "as drawn, but for a few edge pixels' rounding";
+
+    // A label that changes from frame to frame is drawn as it is, until it stays the same.
+    Text& ticking = *screen.harness.object("Canvas/Panel/Label5").getComponent<Text>();
+    for (const char* words : {"Tick 1", "Tick 2", "Tick 3"}) {
+        ticking.text = words;
+        Pixels ticked = screen.frames();
+        EXPECT_EQ(screen.window->stats().textsDrawn, 0) << words;
+        int changed = 0;
+        for (int y = 110; y < 210; ++y) {
+            for (int x = 370; x < 670; ++x) {
+                changed += near(ticked.at(x, y), copied.at(x, y), 8) ? 0 : 1;
+            }
+        }
+        EXPECT_GT(changed, 100) << words << " shows at once";
+    }
+    screen.frames();
+    EXPECT_EQ(screen.window->stats().textsDrawn, 1);
 }
 
 TEST(Render, TheStillLayerIsDrawnAgainOnlyWhenSomethingInItChanges) {

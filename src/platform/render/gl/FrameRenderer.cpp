@@ -142,6 +142,7 @@ void FrameRenderer::draw(Runtime& runtime, int width, int height, const QualityR
     stats_.triangles = counters.triangles;
     stats_.uiQuads = ui_->quads();
     stats_.picturesDrawn = scene ? ui_->picturesDrawn() : 0;
+    stats_.textsDrawn = scene ? ui_->textsDrawn() : 0;
     stats_.uiLayerDrawn = scene && ui_->layerDrawn();
     stats_.sceneOnWindow = device_->sceneOnWindow();
     stats_.samples = device_->samples();

@@ -10,6 +10,8 @@ namespace sw {
 namespace {
 
 enum Program { kShapes, kGlyphs, kPictures, kEffects, kPrograms };
+// The batches of copies out of the text atlas, drawn by the picture program.
+constexpr int kCopies = kPrograms;
 // The picture atlas starts this wide and doubles, up to the largest, when one frame's pictograms do
 // not fit. 512 x 512 holds every scene's pictograms up to 3200x1440, in a quarter of the memory of
 // the next size up.
@@ -143,8 +145,8 @@ void shapeInputs(const UiQuad& q, Vec2& box, float& radius, Color& factors, Colo
 } // namespace
 
 const UiGroups& UiRenderer::groups() {
-    // By UiPrimitive: Shape, Pictogram, SoftShadow, Glyph, GlyphShadow, Effect.
-    static const UiGroups kGroups = {kShapes, kPictures, kShapes, kGlyphs, kGlyphs, kEffects};
+    // By UiPrimitive: Shape, Pictogram, SoftShadow, Glyph, GlyphShadow, Effect, Copy.
+    static const UiGroups kGroups = {kShapes, kPictures, kShapes, kGlyphs, kGlyphs, kEffects, kCopies};
     return kGroups;
 }
 
@@ -162,6 +164,8 @@ UiRenderer::~UiRenderer() {
     glDeleteProgram(layerProgram_);
     glDeleteTextures(1, &layerTexture_);
     glDeleteFramebuffers(1, &layerFbo_);
+    glDeleteTextures(1, &texts_);
+    glDeleteFramebuffers(1, &textsFbo_);
 }
 
 std::size_t UiRenderer::PictureKeyHash::operator()(const PictureKey& k) const {
@@ -209,7 +213,7 @@ std::string UiRenderer::init(std::shared_ptr<const FontAtlas> font) {
     if (layered_ && !buildLayerProgram(error)) {
         return error;
     }
-    if (!makeAtlas(kFirstAtlas)) {
+    if (!makeAtlas(kFirstAtlas) || !makeTextAtlas(kFirstAtlas)) {
         return "the UI's picture atlas cannot be drawn into";
     }
 
@@ -249,11 +253,16 @@ std::string UiRenderer::init(std::shared_ptr<const FontAtlas> font) {
         q.paint = [](Vec2, const PictogramInk& ink, float) { return ink.main; };
         warm.quads.push_back(q);
     }
+    // Twice, so that the glyph is drawn into the text atlas and copied from there as well.
+    warm.texts.push_back({1, 1});
     gl::Counters ignored;
+    draw(warm, 1, 1, ignored);
     draw(warm, 1, 1, ignored);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     makeAtlas(kFirstAtlas);
+    makeTextAtlas(kFirstAtlas);
+    textsBefore_.clear();
     return {};
 }
 
@@ -269,6 +278,10 @@ bool UiRenderer::buildLayerProgram(std::string& error) {
 }
 
 void UiRenderer::push(const UiQuad& q) {
+    if (q.primitive == UiPrimitive::Copy) {
+        pushCopy(q);
+        return;
+    }
     if (q.primitive == UiPrimitive::Pictogram) {
         // Left out only when the atlas could not take this frame's pictograms.
         if (auto it = cells_.find(keyOf(q)); it != cells_.end()) {
@@ -340,7 +353,7 @@ void UiRenderer::pushPicture(const UiQuad& q, const Cell& cell) {
     const int x0 = std::max(cell.x0 - grow, -1), y0 = std::max(cell.y0 - grow, -1);
     const int x1 = std::min(cell.x1 + grow, cell.w + 1), y1 = std::min(cell.y1 + grow, cell.h + 1);
     Turn place(q);
-    auto size = static_cast<float>(atlasSize_);
+    auto size = static_cast<float>(shelves_.size);
     float u0 = static_cast<float>(cell.x + x0) / size, u1 = static_cast<float>(cell.x + x1) / size;
     float v0 = static_cast<float>(cell.y + y0) / size, v1 = static_cast<float>(cell.y + y1) / size;
     float clipU = (static_cast<float>(cell.x) + static_cast<float>(cell.w) * 0.5f + q.clipRight) / size;
@@ -364,7 +377,7 @@ bool UiRenderer::makeAtlas(int size) {
         gl::linearClampedTexture();
     }
     glBindTexture(GL_TEXTURE_2D, pictures_);
-    if (size != atlasSize_) {
+    if (size != shelves_.size) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     }
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -378,26 +391,37 @@ bool UiRenderer::makeAtlas(int size) {
         glClear(GL_COLOR_BUFFER_BIT);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawn));
-    atlasSize_ = size;
-    shelfX_ = shelfY_ = shelfHeight_ = 0;
+    shelves_.reset(size);
     cells_.clear();
     return complete;
 }
 
-bool UiRenderer::place(int w, int h, Cell& cell) {
-    // Shelves from the top, each as tall as its tallest cell; one pixel of gutter around every cell.
-    if (shelfX_ + w + 1 > atlasSize_) {
-        shelfY_ += shelfHeight_;
-        shelfX_ = 0;
-        shelfHeight_ = 0;
+void UiRenderer::Shelves::reset(int atlasSize) {
+    size = atlasSize;
+    x = y = height = 0;
+}
+
+bool UiRenderer::Shelves::place(int w, int h, int& cellX, int& cellY) {
+    // Shelves from the top, each as tall as its tallest cell.
+    if (x + w + 1 > size) {
+        y += height;
+        x = 0;
+        height = 0;
     }
-    if (w + 1 > atlasSize_ || shelfY_ + h + 1 > atlasSize_) {
+    if (w + 1 > size || y + h + 1 > size) {
         return false;
     }
-    cell = {shelfX_ + 1, shelfY_ + 1, w, h};
-    shelfX_ += w + 1;
-    shelfHeight_ = std::max(shelfHeight_, h + 1);
+    cellX = x + 1;
+    cellY = y + 1;
+    x += w + 1;
+    height = std::max(height, h + 1);
     return true;
+}
+
+bool UiRenderer::place(int w, int h, Cell& cell) {
+    cell.w = w;
+    cell.h = h;
+    return shelves_.place(w, h, cell.x, cell.y);
 }
 
 void UiRenderer::preparePictures(const UiDrawList& list) {
@@ -427,7 +451,7 @@ void UiRenderer::preparePictures(const UiDrawList& list) {
         // Full: start again with only what this frame shows, in a larger atlas if even that does not fit.
         GLint largest = 0;
         glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
-        int size = atlasSize_;
+        int size = shelves_.size;
         // What still does not fit is left out of this frame (push() skips it).
         while (makeAtlas(size) && !placeAll() && size * 2 <= std::min<int>(largest, kLargestAtlas)) {
             size *= 2;
@@ -460,11 +484,183 @@ void UiRenderer::paintPictures() {
     pending_.clear();
 }
 
+bool UiRenderer::makeTextAtlas(int size) {
+    GLint drawn = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
+    if (!texts_) {
+        glGenTextures(1, &texts_);
+        glGenFramebuffers(1, &textsFbo_);
+    }
+    if (size != textShelves_.size) {
+        gl::pixelTarget(texts_, size, size);
+        glBindFramebuffer(GL_FRAMEBUFFER, textsFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texts_, 0);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, textsFbo_);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawn));
+    textShelves_.reset(complete ? size : 0);
+    textCells_.clear();
+    return complete;
+}
+
+void UiRenderer::prepareTexts(const UiDrawList& list, gl::Counters& counters) {
+    textsDrawn_ = 0;
+    copyAt_.assign(list.quads.size(), -1);
+    copies_.clear();
+    copied_.clear();
+    textsNow_.clear();
+    struct Wanted {
+        const UiTextRun* run;
+        std::uint64_t key;
+        int x, y, w, h;
+    };
+    std::vector<Wanted> wanted;
+    for (const UiTextRun& run : list.texts) {
+        // Turned text is drawn as it is; the rest as the pixels round its quads.
+        bool turned = false;
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+        for (std::size_t i = run.first; i < run.first + run.count; ++i) {
+            const UiQuad& q = list.quads[i];
+            turned = turned || q.rotation != 0;
+            Rect r = uiReach(q);
+            x0 = std::min(x0, r.x);
+            y0 = std::min(y0, r.y);
+            x1 = std::max(x1, r.x + r.w);
+            y1 = std::max(y1, r.y + r.h);
+        }
+        if (turned || run.count == 0) {
+            continue;
+        }
+        // A pixel to spare all round.
+        Wanted w{&run, 0, static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1, 0, 0};
+        w.w = static_cast<int>(std::ceil(x1)) + 1 - w.x;
+        w.h = static_cast<int>(std::ceil(y1)) + 1 - w.y;
+        const auto dx = static_cast<float>(w.x), dy = static_cast<float>(w.y);
+        w.key = static_cast<std::uint64_t>(w.w) << 40 | static_cast<std::uint64_t>(w.h) << 16 |
+                static_cast<std::uint64_t>(w.x & 1) << 1 | static_cast<std::uint64_t>(w.y & 1);
+        for (std::size_t i = run.first; i < run.first + run.count; ++i) {
+            UiQuad q = list.quads[i];
+            q.rect.x -= dx;
+            q.rect.y -= dy;
+            q.pivot = q.pivot - Vec2{dx, dy};
+            w.key = hashUiQuad(q, w.key);
+        }
+        textsNow_.push_back(w.key);
+        // Drawn into the atlas once it shows the same in two draws running: a run that changes from
+        // frame to frame (a fade, a slide) is drawn as it is.
+        if (textCells_.count(w.key) || std::binary_search(textsBefore_.begin(), textsBefore_.end(), w.key)) {
+            wanted.push_back(w);
+        }
+    }
+    std::sort(textsNow_.begin(), textsNow_.end());
+    textsBefore_.swap(textsNow_);
+    if (wanted.empty()) {
+        return;
+    }
+
+    // Cells for the new ones, a row and a column to spare so that the cell's rows and columns can
+    // be even and odd as the screen's are. When the atlas is full it starts again with this frame's
+    // runs, in a larger atlas if even those do not fit; what still does not fit is drawn as it is.
+    std::vector<const Wanted*> fresh;
+    auto placeAll = [&] {
+        fresh.clear();
+        for (const Wanted& w : wanted) {
+            if (textCells_.count(w.key)) {
+                continue;
+            }
+            int x = 0, y = 0;
+            if (!textShelves_.place(w.w + 1, w.h + 1, x, y)) {
+                return false;
+            }
+            x += (x - w.x) & 1;
+            y += (y - w.y) & 1;
+            textCells_.emplace(w.key, TextCell{x, y, w.w, w.h});
+            fresh.push_back(&w);
+        }
+        return true;
+    };
+    if (!placeAll()) {
+        GLint largest = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+        int size = std::max(textShelves_.size, kFirstAtlas);
+        while (makeTextAtlas(size) && !placeAll() && size * 2 <= std::min<int>(largest, kLargestAtlas)) {
+            size *= 2;
+        }
+    }
+
+    if (!fresh.empty()) {
+        GLint drawn = 0;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
+        const int size = textShelves_.size;
+        glBindFramebuffer(GL_FRAMEBUFFER, textsFbo_);
+        glViewport(0, 0, size, size);
+        glEnable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 0);
+        textPart_.clear();
+        for (const Wanted* w : fresh) {
+            const TextCell& cell = textCells_.at(w->key);
+            glScissor(cell.x, cell.y, cell.w, cell.h);
+            glClear(GL_COLOR_BUFFER_BIT);
+            // Whole pixels from where it shows, and a whole atlas up: drawn with the atlas's rows taken
+            // downwards (the screen's way up), so that rows pair up for the smoothing as on the screen.
+            const auto dx = static_cast<float>(cell.x - w->x), dy = static_cast<float>(cell.y - w->y - size);
+            for (std::size_t i = w->run->first; i < w->run->first + w->run->count; ++i) {
+                UiQuad q = list.quads[i];
+                q.rect.x += dx;
+                q.rect.y += dy;
+                q.pivot = q.pivot + Vec2{dx, dy};
+                textPart_.quads.push_back(q);
+            }
+        }
+        glDisable(GL_SCISSOR_TEST);
+        textsDrawn_ = static_cast<int>(fresh.size());
+        const int quads = quads_;
+        drawQuads(textPart_, size, -size, counters);
+        quads_ = quads;
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawn));
+    }
+
+    const auto size = static_cast<float>(textShelves_.size);
+    for (const Wanted& w : wanted) {
+        auto it = textCells_.find(w.key);
+        if (it == textCells_.end()) {
+            continue;
+        }
+        const TextCell& cell = it->second;
+        UiQuad copy;
+        copy.primitive = UiPrimitive::Copy;
+        copy.rect = {static_cast<float>(w.x), static_cast<float>(w.y), static_cast<float>(w.w),
+                     static_cast<float>(w.h)};
+        copy.pivot = copy.rect.centre();
+        copy.color = Color::white();
+        copy.u0 = static_cast<float>(cell.x) / size;
+        copy.u1 = static_cast<float>(cell.x + cell.w) / size;
+        copy.v0 = static_cast<float>(cell.y) / size;
+        copy.v1 = static_cast<float>(cell.y + cell.h) / size;
+        copyAt_[w.run->first] = static_cast<int>(copies_.size());
+        copies_.push_back(copy);
+        copied_.push_back(w.run->count);
+    }
+}
+
+void UiRenderer::pushCopy(const UiQuad& q) {
+    for (int i = 0; i < 6; ++i) {
+        const bool left = kCornerX[i] < 0, top = kCornerY[i] < 0;
+        const float x = left ? q.rect.x : q.rect.x + q.rect.w, y = top ? q.rect.y : q.rect.y + q.rect.h;
+        const float u = left ? q.u0 : q.u1, v = top ? q.v0 : q.v1;
+        vertices_.insert(vertices_.end(),
+                         {x, y, u, v, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, q.clipRight});
+    }
+    ++quads_;
+}
+
 void UiRenderer::draw(UiDrawList& list, int width, int height, gl::Counters& counters) {
     picturesDrawn_ = 0;
     quads_ = 0;
     layerDrawn_ = false;
     preparePictures(list);
+    prepareTexts(list, counters);
     const bool changed = layer_.split(list, width, height);
     const std::vector<std::uint8_t>& inLayer = layer_.inLayer();
     bool layered = layered_ && std::find(inLayer.begin(), inLayer.end(), 1) != inLayer.end();
@@ -476,12 +672,25 @@ void UiRenderer::draw(UiDrawList& list, int width, int height, gl::Counters& cou
         compositeLayer(counters);
     }
     part_.clear();
-    for (std::size_t i = 0; i < list.quads.size(); ++i) {
-        if (!layered || !inLayer[i]) {
-            part_.quads.push_back(list.quads[i]);
-        }
-    }
+    gather(list, layered ? &inLayer : nullptr, 0);
     drawQuads(part_, width, height, counters);
+}
+
+void UiRenderer::gather(const UiDrawList& list, const std::vector<std::uint8_t>* select,
+                        std::uint8_t wanted) {
+    for (std::size_t i = 0; i < list.quads.size(); ++i) {
+        if (select && (*select)[i] != wanted) {
+            continue;
+        }
+        if (int copy = copyAt_[i]; copy >= 0) {
+            // A run's quads are one element's, so the layer holds all of them or none.
+            part_.quads.push_back(copies_[static_cast<std::size_t>(copy)]);
+            quads_ += static_cast<int>(copied_[static_cast<std::size_t>(copy)]) - 1;
+            i += copied_[static_cast<std::size_t>(copy)] - 1;
+            continue;
+        }
+        part_.quads.push_back(list.quads[i]);
+    }
 }
 
 bool UiRenderer::drawLayer(const UiDrawList& list, int width, int height, gl::Counters& counters) {
@@ -513,12 +722,7 @@ bool UiRenderer::drawLayer(const UiDrawList& list, int width, int height, gl::Co
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
     part_.clear();
-    const std::vector<std::uint8_t>& inLayer = layer_.inLayer();
-    for (std::size_t i = 0; i < list.quads.size(); ++i) {
-        if (inLayer[i]) {
-            part_.quads.push_back(list.quads[i]);
-        }
-    }
+    gather(list, &layer_.inLayer(), 1);
     drawQuads(part_, width, height, counters);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawn));
     layerDrawn_ = true;
@@ -614,9 +818,15 @@ void UiRenderer::drawQuads(UiDrawList& list, int width, int height, gl::Counters
     int current = -1;
     for (const UiBatch& b : list.batches) {
         if (b.group != current) {
+            if ((current == kCopies) != (b.group == kCopies)) {
+                glActiveTexture(GL_TEXTURE1);
+                glBindTexture(GL_TEXTURE_2D, b.group == kCopies ? texts_ : pictures_);
+                glActiveTexture(GL_TEXTURE0);
+            }
             current = b.group;
-            glUseProgram(programs_[current]);
-            glUniform2f(uScreen_[current], static_cast<float>(width), static_cast<float>(height));
+            const int program = current == kCopies ? kPictures : current;
+            glUseProgram(programs_[program]);
+            glUniform2f(uScreen_[program], static_cast<float>(width), static_cast<float>(height));
         }
         GLint first = starts_[b.first];
         auto count = static_cast<GLsizei>(starts_[b.first + b.count] - first);

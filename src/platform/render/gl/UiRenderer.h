@@ -2,7 +2,8 @@
 // Draws a UiDrawList with OpenGL ES 3.0 over the 3D views: its quads in batches, each batch through
 // one of four small programs (plain shapes and soft shadows, glows and sweeps, glyphs, pictures).
 // Pictograms are painted once, by the game's painters on the CPU, at the size and in the colours they
-// are shown, into a picture atlas, and copied from there in every frame after.
+// are shown, into a picture atlas, and copied from there in every frame after. A text run that shows
+// the same in two frames running is drawn once into an atlas of its own and copied from there too.
 
 #include <cstdint>
 #include <memory>
@@ -41,10 +42,19 @@ public:
     void setLayered(bool layered) { layered_ = layered; }
     // Pictograms the last draw painted into the picture atlas (those it had not kept from before).
     int picturesDrawn() const { return picturesDrawn_; }
+    // Text runs the last draw drew into the text atlas.
+    int textsDrawn() const { return textsDrawn_; }
     // The programs' groups of primitives, for batchUiDraws().
     static const UiGroups& groups();
 
 private:
+    // Cells shelf-packed into a square atlas, top row first, a pixel of gutter around each.
+    struct Shelves {
+        int size = 0, x = 0, y = 0, height = 0;
+        void reset(int atlasSize);
+        // The top left of a free `w` x `h` cell; false when the atlas is full.
+        bool place(int w, int h, int& cellX, int& cellY);
+    };
     // One pictogram as shown: its painter, colours and size in quarter pixels.
     struct PictureKey {
         PictogramPainter paint = nullptr;
@@ -78,6 +88,14 @@ private:
     bool place(int w, int h, Cell& cell);
     bool makeAtlas(int size);
     void paintPictures();
+    // Decides which of `list`'s text runs are copied from the text atlas this frame, drawing into it
+    // those that have just become steady.
+    void prepareTexts(const UiDrawList& list, gl::Counters& counters);
+    bool makeTextAtlas(int size);
+    // Adds to part_ the quads of `list` whose `select` entry is `wanted` (every quad without one), a
+    // copied text run as its copy.
+    void gather(const UiDrawList& list, const std::vector<std::uint8_t>* select, std::uint8_t wanted);
+    void pushCopy(const UiQuad& q);
 
     std::shared_ptr<const FontAtlas> font_;
     GLuint programs_[4] = {};
@@ -87,14 +105,33 @@ private:
     std::vector<GLint> starts_;
     int quads_ = 0;
 
-    // The picture atlas, shelf-packed, top row first.
+    // The picture atlas.
     GLuint pictures_ = 0, picturesFbo_ = 0;
-    int atlasSize_ = 0, shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
+    Shelves shelves_;
     std::unordered_map<PictureKey, Cell, PictureKeyHash> cells_;
     // Cells placed this frame and not painted yet.
     std::vector<PictureKey> pending_;
     PictogramImage image_;
     int picturesDrawn_ = 0;
+
+    // The text atlas (premultiplied, as drawn onto the screen): a run's cell holds its picture top row
+    // first, at its place's fraction of a pixel and with the same even and odd rows and columns as on
+    // the screen, so that the glyph program's smoothing comes out the same. Runs are known by a hash
+    // of their quads about their picture's top left.
+    struct TextCell {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    GLuint texts_ = 0, textsFbo_ = 0;
+    int textsDrawn_ = 0;
+    Shelves textShelves_;
+    std::unordered_map<std::uint64_t, TextCell> textCells_;
+    // The runs shown in the last draw and in this one, sorted.
+    std::vector<std::uint64_t> textsBefore_, textsNow_;
+    // By quad of the list being drawn: the copy standing for the run that starts there, or -1.
+    std::vector<int> copyAt_;
+    std::vector<UiQuad> copies_;
+    std::vector<std::size_t> copied_;
+    UiDrawList textPart_;
 
     // The still layer: a premultiplied texture of the target's size, the tiles that show it (position
     // and texture coordinates, four floats a vertex) and the program that copies them.
