@@ -689,7 +689,8 @@ void UiRenderer::draw(UiDrawList& list, int width, int height, gl::Counters& cou
     layerDrawn_ = false;
     preparePictures(list);
     prepareTexts(list, counters);
-    const bool changed = layer_.split(list, width, height);
+    // Without the layer nothing needs to know what has stayed the same.
+    const bool changed = layered_ && layer_.split(list, width, height);
     const std::vector<std::uint8_t>& inLayer = layer_.inLayer();
     bool layered = layered_ && std::find(inLayer.begin(), inLayer.end(), 1) != inLayer.end();
     if (layered && (changed || layerWidth_ != width || layerHeight_ != height)) {
