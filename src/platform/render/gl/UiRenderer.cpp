@@ -107,6 +107,27 @@ bool touches(const UiQuad& q, const Rect& tile) {
     return std::sqrt(dx * dx + dy * dy) - corner < uiMargin(q.primitive) + 0.5f;
 }
 
+// The part of a glyph's quad (or its shadow's) that the glyph program can colour: its ink, as far as its
+// smoothing reaches (kGlyphFragment: 0.7 of the distance's change across a pixel, at least 0.004, or
+// the shadow's softness), with a texel for the atlas's filtering and a margin for the distances'
+// rounding. Past that it draws nothing at all.
+Rect glyphInk(const UiQuad& q, const FontAtlas& font) {
+    const float texels = (q.u1 - q.u0) * static_cast<float>(font.width);
+    if (texels <= 0 || font.spread <= 0) {
+        return q.rect;
+    }
+    // Screen pixels a texel, and the distance's change a texel (a whole `spread` takes it from the
+    // edge's 0.5 to 0).
+    const float k = q.rect.w / texels, perTexel = 0.5f / font.spread;
+    const float smoothing = q.primitive == UiPrimitive::GlyphShadow
+                                ? q.radius
+                                : std::max(0.7f * 2 * perTexel / std::max(k, 1e-3f), 0.004f);
+    const float reach = 1.5f + (smoothing + 0.01f) / perTexel;
+    const float inset = std::max(font.spread - reach, 0.0f) * k;
+    return {q.rect.x + inset, q.rect.y + inset, std::max(q.rect.w - 2 * inset, 0.0f),
+            std::max(q.rect.h - 2 * inset, 0.0f)};
+}
+
 // What the shape program reads from a shape's or a soft shadow's corners in place of its half size,
 // radius, accent and outline colour (UiShader's kShapeFragment): the one rounded box that makes its
 // outline, and the factors that make it a ring, a diamond or a shadow.
@@ -513,13 +534,16 @@ void UiRenderer::prepareTexts(const UiDrawList& list, gl::Counters& counters) {
     struct Wanted {
         const UiTextRun* run;
         std::uint64_t key;
+        // Its picture's box on the screen, and the part of it that the copy takes.
         int x, y, w, h;
+        Rect shown;
     };
     std::vector<Wanted> wanted;
     for (const UiTextRun& run : list.texts) {
         // Turned text is drawn as it is; the rest as the pixels round its quads.
         bool turned = false;
         float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+        Rect ink{1e30f, 1e30f, -2e30f, -2e30f};
         for (std::size_t i = run.first; i < run.first + run.count; ++i) {
             const UiQuad& q = list.quads[i];
             turned = turned || q.rotation != 0;
@@ -528,14 +552,25 @@ void UiRenderer::prepareTexts(const UiDrawList& list, gl::Counters& counters) {
             y0 = std::min(y0, r.y);
             x1 = std::max(x1, r.x + r.w);
             y1 = std::max(y1, r.y + r.h);
+            Rect inked = glyphInk(q, *font_);
+            ink = {std::min(ink.x, inked.x), std::min(ink.y, inked.y),
+                   std::max(ink.x + ink.w, inked.x + inked.w) - std::min(ink.x, inked.x),
+                   std::max(ink.y + ink.h, inked.y + inked.h) - std::min(ink.y, inked.y)};
         }
         if (turned || run.count == 0) {
             continue;
         }
         // A pixel to spare all round.
-        Wanted w{&run, 0, static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1, 0, 0};
+        Wanted w{&run, 0, static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1, 0,
+                 0,    {}};
         w.w = static_cast<int>(std::ceil(x1)) + 1 - w.x;
         w.h = static_cast<int>(std::ceil(y1)) + 1 - w.y;
+        // The copy leaves out the edges its letters' smoothing never reaches.
+        const float sx0 = std::max(std::floor(ink.x), static_cast<float>(w.x));
+        const float sy0 = std::max(std::floor(ink.y), static_cast<float>(w.y));
+        const float sx1 = std::min(std::ceil(ink.x + ink.w), static_cast<float>(w.x + w.w));
+        const float sy1 = std::min(std::ceil(ink.y + ink.h), static_cast<float>(w.y + w.h));
+        w.shown = {sx0, sy0, std::max(sx1 - sx0, 0.0f), std::max(sy1 - sy0, 0.0f)};
         const auto dx = static_cast<float>(w.x), dy = static_cast<float>(w.y);
         w.key = static_cast<std::uint64_t>(w.w) << 40 | static_cast<std::uint64_t>(w.h) << 16 |
                 static_cast<std::uint64_t>(w.x & 1) << 1 | static_cast<std::uint64_t>(w.y & 1);
@@ -630,14 +665,15 @@ void UiRenderer::prepareTexts(const UiDrawList& list, gl::Counters& counters) {
         const TextCell& cell = it->second;
         UiQuad copy;
         copy.primitive = UiPrimitive::Copy;
-        copy.rect = {static_cast<float>(w.x), static_cast<float>(w.y), static_cast<float>(w.w),
-                     static_cast<float>(w.h)};
+        copy.rect = w.shown;
         copy.pivot = copy.rect.centre();
         copy.color = Color::white();
-        copy.u0 = static_cast<float>(cell.x) / size;
-        copy.u1 = static_cast<float>(cell.x + cell.w) / size;
-        copy.v0 = static_cast<float>(cell.y) / size;
-        copy.v1 = static_cast<float>(cell.y + cell.h) / size;
+        // The cell's texels for the pixels shown.
+        const float cx = static_cast<float>(cell.x - w.x), cy = static_cast<float>(cell.y - w.y);
+        copy.u0 = (w.shown.x + cx) / size;
+        copy.u1 = (w.shown.x + w.shown.w + cx) / size;
+        copy.v0 = (w.shown.y + cy) / size;
+        copy.v1 = (w.shown.y + w.shown.h + cy) / size;
         copyAt_[w.run->first] = static_cast<int>(copies_.size());
         copies_.push_back(copy);
         copied_.push_back(w.run->count);
@@ -661,7 +697,8 @@ void UiRenderer::draw(UiDrawList& list, int width, int height, gl::Counters& cou
     layerDrawn_ = false;
     preparePictures(list);
     prepareTexts(list, counters);
-    const bool changed = layer_.split(list, width, height);
+    // Without the layer nothing needs to know what has stayed the same.
+    const bool changed = layered_ && layer_.split(list, width, height);
     const std::vector<std::uint8_t>& inLayer = layer_.inLayer();
     bool layered = layered_ && std::find(inLayer.begin(), inLayer.end(), 1) != inLayer.end();
     if (layered && (changed || layerWidth_ != width || layerHeight_ != height)) {
