@@ -239,18 +239,23 @@ BENCHMARK(BM_GameSteadyFrame)
 // One game step drawn twice, with a part of the frame shown and without it, in an order that turns
 // round from step to step so that a drifting machine slows both alike. `show(on)` switches the part;
 // `afterShown()` reads the window's figures right after the drawing with it. The part is left shown.
-// The two times, {without, with}.
+// The two times, {without, with}; `drawingAdded`, when given, gains what the part added to the drawing
+// thread's CPU (a software rasteriser's vertex work and binning, which its workers wait for).
 template <class Show, class AfterShown>
 std::array<double, 2> drawnWithAndWithout(test::Harness& h, Window& window, int step, Show show,
-                                          AfterShown afterShown) {
-    std::array<double, 2> t{};
+                                          AfterShown afterShown,
+                                          std::vector<double>* drawingAdded = nullptr) {
+    std::array<double, 2> t{}, drawing{};
     for (int j = 0; j < 2; ++j) {
         int k = (step + j) % 2;
         show(k == 1);
-        t[k] = timedRender(window, h.runtime());
+        t[k] = timedRender(window, h.runtime(), &drawing[static_cast<std::size_t>(k)]);
         if (k == 1) {
             afterShown();
         }
+    }
+    if (drawingAdded) {
+        drawingAdded->push_back(drawing[1] - drawing[0]);
     }
     show(true);
     return t;
@@ -365,7 +370,8 @@ BENCHMARK(BM_UiShare)
 // What the minimap costs a frame: each game step of view range(2) at range(0) x range(1) is drawn
 // with the minimap's camera and without it, in an order that turns round from step to step, each
 // timed to the GPU's end. The figures: the median of the frame-by-frame ratios (with / without), each
-// way's median milliseconds, and the median and most draw calls of the frames with it.
+// way's median milliseconds, the median and most draw calls of the frames with it, and the median of
+// what it adds to the drawing thread's CPU.
 void BM_MinimapShare(benchmark::State& state) {
     test::Harness h({.seed = 3});
     std::unique_ptr<Autopilot> pilot;
@@ -375,7 +381,7 @@ void BM_MinimapShare(benchmark::State& state) {
     }
     Window& window = *opened;
     const auto view = static_cast<View>(state.range(2));
-    std::vector<double> with, without, ratio, draws;
+    std::vector<double> with, without, ratio, draws, drawingAdded;
     int most = 0;
     for (auto _ : state) {
         for (int i = 0; i < 122; ++i) {
@@ -395,7 +401,8 @@ void BM_MinimapShare(benchmark::State& state) {
                         draws.push_back(window.stats().drawCalls);
                         most = std::max(most, window.stats().drawCalls);
                     }
-                });
+                },
+                i >= 2 ? &drawingAdded : nullptr);
             if (i >= 2) {
                 with.push_back(t[1]);
                 without.push_back(t[0]);
@@ -407,6 +414,7 @@ void BM_MinimapShare(benchmark::State& state) {
     state.counters["with_ms"] = median(with);
     state.counters["without_ms"] = median(without);
     state.counters["median_draw_calls"] = median(draws);
+    state.counters["drawing_cpu_added_ms"] = median(drawingAdded);
     state.counters["draw_calls"] = most;
     state.SetLabel(window.rendererName());
 }

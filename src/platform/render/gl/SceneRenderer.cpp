@@ -994,8 +994,9 @@ void SceneRenderer::clearView(const CameraView& v, const Lighting& light) {
 void SceneRenderer::releasePicture(KeptPicture& k) {
     glDeleteFramebuffers(1, &k.fbo);
     glDeleteTextures(1, &k.texture);
-    glDeleteRenderbuffers(1, &k.depth);
-    k.fbo = k.texture = k.depth = 0;
+    GLuint buffers[] = {k.colour, k.depth};
+    glDeleteRenderbuffers(2, buffers);
+    k.fbo = k.colour = k.depth = k.texture = 0;
     k.width = k.height = 0;
 }
 
@@ -1006,15 +1007,22 @@ bool SceneRenderer::pictureTarget(KeptPicture& k, int width, int height) {
     releasePicture(k);
     k.width = width;
     k.height = height;
-    glGenTextures(1, &k.texture);
-    // Copied on whole texels: the corner shows the very pixels that were drawn.
-    gl::pixelTarget(k.texture, width, height);
+    // The picture is drawn into renderbuffers and copied into a texture that is never drawn into: a
+    // software rasteriser pays a flush, mid-frame, every time it reads a texture it has drawn into, which
+    // was most of what a frame that only copies the picture cost.
+    glGenRenderbuffers(1, &k.colour);
+    glBindRenderbuffer(GL_RENDERBUFFER, k.colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
     glGenRenderbuffers(1, &k.depth);
     glBindRenderbuffer(GL_RENDERBUFFER, k.depth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glGenTextures(1, &k.texture);
+    // Copied on whole texels: the corner shows the very pixels that were drawn.
+    gl::pixelTarget(k.texture, width, height);
     glGenFramebuffers(1, &k.fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, k.fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, k.texture, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, k.colour);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, k.depth);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         releasePicture(k);
@@ -1090,6 +1098,8 @@ void SceneRenderer::drawKept(const CameraView& v, const RenderList& list, GLuint
         glScissor(0, 0, width, height);
         clearView(v, list.light);
         drawView(v, list, counters);
+        glBindTexture(GL_TEXTURE_2D, k.texture);
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width, height);
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         k.drawnAt = list.seconds;
         k.viewProj = v.viewProj;

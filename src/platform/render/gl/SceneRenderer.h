@@ -55,7 +55,8 @@ private:
     // it was drawn.
     struct KeptPicture {
         std::uint64_t camera = 0;
-        GLuint fbo = 0, texture = 0, depth = 0;
+        // Drawn into `fbo`'s colour and depth, then copied into `texture`, which is only ever read.
+        GLuint fbo = 0, colour = 0, depth = 0, texture = 0;
         int width = 0, height = 0;
         // When it was drawn, through which view, and when its camera was last among the views.
         double drawnAt = 0;
