@@ -403,22 +403,21 @@ void UiRenderer::pushPicture(const UiQuad& q, const Cell& cell) {
     ++quads_;
 }
 
-bool UiRenderer::makeAtlas(int size) {
+bool UiRenderer::resetAtlas(GLuint& texture, GLuint& fbo, Shelves& shelves, int size) {
     GLint drawn = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
-    if (!pictures_) {
-        glGenTextures(1, &pictures_);
-        glGenFramebuffers(1, &picturesFbo_);
-        glBindTexture(GL_TEXTURE_2D, pictures_);
-        gl::linearClampedTexture();
+    if (!texture) {
+        glGenTextures(1, &texture);
+        glGenFramebuffers(1, &fbo);
     }
-    glBindTexture(GL_TEXTURE_2D, pictures_);
-    if (size != shelves_.size) {
+    if (size != shelves.size) {
+        glBindTexture(GL_TEXTURE_2D, texture);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        gl::linearClampedTexture();
+        glBindTexture(GL_TEXTURE_2D, 0);
     }
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, picturesFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, pictures_, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
     bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     if (complete) {
         // Clear, gutters included: a turned picture's filtering reaches one pixel past its cell.
@@ -427,9 +426,13 @@ bool UiRenderer::makeAtlas(int size) {
         glClear(GL_COLOR_BUFFER_BIT);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawn));
-    shelves_.reset(size);
-    cells_.clear();
+    shelves.reset(size);
     return complete;
+}
+
+bool UiRenderer::makeAtlas(int size) {
+    cells_.clear();
+    return resetAtlas(pictures_, picturesFbo_, shelves_, size);
 }
 
 void UiRenderer::Shelves::reset(int atlasSize) {
@@ -521,22 +524,12 @@ void UiRenderer::paintPictures() {
 }
 
 bool UiRenderer::makeTextAtlas(int size) {
-    GLint drawn = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
-    if (!texts_) {
-        glGenTextures(1, &texts_);
-        glGenFramebuffers(1, &textsFbo_);
-    }
-    if (size != textShelves_.size) {
-        gl::pixelTarget(texts_, size, size);
-        glBindFramebuffer(GL_FRAMEBUFFER, textsFbo_);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texts_, 0);
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, textsFbo_);
-    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawn));
-    textShelves_.reset(complete ? size : 0);
     textCells_.clear();
+    // Without a target to draw into, every text is drawn as it is.
+    const bool complete = resetAtlas(texts_, textsFbo_, textShelves_, size);
+    if (!complete) {
+        textShelves_.reset(0);
+    }
     return complete;
 }
 
