@@ -323,9 +323,9 @@ BENCHMARK(BM_ShadowKinds)
 // What the UI costs of a frame, over the very same frames: each game step of view range(2) at range(0)
 // x range(1) is drawn with the UI and without it (RenderSettings::ui, which leaves the UI's state as it
 // was), in an order that turns round from step to step, each timed to the GPU's end after a second
-// untimed. The figures: the
-// medians of both, the median of the frame-by-frame share, 1 - without / with, and how often the UI's
-// still layer was drawn again.
+// untimed. The figures: the medians of both, the medians of the frame-by-frame share, 1 - without /
+// with, and of the UI's own milliseconds, with - without, and how often the UI's still layer was drawn
+// again.
 void BM_UiShare(benchmark::State& state) {
     test::Harness h({.seed = 3});
     std::unique_ptr<Autopilot> pilot;
@@ -335,7 +335,7 @@ void BM_UiShare(benchmark::State& state) {
     }
     Window& window = *opened;
     const auto view = static_cast<View>(state.range(2));
-    std::vector<double> with, without, share;
+    std::vector<double> with, without, share, uiMs;
     int layerDrawn = 0;
     // A second of frames drawn untimed first, long enough for the UI's still layer to form: the state
     // a player's frames are in.
@@ -352,11 +352,13 @@ void BM_UiShare(benchmark::State& state) {
             without.push_back(t[0]);
             with.push_back(t[1]);
             share.push_back(1 - t[0] / t[1]);
+            uiMs.push_back(t[1] - t[0]);
         }
     }
     state.counters["with_ms"] = median(with);
     state.counters["without_ms"] = median(without);
     state.counters["ui_share"] = median(share);
+    state.counters["ui_ms"] = median(uiMs);
     // Frames of the 120 in which the UI's still layer was drawn again.
     state.counters["layer_drawn"] = layerDrawn;
     state.SetLabel(window.rendererName());

@@ -410,23 +410,45 @@ void batchUiDraws(UiDrawList& list, const UiGroups& groups) {
             }
         }
     }
+    // Within a layer its groups may draw in any order, as their quads never overlap: each layer starts
+    // with the group the one before ended with, and the two runs of that group draw as one.
+    const int layers = n ? *std::max_element(layer.begin(), layer.end()) + 1 : 0;
+    const int groupCount = *std::max_element(groups.begin(), groups.end()) + 1;
+    std::vector<int> rank(static_cast<std::size_t>(layers * groupCount), 0);
+    std::vector<std::uint8_t> present(rank.size(), 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        present[static_cast<std::size_t>(layer[i] * groupCount + group[i])] = 1;
+    }
+    int ended = -1;
+    for (int l = 0; l < layers; ++l) {
+        auto at = [&](int g) { return static_cast<std::size_t>(l * groupCount + g); };
+        int next = 1;
+        for (int g = 0; g < groupCount; ++g) {
+            if (present[at(g)]) {
+                rank[at(g)] = g == ended ? 0 : next++;
+            }
+        }
+        for (int g = 0; g < groupCount; ++g) {
+            if (present[at(g)] && rank[at(g)] == next - 1) {
+                ended = g;
+            }
+        }
+    }
+    auto key = [&](std::uint32_t i) {
+        return std::pair(layer[i], rank[static_cast<std::size_t>(layer[i] * groupCount + group[i])]);
+    };
     list.order.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         list.order[i] = static_cast<std::uint32_t>(i);
     }
-    std::stable_sort(list.order.begin(), list.order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return std::pair(layer[a], group[a]) < std::pair(layer[b], group[b]);
-    });
+    std::stable_sort(list.order.begin(), list.order.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return key(a) < key(b); });
     list.batches.clear();
     for (std::size_t k = 0; k < n; ++k) {
         std::uint32_t i = list.order[k];
-        if (!list.batches.empty()) {
-            UiBatch& last = list.batches.back();
-            std::uint32_t head = list.order[last.first];
-            if (layer[head] == layer[i] && last.group == group[i]) {
-                ++last.count;
-                continue;
-            }
+        if (!list.batches.empty() && list.batches.back().group == group[i]) {
+            ++list.batches.back().count;
+            continue;
         }
         list.batches.push_back({group[i], k, 1});
     }

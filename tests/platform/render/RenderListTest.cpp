@@ -656,8 +656,8 @@ UiQuad quadAt(UiPrimitive p, Rect r, float rotation = 0, Vec2 pivot = {-1, -1}) 
 }
 
 TEST(UiDrawList, BatchesMergeOnlyWhereThePaintersOrderAllows) {
-    const UiGroups byPrimitive = {0, 1, 2, 3, 4, 5};
-    const UiPrimitive S = UiPrimitive::Shape, G = UiPrimitive::Glyph;
+    const UiGroups byPrimitive = {0, 1, 2, 3, 4, 5, 6};
+    const UiPrimitive S = UiPrimitive::Shape, G = UiPrimitive::Glyph, P = UiPrimitive::Pictogram;
     struct Case {
         const char* what;
         std::vector<UiQuad> quads;
@@ -666,12 +666,22 @@ TEST(UiDrawList, BatchesMergeOnlyWhereThePaintersOrderAllows) {
     const Rect a{0, 0, 50, 50}, b{200, 0, 50, 50}, c{10, 10, 20, 20};
     const std::vector<Case> cases = {
         {"two buttons apart, each with a label: the buttons together, then the labels",
-         {quadAt(S, a), quadAt(G, c), quadAt(S, b), quadAt(G, {210, 10, 20, 20})}, 2},
-        {"a label on a panel, under another panel", {quadAt(S, a), quadAt(G, c), quadAt(S, {5, 5, 50, 50})}, 3},
+         {quadAt(S, a), quadAt(G, c), quadAt(S, b), quadAt(G, {210, 10, 20, 20})},
+         2},
+        {"a label on a panel, under another panel",
+         {quadAt(S, a), quadAt(G, c), quadAt(S, {5, 5, 50, 50})},
+         3},
         {"shapes overlapping each other only", {quadAt(S, a), quadAt(S, c), quadAt(S, b)}, 1},
-        {"a glyph clear of a panel", {quadAt(S, a), quadAt(G, {200, 0, 40, 10}), quadAt(S, {180, 30, 50, 50})}, 2},
+        {"a glyph clear of a panel",
+         {quadAt(S, a), quadAt(G, {200, 0, 40, 10}), quadAt(S, {180, 30, 50, 50})},
+         2},
         {"the same glyph turned down into the panel drawn after it",
-         {quadAt(S, a), quadAt(G, {200, 0, 40, 10}, 90, {200, 5}), quadAt(S, {180, 30, 50, 50})}, 3},
+         {quadAt(S, a), quadAt(G, {200, 0, 40, 10}, 90, {200, 5}), quadAt(S, {180, 30, 50, 50})},
+         3},
+        {"labels on a panel and over a picture on another: one run of labels across two layers",
+         {quadAt(S, a), quadAt(G, c), quadAt(S, b), quadAt(P, {210, 10, 30, 30}),
+          quadAt(G, {215, 15, 20, 20})},
+         3},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);

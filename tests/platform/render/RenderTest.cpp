@@ -437,6 +437,57 @@ TEST(Render, RotatedImagesTurnClockwiseAboutTheirPivot) {
     EXPECT_LT(brightness(365, 225), 0.3f);
 }
 
+TEST(Render, LargeRoundShapesKeepTheirWholeEdgeAllRound) {
+    // On a white panel: a disc, a pill, and a stick whose knob casts a soft shadow, each large enough
+    // to be drawn as an octagon.
+    Offscreen screen(0, 1280, 720);
+    ASSERT_TRUE(screen.window) << screen.error;
+    const Color kDisc = Color::rgb8(240, 200, 40), kPill = Color::rgb8(40, 200, 90);
+    screen.harness.loadFixture([&](Scene& scene) {
+        GameObject& canvas = screenCanvas(scene);
+        GameObject& panel = canvas.createChild("Panel");
+        panel.addComponent<RectTransform>(RectDesc{.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+        panel.addComponent<Image>(Color::white());
+        GameObject& disc = panel.createChild("Disc");
+        disc.addComponent<RectTransform>(RectDesc{.position = {-300, 0}, .size = {400, 400}});
+        disc.addComponent<Image>(kDisc, Sprite::Circle);
+        GameObject& pill = panel.createChild("Pill");
+        pill.addComponent<RectTransform>(RectDesc{.position = {250, 170}, .size = {400, 200}});
+        pill.addComponent<Image>(kPill, Sprite::Rect, 100);
+        GameObject& stick = panel.createChild("Stick");
+        stick.addComponent<RectTransform>(RectDesc{.position = {300, -170}, .size = {400, 400}});
+        stick.addComponent<Joystick>();
+    });
+    Pixels p = screen.frames();
+    auto centreOf = [&](std::string_view path) {
+        return screen.harness.object(path).getComponent<RectTransform>()->rect().centre();
+    };
+    const Vec2 disc = centreOf("Canvas/Panel/Disc"), pillEnd = centreOf("Canvas/Panel/Pill") + Vec2{100, 0};
+    // The knob's radius is 0.44 of the stick's; its shadow lies 3 pixels lower and blurs 4 either side.
+    const Vec2 shadow = centreOf("Canvas/Panel/Stick") + Vec2{0, 3};
+    const float knob = 200 * 0.44f;
+    constexpr float kPi = 3.14159265f;
+    for (int degrees = 0; degrees < 360; degrees += 15) {
+        SCOPED_TRACE(degrees);
+        const float a = static_cast<float>(degrees) * kPi / 180;
+        auto at = [&](Vec2 centre, float r) {
+            return p.at(static_cast<int>(std::lround(centre.x + std::cos(a) * r)),
+                        static_cast<int>(std::lround(centre.y + std::sin(a) * r)));
+        };
+        // Lighter at the top, a touch darker at the bottom; just outside, the panel as further out.
+        EXPECT_TRUE(near(at(disc, 197), kDisc, 20));
+        EXPECT_TRUE(near(at(disc, 203), at(disc, 212), 2));
+        if (std::cos(a) > 0.01f) {
+            EXPECT_TRUE(near(at(pillEnd, 97), kPill, 20));
+            EXPECT_TRUE(near(at(pillEnd, 103), at(pillEnd, 112), 2));
+        }
+        if (std::sin(a) >= 0) {
+            // Below the knob, the shadow's blurred edge.
+            EXPECT_LT(at(shadow, knob + 1).r, at(shadow, knob + 12).r - 0.03f);
+        }
+    }
+}
+
 TEST(Render, APictogramTheGameRegistersIsPaintedUprightInItsInks) {
     Offscreen screen;
     ASSERT_TRUE(screen.window) << screen.error;

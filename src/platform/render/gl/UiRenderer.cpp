@@ -128,6 +128,10 @@ Rect glyphInk(const UiQuad& q, const FontAtlas& font) {
             std::max(q.rect.h - 2 * inset, 0.0f)};
 }
 
+// The least area a round shape's cut corners must spare, in pixels, to be worth the four triangles more
+// that its octagon takes on the CPU and at its seams.
+constexpr float kLeastCut = 2000;
+
 // What the shape program reads from a shape's or a soft shadow's corners in place of its half size,
 // radius, accent and outline colour (UiShader's kShapeFragment): the one rounded box that makes its
 // outline, and the factors that make it a ring, a diamond or a shadow.
@@ -322,6 +326,13 @@ void UiRenderer::push(const UiQuad& q) {
     if (q.primitive == UiPrimitive::Shape || q.primitive == UiPrimitive::SoftShadow) {
         shapeInputs(q, half, radius, accent, edge);
     }
+    auto corner = [&](Vec2 local, Vec2 uv) {
+        Vec2 pos = place(c + local);
+        vertices_.insert(vertices_.end(), {pos.x,     pos.y,     uv.x,      uv.y,       half.x,   half.y,
+                                           q.color.r, q.color.g, q.color.b, q.color.a,  accent.r, accent.g,
+                                           accent.b,  accent.a,  edge.r,    edge.g,     edge.b,   edge.a,
+                                           kind,      radius,    q.outline, q.clipRight});
+    };
     // One piece of the quad: local x0..x1, y0..y1 from its centre.
     auto piece = [&](float x0, float y0, float x1, float y1) {
         if (x1 <= x0 || y1 <= y0) {
@@ -329,21 +340,33 @@ void UiRenderer::push(const UiQuad& q) {
         }
         for (int i = 0; i < 6; ++i) {
             Vec2 local{kCornerX[i] < 0 ? x0 : x1, kCornerY[i] < 0 ? y0 : y1};
-            Vec2 pos = place(c + local);
-            Vec2 uv = local;
-            if (glyph) {
-                uv = {kCornerX[i] < 0 ? q.u0 : q.u1, kCornerY[i] < 0 ? q.v0 : q.v1};
-            }
-            vertices_.insert(vertices_.end(),
-                             {pos.x,     pos.y,     uv.x,      uv.y,       half.x,   half.y,
-                              q.color.r, q.color.g, q.color.b, q.color.a,  accent.r, accent.g,
-                              accent.b,  accent.a,  edge.r,    edge.g,     edge.b,   edge.a,
-                              kind,      radius,    q.outline, q.clipRight});
+            corner(local, glyph ? Vec2{kCornerX[i] < 0 ? q.u0 : q.u1, kCornerY[i] < 0 ? q.v0 : q.v1} : local);
         }
     };
     const float left = -hx - m, top = -hy - m, right = hx + m, bottom = hy + m;
     const Rect& h = q.hole;
-    if (glyph || h.w <= 0 || h.h <= 0) {
+    const bool holed = !glyph && h.w > 0 && h.h > 0;
+    const bool rounded =
+        q.primitive == UiPrimitive::SoftShadow ||
+        (q.primitive == UiPrimitive::Shape &&
+         (q.sprite == Sprite::Rect || q.sprite == Sprite::Rounded || q.sprite == Sprite::Circle));
+    // A large round corner's clear outside is cut off along the tangent at 45 degrees: the box a
+    // circle's or a pill's shading reaches becomes an octagon, in three pieces. What it leaves out the
+    // shape program colours with nothing.
+    // (A shadow reaches its blur past its rounded box, a shape half a pixel.)
+    const float blur = q.primitive == UiPrimitive::SoftShadow ? q.outline : m;
+    const float reach = radius + blur, cut = reach * (2 - std::sqrt(2.0f));
+    if (rounded && !holed && half.x >= 0 && half.y >= 0 && 2 * cut * cut >= kLeastCut) {
+        const float x = half.x + reach, y = half.y + reach;
+        const Vec2 band[4] = {{-x, -y + cut}, {x, -y + cut}, {x, y - cut}, {-x, y - cut}};
+        const Vec2 upper[4] = {{-x + cut, -y}, {x - cut, -y}, band[1], band[0]};
+        const Vec2 lower[4] = {band[3], band[2], {x - cut, y}, {-x + cut, y}};
+        for (const Vec2* p : {band, upper, lower}) {
+            for (int i : {0, 1, 2, 0, 2, 3}) {
+                corner(p[i], p[i]);
+            }
+        }
+    } else if (!holed) {
         piece(left, top, right, bottom);
     } else {
         // The frame around the hole: above it, below it, and either side of it.
@@ -388,22 +411,21 @@ void UiRenderer::pushPicture(const UiQuad& q, const Cell& cell) {
     ++quads_;
 }
 
-bool UiRenderer::makeAtlas(int size) {
+bool UiRenderer::resetAtlas(GLuint& texture, GLuint& fbo, Shelves& shelves, int size) {
     GLint drawn = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
-    if (!pictures_) {
-        glGenTextures(1, &pictures_);
-        glGenFramebuffers(1, &picturesFbo_);
-        glBindTexture(GL_TEXTURE_2D, pictures_);
-        gl::linearClampedTexture();
+    if (!texture) {
+        glGenTextures(1, &texture);
+        glGenFramebuffers(1, &fbo);
     }
-    glBindTexture(GL_TEXTURE_2D, pictures_);
-    if (size != shelves_.size) {
+    if (size != shelves.size) {
+        glBindTexture(GL_TEXTURE_2D, texture);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        gl::linearClampedTexture();
+        glBindTexture(GL_TEXTURE_2D, 0);
     }
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, picturesFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, pictures_, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
     bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     if (complete) {
         // Clear, gutters included: a turned picture's filtering reaches one pixel past its cell.
@@ -412,9 +434,13 @@ bool UiRenderer::makeAtlas(int size) {
         glClear(GL_COLOR_BUFFER_BIT);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawn));
-    shelves_.reset(size);
-    cells_.clear();
+    shelves.reset(size);
     return complete;
+}
+
+bool UiRenderer::makeAtlas(int size) {
+    cells_.clear();
+    return resetAtlas(pictures_, picturesFbo_, shelves_, size);
 }
 
 void UiRenderer::Shelves::reset(int atlasSize) {
@@ -506,22 +532,17 @@ void UiRenderer::paintPictures() {
 }
 
 bool UiRenderer::makeTextAtlas(int size) {
-    GLint drawn = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
-    if (!texts_) {
-        glGenTextures(1, &texts_);
-        glGenFramebuffers(1, &textsFbo_);
-    }
-    if (size != textShelves_.size) {
-        gl::pixelTarget(texts_, size, size);
-        glBindFramebuffer(GL_FRAMEBUFFER, textsFbo_);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texts_, 0);
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, textsFbo_);
-    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawn));
-    textShelves_.reset(complete ? size : 0);
     textCells_.clear();
+    // Without a target to draw into, every text is drawn as it is.
+    const bool complete = resetAtlas(texts_, textsFbo_, textShelves_, size);
+    if (!complete) {
+        textShelves_.reset(0);
+    }
+    // Copied texel for pixel, so read without filtering: on a software rasteriser a fifth less work.
+    glBindTexture(GL_TEXTURE_2D, texts_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
     return complete;
 }
 

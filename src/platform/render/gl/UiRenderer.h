@@ -86,6 +86,9 @@ private:
     // Finds or paints every pictogram of `list` into the atlas.
     void preparePictures(const UiDrawList& list);
     bool place(int w, int h, Cell& cell);
+    // Makes `texture` an empty `size` x `size` premultiplied atlas, filtered, drawn into through `fbo`,
+    // its cells all free; false when it cannot be drawn into.
+    static bool resetAtlas(GLuint& texture, GLuint& fbo, Shelves& shelves, int size);
     bool makeAtlas(int size);
     void paintPictures();
     // Decides which of `list`'s text runs are copied from the text atlas this frame, drawing into it
