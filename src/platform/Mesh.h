@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/Math.h"
@@ -28,5 +29,13 @@ struct Mesh {
     void computeShapeKey();
 };
 using MeshRef = std::shared_ptr<const Mesh>;
+
+// `mesh` with its flat faces sharing corners: each face's normal and colour go on its last corner, which
+// ends that face only (the corner whose values a triangle's flat outputs take), and its other two
+// corners are whichever corner at that point came first. A drawing thread then works on about half as
+// many corners for the same picture, as long as what it hands on from a corner's normal or colour is
+// flat. Faces keep their corners' order round. Nullopt when the faces of `mesh` are not all flat, one
+// normal and one colour at their three corners.
+std::optional<Mesh> withSharedCorners(const Mesh& mesh);
 
 } // namespace sw

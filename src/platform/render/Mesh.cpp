@@ -1,7 +1,9 @@
 #include "platform/Mesh.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <map>
 
 namespace sw {
 
@@ -46,6 +48,57 @@ void Mesh::computeShapeKey() {
     mix(vertices.size());
     mix(indices.size());
     shapeKey = h == 0 ? 1 : h;
+}
+
+std::optional<Mesh> withSharedCorners(const Mesh& mesh) {
+    const std::size_t corners = mesh.indices.empty() ? mesh.vertices.size() : mesh.indices.size();
+    auto corner = [&](std::size_t i) -> const Vertex& {
+        return mesh.vertices[mesh.indices.empty() ? i : mesh.indices[i]];
+    };
+    if (corners % 3 != 0) {
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < corners; i += 3) {
+        const Vertex &a = corner(i), &b = corner(i + 1), &c = corner(i + 2);
+        if (!(a.normal == b.normal && b.normal == c.normal && a.color == b.color && b.color == c.color)) {
+            return std::nullopt;
+        }
+    }
+    Mesh out;
+    out.boundsMin = mesh.boundsMin;
+    out.boundsMax = mesh.boundsMax;
+    out.indices.reserve(corners);
+    // The first corner made at each point, which the faces that do not end there share.
+    auto position = [](const Vec3& p) { return std::array{p.x, p.y, p.z}; };
+    std::map<std::array<float, 3>, std::uint32_t> firstAt;
+    for (std::size_t i = 0; i < corners; i += 3) {
+        // The face ends on a point no corner stands at yet where it can, so that its own corner is
+        // also the one the others share; else on its last.
+        int last = 2;
+        for (int k : {2, 0, 1}) {
+            if (!firstAt.contains(position(corner(i + static_cast<std::size_t>(k)).position))) {
+                last = k;
+                break;
+            }
+        }
+        std::array<std::uint32_t, 3> made{};
+        for (int k = 0; k < 3; ++k) {
+            const Vertex& v = corner(i + static_cast<std::size_t>(k));
+            auto known = firstAt.find(position(v.position));
+            if (k == last || known == firstAt.end()) {
+                made[static_cast<std::size_t>(k)] = static_cast<std::uint32_t>(out.vertices.size());
+                firstAt.emplace(position(v.position), made[static_cast<std::size_t>(k)]);
+                out.vertices.push_back(v);
+            } else {
+                made[static_cast<std::size_t>(k)] = known->second;
+            }
+        }
+        // Turned round so that its own corner comes last, keeping its winding.
+        for (int k = 1; k <= 3; ++k) {
+            out.indices.push_back(made[static_cast<std::size_t>((last + k) % 3)]);
+        }
+    }
+    return out;
 }
 
 } // namespace sw

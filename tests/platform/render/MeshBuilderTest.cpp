@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/MeshBuilder.h"
@@ -129,6 +130,65 @@ TEST(MeshBuilder, QuadsFaceTheSideTheyAreClockwiseFrom) {
     Mesh both = MeshBuilder().triangle({0, 0, 0}, {0, 1, 0}, {1, 0, 0}, Color::white(), true).buildMesh();
     ASSERT_EQ(both.vertices.size(), 6u);
     EXPECT_NEAR(both.vertices[0].normal.z + both.vertices[3].normal.z, 0.0f, 1e-6f);
+}
+
+TEST(MeshBuilder, SharedCornersKeepEveryFaceWithItsOwnLastCorner) {
+    struct Case {
+        const char* name;
+        Mesh mesh;
+    };
+    const Color red = Color::rgb8(200, 40, 30), sand = Color::rgb8(230, 210, 150);
+    const std::vector<Case> cases = {
+        {"box", MeshBuilder().box({2, 1, 3}, red).buildMesh()},
+        {"cylinder", MeshBuilder().cylinder(1, 2, 12, red).buildMesh()},
+        {"sphere", MeshBuilder().sphere(1, 2, sand).buildMesh()},
+        {"two shapes, two colours, one placed on the other",
+         MeshBuilder().box({1, 1, 1}, red).cone(0.5f, 1, 8, sand, {.position = {0, 1, 0}}).buildMesh()},
+        {"a two-sided quad",
+         MeshBuilder().quad({0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}, red, true).buildMesh()},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const Mesh& m = k.mesh;
+        std::optional<Mesh> shared = withSharedCorners(m);
+        ASSERT_TRUE(shared);
+        ASSERT_EQ(shared->indices.size(), m.indices.size());
+        std::vector<int> ends(shared->vertices.size(), 0);
+        for (std::size_t i = 0; i < m.indices.size(); i += 3) {
+            const Vertex* was[3] = {&m.vertices[m.indices[i]], &m.vertices[m.indices[i + 1]],
+                                    &m.vertices[m.indices[i + 2]]};
+            const Vertex* now[3] = {&shared->vertices[shared->indices[i]],
+                                    &shared->vertices[shared->indices[i + 1]],
+                                    &shared->vertices[shared->indices[i + 2]]};
+            // The same corners in the same order round, from some corner on.
+            bool same = false;
+            for (int turn = 0; turn < 3 && !same; ++turn) {
+                same = true;
+                for (int c = 0; c < 3; ++c) {
+                    same = same && now[c]->position == was[(c + turn) % 3]->position;
+                }
+            }
+            EXPECT_TRUE(same) << "face " << i / 3;
+            EXPECT_EQ(now[2]->normal, was[0]->normal) << "face " << i / 3;
+            EXPECT_EQ(now[2]->color, was[0]->color) << "face " << i / 3;
+            ++ends[shared->indices[i + 2]];
+        }
+        EXPECT_EQ(*std::max_element(ends.begin(), ends.end()), 1) << "a corner ends two faces";
+        EXPECT_LT(shared->vertices.size(), m.vertices.size());
+        EXPECT_EQ(shared->boundsMin, m.boundsMin);
+        EXPECT_EQ(shared->boundsMax, m.boundsMax);
+    }
+    // Closed shapes share most of their corners: about one corner a face instead of three.
+    EXPECT_LE(withSharedCorners(cases[2].mesh)->vertices.size(), cases[2].mesh.indices.size() / 2);
+}
+
+TEST(MeshBuilder, FacesWhoseCornersDifferKeepTheirCorners) {
+    Mesh tinted = MeshBuilder().box({1, 1, 1}, Color::white()).buildMesh();
+    tinted.vertices[tinted.indices[4]].color = Color::rgb8(10, 20, 30);
+    EXPECT_FALSE(withSharedCorners(tinted));
+    Mesh smooth = MeshBuilder().box({1, 1, 1}, Color::white()).buildMesh();
+    smooth.vertices[smooth.indices[0]].normal = Vec3{1, 1, 0}.normalized();
+    EXPECT_FALSE(withSharedCorners(smooth));
 }
 
 } // namespace

@@ -61,18 +61,22 @@ layout(location = 7) in mat3 aNormalMat;
 layout(location = 10) in vec4 aMaterial;
 uniform mat4 uViewProj;
 uniform int uUnlit;
-out vec4 vColor;
+// What comes of a corner's normal or colour is flat, the face's own from its last corner: faces share
+// their other corners (withSharedCorners), whose normals and colours are other faces'.
+flat out vec4 vColor;
 out float vFog;
 #ifdef SW_NEAR_CUT
 out vec3 vWorld;
 #endif
 #ifdef SW_SHADOW_MAP
 // World to the shadow map's coordinates, and how far along its normal a point looks itself up there
-// (so that a lit face does not shadow itself).
+// (so that a lit face does not shadow itself): the point's place in the map, and the face's step from
+// it, which the map's affine transform lets go apart.
 uniform mat4 uShadowMat;
 uniform float uShadowNormal;
 out vec3 vShadow;
-out vec3 vSunShare;
+flat out vec3 vShadowStep;
+flat out vec3 vSunShare;
 #endif
 void main() {
     vec4 world = aModel * vec4(aPos, 1.0);
@@ -84,6 +88,7 @@ void main() {
     vec4 base = aColor * aMaterial;
 #ifdef SW_SHADOW_MAP
     vShadow = vec3(0.5);
+    vShadowStep = vec3(0.0);
     vSunShare = vec3(0.0);
 #endif
     if (uUnlit == 1) {
@@ -101,7 +106,8 @@ void main() {
     // What a shadow takes away: the sun's share of the light.
     vSunShare = sunlight / max(light, vec3(1e-3));
     // Faces that turn away from the sun look further out: their texels stretch along them.
-    vShadow = (uShadowMat * vec4(world.xyz + n * (uShadowNormal * (3.0 - 2.0 * sun)), 1.0)).xyz;
+    vShadow = (uShadowMat * world).xyz;
+    vShadowStep = mat3(uShadowMat) * (n * (uShadowNormal * (3.0 - 2.0 * sun)));
 #endif
 }
 )";
@@ -112,7 +118,7 @@ void main() {
 // With SW_SHADOW_MAP defined it looks itself up in the sun's shadow map. Such choices are made by
 // building variants, not by branching on a uniform: a software rasteriser runs both sides of a branch.
 const char* kMeshFsBody = SW_LIGHTING SW_SHADOW_LOOKUP R"(
-in vec4 vColor;
+flat in vec4 vColor;
 in float vFog;
 out vec4 fragColor;
 #ifdef SW_NEAR_CUT
@@ -121,7 +127,8 @@ uniform highp float uClearance;
 #endif
 #ifdef SW_SHADOW_MAP
 in highp vec3 vShadow;
-in vec3 vSunShare;
+flat in highp vec3 vShadowStep;
+flat in vec3 vSunShare;
 #endif
 void main() {
 #ifdef SW_NEAR_CUT
@@ -134,7 +141,7 @@ void main() {
     vec3 c = vColor.rgb;
 #ifdef SW_SHADOW_MAP
     if (vSunShare.r + vSunShare.g + vSunShare.b > 0.0) {
-        c *= 1.0 - vSunShare * (1.0 - sunShadow(vShadow));
+        c *= 1.0 - vSunShare * (1.0 - sunShadow(vShadow + vShadowStep));
     }
 #endif
     fragColor = vec4(mix(c, uFogColor, vFog), vColor.a);
@@ -878,12 +885,16 @@ const SceneRenderer::GpuMesh& SceneRenderer::upload(const MeshRef& mesh) {
     }
     GpuMesh g;
     g.source = mesh;
+    // Flat faces go up with their corners shared, about half as many: a software rasteriser fetches,
+    // shades and clips every corner on the one drawing thread that its workers wait for.
+    const std::optional<Mesh> shared = withSharedCorners(*mesh);
+    const Mesh& up = shared ? *shared : *mesh;
     glGenVertexArrays(1, &g.vao);
     glBindVertexArray(g.vao);
     glGenBuffers(1, &g.vbo);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices.size() * sizeof(Vertex)),
-                 mesh->vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(up.vertices.size() * sizeof(Vertex)),
+                 up.vertices.data(), GL_STATIC_DRAW);
     static_assert(sizeof(Vertex) == 10 * sizeof(float), "Vertex is uploaded as packed floats");
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
@@ -898,23 +909,23 @@ const SceneRenderer::GpuMesh& SceneRenderer::upload(const MeshRef& mesh) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
     }
-    if (!mesh->indices.empty()) {
+    if (!up.indices.empty()) {
         glGenBuffers(1, &g.ibo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-        g.count = static_cast<GLsizei>(mesh->indices.size());
-        if (mesh->vertices.size() <= 0x10000) {
+        g.count = static_cast<GLsizei>(up.indices.size());
+        if (up.vertices.size() <= 0x10000) {
             // 16-bit indices where they fit: half the index memory and bandwidth.
-            std::vector<std::uint16_t> shortIndices(mesh->indices.begin(), mesh->indices.end());
+            std::vector<std::uint16_t> shortIndices(up.indices.begin(), up.indices.end());
             glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shortIndices.size() * 2),
                          shortIndices.data(), GL_STATIC_DRAW);
             g.indexType = GL_UNSIGNED_SHORT;
         } else {
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * 4),
-                         mesh->indices.data(), GL_STATIC_DRAW);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(up.indices.size() * 4),
+                         up.indices.data(), GL_STATIC_DRAW);
             g.indexType = GL_UNSIGNED_INT;
         }
     } else {
-        g.count = static_cast<GLsizei>(mesh->vertices.size());
+        g.count = static_cast<GLsizei>(up.vertices.size());
     }
     glBindVertexArray(0);
     return meshes_.emplace(key, g).first->second;
