@@ -45,6 +45,7 @@ void DailyVoyage::armSea(Runtime& runtime) {
 
 void DailyVoyage::onStart() {
     show(card, false);
+    show(clock, false);
     // A sea other than the day's (a scene that did not arm it) is no daily run.
     if (dailyRun == NoRun || runtime().worldSeed() != dailySeed(dailyDay)) {
         dailyRun = NoRun;
@@ -67,6 +68,12 @@ void DailyVoyage::onFrame() {
         // consumed the flag already this frame, the counter stays (unless it is stuck at its limit).
         if (Voyage::chestsSold || prefs().getInt(keys::kVoyageStats, 0) > startVoyages_) {
             finish();
+        } else if (Text* t = clockTime.get()) {
+            // Whole seconds: the clock's words change once a second, not every frame.
+            std::string shown = dailyClock(static_cast<int>(std::min(seconds_ * 1000.0, 3.6e8)));
+            if (t->text != shown) {
+                t->text = std::move(shown);
+            }
         }
     }
     placeCard();
@@ -94,18 +101,17 @@ void DailyVoyage::finish() {
 }
 
 void DailyVoyage::placeCard() {
-    GameObject* c = card.get();
-    if (!c) {
-        return;
-    }
     bool clear = std::none_of(giveWayTo.begin(), giveWayTo.end(), [](const Ref<GameObject>& o) {
         const GameObject* g = o.get();
         return g && g->activeInHierarchy();
     });
-    bool wanted = result_ && !closed_ && clear;
-    if (c->activeSelf() != wanted) {
-        c->setActive(wanted);
-    }
+    auto place = [](const Ref<GameObject>& object, bool wanted) {
+        if (GameObject* o = object.get(); o && o->activeSelf() != wanted) {
+            o->setActive(wanted);
+        }
+    };
+    place(clock, sailing_ && clear);
+    place(card, result_ && !closed_ && clear);
 }
 
 void DailyVoyage::ShareButton() {

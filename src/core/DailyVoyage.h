@@ -30,7 +30,10 @@ public:
     SW_CLASS_WIDE(int, dailyRun, 0);
     SW_CLASS_WIDE(int, dailyDay, 0);
 
-    // Scene references: the result card and its lines, the share button's caption.
+    // Scene references: the run's clock and its time, the result card and its lines, the share button's
+    // caption.
+    Ref<GameObject> clock;
+    Ref<Text> clockTime;
     Ref<GameObject> card;
     Ref<Text> cardHeading;
     Ref<Text> cardTime;
@@ -49,8 +52,8 @@ public:
 
     // Takes up the run this scene sails, if any, and the counters to measure it from.
     void onStart() override;
-    // Times the run until the completing sale; then shows the card (out of the way of the banners and
-    // panels) until closed.
+    // Times the run until the completing sale, showing its clock in whole seconds meanwhile; then shows
+    // the card until closed. Both stay out of the way of the banners and panels.
     void onFrame() override;
     // Bound to the card's buttons.
     void ShareButton();
@@ -69,6 +72,7 @@ public:
 
 private:
     void finish();
+    // Shows the clock or the card where nothing it gives way to shows.
     void placeCard();
     bool sailing_ = false;
     bool ranked_ = false;

@@ -68,6 +68,15 @@ TEST(DailyVoyageTest, ARunIsTimedFromTheStartToTheCompletingSaleAndItsCardShares
     h.step();
     ASSERT_TRUE(daily(h).sailing());
     EXPECT_FALSE(daily(h).ranked());
+    // The run's clock, in whole seconds, while nothing it gives way to shows.
+    auto clockReads = [&] {
+        const int ms = static_cast<int>((h.runtime().time().time() - start) * 1000);
+        const std::string text = h.text("Canvas/HUD/DailyClock/Time");
+        return text == dailyClock(ms - 5) || text == dailyClock(ms + 5);
+    };
+    EXPECT_TRUE(shown(h, "Canvas/HUD/DailyClock"));
+    h.advance(2.5);
+    EXPECT_TRUE(clockReads()) << h.text("Canvas/HUD/DailyClock/Time");
     const int coins = Player::coins;
     // A kill as the enemy gunnery counts one.
     raiseStat(h.runtime().prefs(), keys::kKillStats);
@@ -76,8 +85,15 @@ TEST(DailyVoyageTest, ARunIsTimedFromTheStartToTheCompletingSaleAndItsCardShares
     Map& chart = *h.object("Chart").getComponent<Map>();
     const int asked = h.object("Voyage").getComponent<Voyage>()->voyageChestAmount;
     h.press("Canvas/HUD/VoyageButton");
+    EXPECT_FALSE(shown(h, "Canvas/HUD/DailyClock")) << "it gives way to the voyage's panel";
     h.press("Canvas/VoyagePanel/AcceptButton");
     h.press("Canvas/VoyagePanel/Close");
+    h.step();
+    ASSERT_TRUE(shown(h, "Canvas/Banners/VoyageAccepted"));
+    EXPECT_FALSE(shown(h, "Canvas/HUD/DailyClock")) << "nor over the voyage's banner";
+    h.advance(3.5);
+    EXPECT_TRUE(shown(h, "Canvas/HUD/DailyClock"));
+    EXPECT_TRUE(clockReads()) << h.text("Canvas/HUD/DailyClock/Time");
     for (int found = 0; found < asked; ++found) {
         h.advance(1.2);
         ASSERT_TRUE(chart.iMapWaypoint);
@@ -126,8 +142,10 @@ TEST(DailyVoyageTest, ARunIsTimedFromTheStartToTheCompletingSaleAndItsCardShares
     EXPECT_NEAR(ghost.track->duration(), sailed, 0.2);
     EXPECT_FALSE(std::filesystem::exists(folder / "daily-366.ghost"));
 
-    // The card waits for the market, then for the sale's banner, and stays until closed.
+    // The card waits for the market, then for the sale's banner, and stays until closed; the clock
+    // has stopped and gone.
     EXPECT_FALSE(shown(h, "Canvas/HUD/DailyCard"));
+    EXPECT_FALSE(shown(h, "Canvas/HUD/DailyClock"));
     h.press("Canvas/InventoryPanel/Close");
     EXPECT_TRUE(shown(h, "Canvas/Banners/VoyageCompleted"));
     EXPECT_FALSE(shown(h, "Canvas/HUD/DailyCard"));

@@ -1,5 +1,5 @@
-// The daily voyage's piece of the play scene: the run's timer, the result card with SHARE in the top
-// centre between the coins and the minimap, and the day's ghost.
+// The daily voyage's piece of the play scene: the run's timer and its clock, the result card with SHARE in
+// the top centre between the coins and the minimap, and the day's ghost.
 #include "core/DailyVoyage.h"
 #include "platform/Scene.h"
 #include "platform/Ui.h"
@@ -36,6 +36,17 @@ void buildDailyCard(GameSceneParts& parts) {
     daily.shareCaption = share.find("Caption")->getComponent<Text>();
     card.setActive(false);
     daily.card = &card;
+
+    // While the run is timed: the day and its clock, where the card will show.
+    GameObject& clock = group(parts.hud, "DailyClock", topCentre({80, 10}, {270, 64}));
+    clock.addComponent<Image>(kHudBacking, Sprite::Rounded, 32).catchesPointer = false;
+    GameObject& day = label(clock, "Day", at({0, 0.5f}, {20, 0}, {100, 40}), "DAILY", 22, Align::Left, kGold);
+    day.getComponent<Text>()->bold = true;
+    GameObject& time = label(clock, "Time", at({1, 0.5f}, {-18, 0}, {140, 58}), "0:00", 40, Align::Right);
+    time.getComponent<Text>()->bold = true;
+    clock.setActive(false);
+    daily.clock = &clock;
+    daily.clockTime = time.getComponent<Text>();
 
     // Out of the way of whatever shows in the top centre, and of the panels over play.
     if (GameObject* banners = parts.canvas.find("Banners")) {

@@ -202,6 +202,27 @@ TEST(HudLayoutTest, TheDailyResultCardKeepsClearOfTheControls) {
     }
 }
 
+// A daily run's clock sits where its card will, clear of every control at every screen shape, and a
+// game that is no daily run has none.
+TEST(HudLayoutTest, TheDailyClockKeepsClearOfTheControlsAndShowsOnlyInADailyRun) {
+    for (const Screen& screen : kScreens) {
+        SCOPED_TRACE(screen.name);
+        for (bool dailyRun : {true, false}) {
+            test::Harness h({.seed = 3});
+            if (dailyRun) {
+                DailyVoyage::startRun(DailyVoyage::PracticeRun, 367);
+            }
+            test::loadOn(h, screen, "Game");
+            h.step(2);
+            ASSERT_EQ(h.object("Canvas/HUD/DailyClock").activeInHierarchy(), dailyRun);
+            if (dailyRun) {
+                expectClearOfControls(h, "Canvas/HUD/DailyClock");
+                DailyVoyage::endRun();
+            }
+        }
+    }
+}
+
 // The voyage's star pin and an enemy's edge arrow lie under the controls in the display's layers: as
 // the goal and the enemy go round the ship, neither ever hides behind a control or the minimap.
 TEST(HudLayoutTest, ThePinAndTheEnemyArrowsKeepClearOfTheControls) {
