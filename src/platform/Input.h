@@ -93,6 +93,13 @@ public:
                 .w = insets.bottom});
     }
 
+    // Whether the device is worked by touch first, with no keyboard to hand (a phone or a tablet's
+    // browser); the window backend says so (false on a desktop window). Once a key has been pressed,
+    // keys are at hand whatever the device.
+    bool touchFirst() const { return touchFirst_; }
+    void setTouchFirst(bool touch) { touchFirst_ = touch; }
+    bool keysPressed() const { return keysPressed_; }
+
     // Replays ---------------------------------------------------------------------------------------
     // Sees every report that changes something, and each frame's start; null: none.
     void record(InputSink* recorder) { recorder_ = recorder; }
@@ -120,6 +127,8 @@ private:
     Gamepad gamepad_;
     Vec2 screen_{1280, 720};
     Insets safe_{};
+    bool touchFirst_ = false;
+    bool keysPressed_ = false;
     InputSink* recorder_ = nullptr;
     Input* divert_ = nullptr;
 };

@@ -52,6 +52,7 @@ void Input::apply(const InputEvent& e) {
     case InputEvent::Kind::Key:
         if (e.code < kCount) {
             keys_.set(e.code, e.down);
+            keysPressed_ = keysPressed_ || e.down;
         }
         break;
     case InputEvent::Kind::Pointer:

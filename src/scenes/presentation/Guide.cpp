@@ -229,6 +229,8 @@ struct Guide::Watch {
     float health = 0;
     bool cargoOpen = false;
     int ammo = 0;
+    // Whether the words may name keys.
+    bool keys = true;
 };
 
 Guide::Watch Guide::watch() {
@@ -247,6 +249,7 @@ Guide::Watch Guide::watch() {
     w.lowHull = !p.sunk && w.health <= lowHealth * p.maxHealth;
 
     Input& in = input();
+    w.keys = !in.touchFirst() || in.keysPressed();
     Vec2 stick = p.joystick ? p.joystick->value() : Vec2{};
     w.pushing = stick.y > kStickPush || in.key(Key::W);
     w.reversing = stick.y < -kStickPush || in.key(Key::S);
@@ -455,7 +458,13 @@ std::optional<Rect> Guide::shipOnScreen() const {
 }
 
 const char* Guide::wordsFor(Tip tip, const Watch& w) const {
-    return tip == Mend && w.aiming ? kMendWhileAiming : kHints[tip].words;
+    if (tip == Mend && w.aiming) {
+        return kMendWhileAiming;
+    }
+    if (!w.keys && (tip == Steer || tip == Reverse)) {
+        return tip == Steer ? kSteerByTouch : kReverseByTouch;
+    }
+    return kHints[tip].words;
 }
 
 std::vector<Vec2> Guide::cardSizes(const char* text) const {

@@ -67,6 +67,9 @@ public:
         {pictogram::Star, kGold, "Follow the gold star: a chest waits at that island.", 9, false},
         {pictogram::Compass, kWhite, "Drag the stick to steer, or use W A S D.", 10, false},
     };
+    // The hints that name keys, as they read on a device worked by touch where no key has been pressed.
+    static constexpr const char* kSteerByTouch = "Drag the stick to steer.";
+    static constexpr const char* kReverseByTouch = "Stuck? Pull the stick back to reverse off.";
     // The hull hint while the aiming view hides CARGO: it points at AIM instead.
     static constexpr const char* kMendWhileAiming =
         "Hull low! Leave AIM, then mend it with a plank from CARGO.";

@@ -231,6 +231,43 @@ TEST(GuideTest, AHintShowsOncePerProfileAcrossRunsAndAnOldProfileGetsTheWholeGui
     EXPECT_TRUE(waitFor(old, Guide::Steer));
 }
 
+// On a phone the hints that name keys speak of the stick alone, until a key is pressed; on a desktop
+// they name both.
+TEST(GuideTest, OnATouchDeviceTheHintsSpeakOfTheStickUntilAKeyIsPressed) {
+    struct Case {
+        const char* device;
+        bool touchFirst;
+        bool keyPressed;
+        const char* steer;
+        const char* reverse;
+    };
+    const Case cases[] = {
+        {"a phone", true, false, Guide::kSteerByTouch, Guide::kReverseByTouch},
+        {"a tablet with a keyboard in use", true, true, Guide::kHints[Guide::Steer].words,
+         Guide::kHints[Guide::Reverse].words},
+        {"a desktop", false, false, Guide::kHints[Guide::Steer].words, Guide::kHints[Guide::Reverse].words},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.device);
+        test::Harness h;
+        h.runtime().input().setTouchFirst(k.touchFirst);
+        if (k.keyPressed) {
+            h.holdKey(Key::Escape);
+            h.step();
+            h.holdKey(Key::Escape, false);
+        }
+        h.load("Game");
+        ASSERT_TRUE(waitFor(h, Guide::Steer));
+        EXPECT_EQ(h.text("Canvas/Guide/Hint/Card/Words"), k.steer);
+        h.press(kCard);
+        // Pushing the stick forward without getting anywhere, as against a shore.
+        shipOf(h).speed = 0;
+        h.pushJoystick({0, 1});
+        ASSERT_TRUE(waitFor(h, Guide::Reverse, 12));
+        EXPECT_EQ(h.text("Canvas/Guide/Hint/Card/Words"), k.reverse);
+    }
+}
+
 TEST(GuideTest, SkipPutsEveryHintAwayAndTheSettingsBringThemBack) {
     test::Harness h;
     h.load("Game");

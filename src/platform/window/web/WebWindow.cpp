@@ -65,6 +65,10 @@ EM_JS(float, sw_safe_inset, (int side), {
     const v = parseFloat(getComputedStyle(document.documentElement).getPropertyValue("--sw-safe-" + name));
     return isFinite(v) ? v : 0;
 });
+// Whether the page's main pointer is a finger and no mouse or pen is at hand: a phone or a tablet.
+EM_JS(int, sw_touch_first, (), {
+    return matchMedia("(pointer: coarse)").matches && !matchMedia("(any-pointer: fine)").matches ? 1 : 0;
+});
 // clang-format on
 
 struct KeyChange {
@@ -96,6 +100,8 @@ struct Window::Impl {
     GamepadWeb pads;
     // The screen's safe area in canvas pixels.
     Insets safe;
+    // A phone's or a tablet's page: the game's hints speak of the stick, not of keys.
+    bool touchFirst = sw_touch_first() != 0;
 
     ~Impl() {
         if (context) {
@@ -343,6 +349,7 @@ bool Window::pumpEvents(Runtime& runtime) {
     Vec2 k = w.pixelRatio();
     w.safe = {sw_safe_inset(0) * k.x, sw_safe_inset(1) * k.y, sw_safe_inset(2) * k.x, sw_safe_inset(3) * k.y};
     input.setSafeInsets(w.safe);
+    input.setTouchFirst(w.touchFirst);
     // A page is closed by the browser, never from inside.
     return true;
 }
