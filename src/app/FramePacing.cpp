@@ -65,8 +65,14 @@ void DisplayRate::tick(double now) {
     hz_ = std::round(hz);
 }
 
+void PaceGovernor::firstStep(float share) {
+    firstSteps_ = std::min(static_cast<int>(std::lround(share * kScaleSteps)), kScaleSteps - 1);
+}
+
 void PaceGovernor::restart(FrameRate setting, double displayHz) {
+    int firstSteps = firstSteps_;
     *this = PaceGovernor{};
+    firstSteps_ = firstSteps;
     setting_ = setting;
     display_ = displayHz;
     switch (setting) {
@@ -115,7 +121,7 @@ void PaceGovernor::drawn(double interval) {
     sinceRise_ = std::min(sinceRise_ + 1, kRiseUndoneWithin + 1);
     if (late_ <= 1) {
         if (++clean_ >= cleanToRaise_ && scaleSteps_ < kScaleSteps) {
-            ++scaleSteps_;
+            scaleSteps_ = scaleSteps_ < firstSteps_ ? scaleSteps_ + 1 : kScaleSteps;
             clean_ = 0;
             sinceRise_ = 0;
         }
@@ -131,8 +137,8 @@ void PaceGovernor::giveWay() {
     }
     if (!settled() && rate_ > 60.5) {
         rate_ = 60;
-    } else if (scaleSteps_ > kMinScaleSteps) {
-        --scaleSteps_;
+    } else if (int lower = std::min(scaleSteps_ - 1, firstSteps_); lower >= kMinScaleSteps) {
+        scaleSteps_ = lower;
     } else if (!settled() && rate_ > 30.5) {
         rate_ = 30;
     }

@@ -53,6 +53,13 @@ struct Quality {
     // than at high (measured on llvmpipe: a tenth of a game frame's rasterising), so there they are
     // built at high precision.
     bool mediumPrecision = true;
+    // The frame pacer's first step down from the whole render scale goes no higher than this share of it
+    // (1: to the next step; under PaceGovernor's floor: none, the pacer leaves a whole view whole). A view
+    // drawn straight onto the window has no copy to pay for; a scaled one pays for its smooth scaling up
+    // at the window's size. A GPU does that for next to nothing, a software rasteriser does not: on
+    // llvmpipe a frame at 0.9 costs 1.08-1.16 of the whole-scale frame, at 0.8 0.95-1.02, at 0.7
+    // 0.84-0.89 and at 0.6 0.72-0.79 (bench BM_PaceScaleSteps).
+    float firstPaceStep = 1;
 };
 
 // The render scale's sane range.

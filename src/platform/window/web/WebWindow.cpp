@@ -355,6 +355,10 @@ void Window::setScaleShare(float share) {
     impl_->frame->setScaleShare(share);
 }
 
+float Window::firstPaceStep() const {
+    return impl_->frame->firstPaceStep();
+}
+
 void Window::render(Runtime& runtime) {
     Impl& w = *impl_;
     if (w.contextLost) {
