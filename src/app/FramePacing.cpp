@@ -71,8 +71,10 @@ void PaceGovernor::firstStep(float share) {
 
 void PaceGovernor::restart(FrameRate setting, double displayHz) {
     int firstSteps = firstSteps_;
+    double floorCost = floorCost_;
     *this = PaceGovernor{};
     firstSteps_ = firstSteps;
+    floorCost_ = floorCost;
     setting_ = setting;
     display_ = displayHz;
     switch (setting) {
@@ -110,6 +112,8 @@ void PaceGovernor::drawn(double interval) {
     ++frames_;
     if (interval > kLate / rate_) {
         ++late_;
+        // The frame took at least the interval less the display period it may have waited for.
+        beyondScale_ += (interval - 1 / display_) * floorCost_ > 1 / rate_ ? 1 : 0;
     }
     if (late_ >= kLateToDrop) {
         giveWay();
@@ -128,7 +132,7 @@ void PaceGovernor::drawn(double interval) {
     } else {
         clean_ = 0;
     }
-    frames_ = late_ = 0;
+    frames_ = late_ = beyondScale_ = 0;
 }
 
 void PaceGovernor::giveWay() {
@@ -137,12 +141,14 @@ void PaceGovernor::giveWay() {
     }
     if (!settled() && rate_ > 60.5) {
         rate_ = 60;
+    } else if (!settled() && rate_ > 30.5 && beyondScale_ * 2 > late_) {
+        rate_ = 30;
     } else if (int lower = std::min(scaleSteps_ - 1, firstSteps_); lower >= kMinScaleSteps) {
         scaleSteps_ = lower;
     } else if (!settled() && rate_ > 30.5) {
         rate_ = 30;
     }
-    frames_ = late_ = clean_ = 0;
+    frames_ = late_ = clean_ = beyondScale_ = 0;
     sinceRise_ = kRiseUndoneWithin + 1;
 }
 

@@ -92,6 +92,9 @@ public:
     // The highest share the pacer's first step down from the whole scale should go to: the steps above it
     // would cost more than they save on this driver at this size (Quality::firstPaceStep).
     float firstPaceStep() const;
+    // What a frame at the pacer's floor costs beside the whole-scale frame on this driver; 0: not known
+    // (Quality::paceFloorCost).
+    float paceFloorCost() const;
     // Shows what render() drew.
     void present();
     // Waits until the GPU has finished what render() asked of it (benchmarks).

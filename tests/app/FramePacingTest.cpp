@@ -129,8 +129,10 @@ TEST(PaceGovernor, TheScaleGivesWayBeforeTheRateAndOnlyAutomaticLowersTheRate) {
         FrameRate setting;
         double display;
         Steps expected;
-        // The highest share the device says a first step pays at (Window::firstPaceStep).
+        // The highest share the device says a first step pays at (Window::firstPaceStep), and what a
+        // frame at the floor costs there (Window::paceFloorCost).
         float firstStep = 1;
+        double floorCost = 0;
     };
     for (const Case& c : {
              Case{"automatic at 60 Hz",
@@ -159,6 +161,12 @@ TEST(PaceGovernor, TheScaleGivesWayBeforeTheRateAndOnlyAutomaticLowersTheRate) {
                   120,
                   {{120, 1.0f}, {60, 1.0f}, {30, 1.0f}},
                   0},
+             Case{"frames the floor could not bring on time lower the automatic rate first",
+                  FrameRate::Auto,
+                  60,
+                  {{60, 1.0f}, {30, 1.0f}, {30, 0.7f}, {30, 0.6f}},
+                  0.7f,
+                  0.8},
              Case{"where no step pays and 60 is chosen, nothing gives way",
                   FrameRate::Sixty,
                   60,
@@ -168,10 +176,17 @@ TEST(PaceGovernor, TheScaleGivesWayBeforeTheRateAndOnlyAutomaticLowersTheRate) {
         SCOPED_TRACE(c.what);
         PaceGovernor g;
         g.firstStep(c.firstStep);
+        g.floorCost(c.floorCost);
         Steps steps = run(g, c.setting, c.display, 4, slow);
         // At 30, 40 ms frames still miss: the scale stays at its floor rather than rising.
         EXPECT_EQ(steps, c.expected);
     }
+    // Frames the floor can bring on time keep the rate and give up scale.
+    PaceGovernor near;
+    near.firstStep(0.7f);
+    near.floorCost(0.8);
+    EXPECT_EQ(run(near, FrameRate::Auto, 60, 2, [](float scale) { return scale > 0.65f ? 0.018 : 0.013; }),
+              (Steps{{60, 1.0f}, {60, 0.7f}, {60, 0.6f}}));
     // A device that holds its display's rate keeps it, at the player's full scale.
     PaceGovernor fast;
     EXPECT_EQ(run(fast, FrameRate::Auto, 120, 20, [](float) { return 0.005; }), (Steps{{120, 1.0f}}));

@@ -20,6 +20,8 @@ constexpr double kPhonePixels = 2.1e6;
 // Without any step the automatic rate would fall to 30 for the run on the first late window, as a
 // start-up hitch makes: played at 1280x720, that held 30 frames a second where 0.7 held 55-60.
 constexpr float kSoftwareFirstPaceStep = 0.7f;
+// What a frame at the pacer's floor costs there (Quality::paceFloorCost), the dearest measured.
+constexpr float kSoftwarePaceFloorCost = 0.8f;
 
 bool contains(std::string_view haystack, std::string_view needle) {
     std::string h(haystack), n(needle);
@@ -55,6 +57,7 @@ Quality chooseQuality(std::string_view renderer, const QualityRequest& request) 
     q.uiLayer = request.uiLayer.value_or(!software);
     q.mediumPrecision = !software;
     q.firstPaceStep = software ? kSoftwareFirstPaceStep : q.firstPaceStep;
+    q.paceFloorCost = software ? kSoftwarePaceFloorCost : q.paceFloorCost;
     if (request.samples) {
         q.samples = std::max(*request.samples, 0);
     }

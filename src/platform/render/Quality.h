@@ -60,6 +60,10 @@ struct Quality {
     // llvmpipe a frame at 0.9 costs 1.08-1.16 of the whole-scale frame, at 0.8 0.95-1.02, at 0.7
     // 0.84-0.89 and at 0.6 0.72-0.79 (bench BM_PaceScaleSteps).
     float firstPaceStep = 1;
+    // What a frame at the pacer's floor costs beside the whole-scale frame on this driver, where measured
+    // (0: not known, and the pacer always tries the scale). Frames slower than the floor could bring on
+    // time make the automatic rate give way before the scale does: on llvmpipe 0.72-0.79.
+    float paceFloorCost = 0;
 };
 
 // The render scale's sane range.

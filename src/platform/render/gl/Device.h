@@ -45,6 +45,7 @@ public:
     // own at the whole scale already (scaled by the quality, multisampled, or a window without depth),
     // whose copy onto the window is paid either way; else the quality's.
     float firstPaceStep() const;
+    float paceFloorCost() const { return quality_.paceFloorCost; }
     // Binds and clears the target of the 3D views for a `width` x `height` window; its size in pixels.
     struct Size {
         int width = 1, height = 1;

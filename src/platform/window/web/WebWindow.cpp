@@ -359,6 +359,10 @@ float Window::firstPaceStep() const {
     return impl_->frame->firstPaceStep();
 }
 
+float Window::paceFloorCost() const {
+    return impl_->frame->paceFloorCost();
+}
+
 void Window::render(Runtime& runtime) {
     Impl& w = *impl_;
     if (w.contextLost) {
