@@ -16,12 +16,12 @@ constexpr double kLowPixels = 0.93e6;
 // megapixels of a 3x screen.
 constexpr double kPhonePixels = 2.1e6;
 // The frame pacer's first step on a software rasteriser (Quality::firstPaceStep): the first share that
-// draws a frame faster than the whole scale does (about a seventh faster; the floor, 0.6, a quarter).
+// draws a frame faster than the whole scale does (about a tenth faster; the floor, 0.6, a fifth).
 // Without any step the automatic rate would fall to 30 for the run on the first late window, as a
 // start-up hitch makes: played at 1280x720, that held 30 frames a second where 0.7 held 55-60.
 constexpr float kSoftwareFirstPaceStep = 0.7f;
 // What a frame at the pacer's floor costs there (Quality::paceFloorCost), the dearest measured.
-constexpr float kSoftwarePaceFloorCost = 0.8f;
+constexpr float kSoftwarePaceFloorCost = 0.85f;
 
 bool contains(std::string_view haystack, std::string_view needle) {
     std::string h(haystack), n(needle);
