@@ -2,7 +2,8 @@
 // the "Demo" scene at 1280x720 (its sea, about sixty meshes, a corner view and forty-odd UI elements),
 // with the draw calls it took; the steady state of the play scene in three views (the harbour at the
 // start, the open sea under the autopilot, a fight with both enemies) at two sizes, and its three
-// kinds of shadows against each other over the same frames, and the UI's share of those frames; the most draw
+// kinds of shadows against each other over the same frames, the UI's share of those frames and what each of
+// the frame pacer's render-scale steps costs beside the full scale; the most draw
 // calls of any frame in a minute of autopilot; and the UI's own per-frame work, layout plus hit
 // testing, headless.
 #include <benchmark/benchmark.h>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "app/Autopilot.h"
+#include "app/FramePacing.h"
 #include "chart/Map.h"
 
 #include "platform/Input.h"
@@ -364,6 +366,62 @@ void BM_UiShare(benchmark::State& state) {
     state.SetLabel(window.rendererName());
 }
 BENCHMARK(BM_UiShare)
+    ->ArgsProduct({{1280}, {720}, {0, 1, 2}})
+    ->ArgsProduct({{2400}, {1080}, {0, 1, 2}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// What each of the frame pacer's render-scale steps costs against the full-scale frame, over the very
+// same frames: each game step of view range(2) at range(0) x range(1) is drawn at every share of the
+// render scale the pacer can step to (PaceGovernor: tenths, 1 down to its floor), in an order that turns
+// round from step to step, each timed to the GPU's end after a second untimed (a new share makes its
+// target anew). The figures: each share's median milliseconds and the median of its frame-by-frame
+// ratio to the full scale; a step the pacer takes must come out below 1.
+void BM_PaceScaleSteps(benchmark::State& state) {
+    test::Harness h({.seed = 3});
+    std::unique_ptr<Autopilot> pilot;
+    std::unique_ptr<Window> opened = openInView(state, h, ShadowKind::Blob, pilot);
+    if (!opened) {
+        return;
+    }
+    Window& window = *opened;
+    const auto view = static_cast<View>(state.range(2));
+    constexpr int kShares = PaceGovernor::kScaleSteps - PaceGovernor::kMinScaleSteps + 1;
+    auto shareOf = [](int k) {
+        return static_cast<float>(PaceGovernor::kScaleSteps - k) / PaceGovernor::kScaleSteps;
+    };
+    std::array<std::vector<double>, kShares> ms, toFull;
+    for (auto _ : state) {
+        for (int i = 0; i < 62; ++i) {
+            stepView(h, window, view, pilot.get(), i);
+            std::array<double, kShares> t{};
+            for (int j = 0; j < kShares; ++j) {
+                int k = (i + j) % kShares;
+                window.setScaleShare(shareOf(k));
+                window.render(h.runtime());
+                window.finish();
+                t[static_cast<std::size_t>(k)] = timedRender(window, h.runtime());
+            }
+            if (i < 2) {
+                continue;
+            }
+            for (std::size_t k = 0; k < kShares; ++k) {
+                ms[k].push_back(t[k]);
+                toFull[k].push_back(t[k] / t[0]);
+            }
+        }
+    }
+    window.setScaleShare(1);
+    for (int k = 0; k < kShares; ++k) {
+        std::string share = std::to_string(PaceGovernor::kScaleSteps - k);
+        state.counters["ms_" + share] = median(ms[static_cast<std::size_t>(k)]);
+        if (k > 0) {
+            state.counters["vs_full_" + share] = median(toFull[static_cast<std::size_t>(k)]);
+        }
+    }
+    state.SetLabel(window.rendererName());
+}
+BENCHMARK(BM_PaceScaleSteps)
     ->ArgsProduct({{1280}, {720}, {0, 1, 2}})
     ->ArgsProduct({{2400}, {1080}, {0, 1, 2}})
     ->Iterations(1)

@@ -127,6 +127,8 @@ bool FrameLoop::due() {
     }
     RenderSettings& settings = runtime_.renderSettings();
     governor_.configure(settings.frameRate, hz);
+    governor_.firstStep(window_.firstPaceStep());
+    governor_.floorCost(window_.paceFloorCost());
     settings.settledRate = settings.frameRate == FrameRate::Auto && governor_.settled()
                                ? static_cast<int>(std::lround(governor_.rate()))
                                : 0;

@@ -65,8 +65,16 @@ void DisplayRate::tick(double now) {
     hz_ = std::round(hz);
 }
 
+void PaceGovernor::firstStep(float share) {
+    firstSteps_ = std::min(static_cast<int>(std::lround(share * kScaleSteps)), kScaleSteps - 1);
+}
+
 void PaceGovernor::restart(FrameRate setting, double displayHz) {
+    int firstSteps = firstSteps_;
+    double floorCost = floorCost_;
     *this = PaceGovernor{};
+    firstSteps_ = firstSteps;
+    floorCost_ = floorCost;
     setting_ = setting;
     display_ = displayHz;
     switch (setting) {
@@ -104,6 +112,8 @@ void PaceGovernor::drawn(double interval) {
     ++frames_;
     if (interval > kLate / rate_) {
         ++late_;
+        // The frame took at least the interval less the display period it may have waited for.
+        beyondScale_ += (interval - 1 / display_) * floorCost_ > 1 / rate_ ? 1 : 0;
     }
     if (late_ >= kLateToDrop) {
         giveWay();
@@ -115,14 +125,14 @@ void PaceGovernor::drawn(double interval) {
     sinceRise_ = std::min(sinceRise_ + 1, kRiseUndoneWithin + 1);
     if (late_ <= 1) {
         if (++clean_ >= cleanToRaise_ && scaleSteps_ < kScaleSteps) {
-            ++scaleSteps_;
+            scaleSteps_ = scaleSteps_ < firstSteps_ ? scaleSteps_ + 1 : kScaleSteps;
             clean_ = 0;
             sinceRise_ = 0;
         }
     } else {
         clean_ = 0;
     }
-    frames_ = late_ = 0;
+    frames_ = late_ = beyondScale_ = 0;
 }
 
 void PaceGovernor::giveWay() {
@@ -131,12 +141,14 @@ void PaceGovernor::giveWay() {
     }
     if (!settled() && rate_ > 60.5) {
         rate_ = 60;
-    } else if (scaleSteps_ > kMinScaleSteps) {
-        --scaleSteps_;
+    } else if (!settled() && rate_ > 30.5 && beyondScale_ * 2 > late_) {
+        rate_ = 30;
+    } else if (int lower = std::min(scaleSteps_ - 1, firstSteps_); lower >= kMinScaleSteps) {
+        scaleSteps_ = lower;
     } else if (!settled() && rate_ > 30.5) {
         rate_ = 30;
     }
-    frames_ = late_ = clean_ = 0;
+    frames_ = late_ = clean_ = beyondScale_ = 0;
     sinceRise_ = kRiseUndoneWithin + 1;
 }
 

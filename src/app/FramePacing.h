@@ -63,9 +63,11 @@ private:
 // player's own scale, the ceiling, down to kMinScale of it) and raising it again when frames have been
 // on time for a while. Drops are quick (a quarter of a window of frames late), rises slow (several
 // clean windows), and a rise that is soon undone doubles the wait before the next: the scale does not
-// hunt. On automatic, the first seconds of drawing may also lower the rate, once and for the run: a
-// display faster than 60 falls to 60 before the scale gives anything up, and 60 falls to 30 only with
-// the scale already at its floor.
+// hunt. Steps that would not pay on the device are passed over: the first step down goes straight to
+// the highest share that does, and a rise from it straight back to the whole scale. On automatic, the first
+// seconds of drawing may also lower the rate, once and for the run: a display faster than 60 falls to 60
+// before the scale gives anything up, and 60 falls to 30 only with the scale already at its floor or
+// with frames that no scale would bring on time.
 class PaceGovernor {
 public:
     // Frames judged together, and how many of them late make the pace give way.
@@ -88,6 +90,15 @@ public:
     // The player's choice and the display's rate, every frame: a new choice starts over; a new
     // display rate is followed (on automatic, only while the rate is not yet settled).
     void configure(FrameRate setting, double displayHz);
+    // The highest share the first step down from the whole scale goes to (Window::firstPaceStep), as the
+    // device says every frame; under kMinScale, none: the scale stays whole and the automatic rate gives
+    // way at once. Kept over a new choice of rate.
+    void firstStep(float share);
+    // What a frame at the scale's floor costs beside the whole-scale frame (Window::paceFloorCost; 0: not
+    // known). While the automatic rate may still fall, a window whose late frames mostly took longer than
+    // the floor could bring on time lowers the rate first: no scale would hold it. Kept over a new choice
+    // of rate.
+    void floorCost(double cost) { floorCost_ = cost; }
     // A frame drawn `interval` seconds after the one before it, both drawn at the paced rate.
     void drawn(double interval);
     // Frames a second to draw.
@@ -104,6 +115,10 @@ private:
     double display_ = 60;
     double rate_ = 60;
     int scaleSteps_ = kScaleSteps;
+    int firstSteps_ = kScaleSteps - 1;
+    double floorCost_ = 0;
+    // Late frames of this window that not even the scale's floor would have drawn in time.
+    int beyondScale_ = 0;
     double drawnSeconds_ = 0;
     int frames_ = 0, late_ = 0;
     int clean_ = 0, cleanToRaise_ = kCleanToRaise;

@@ -89,6 +89,12 @@ public:
     // The share of the 3D view's render scale that render() draws (the frame pacer lowers it to hold
     // the frame rate; 1: all of it). A quality or render scale the window was opened with stays as it is.
     void setScaleShare(float share);
+    // The highest share the pacer's first step down from the whole scale should go to: the steps above it
+    // would cost more than they save on this driver at this size (Quality::firstPaceStep).
+    float firstPaceStep() const;
+    // What a frame at the pacer's floor costs beside the whole-scale frame on this driver; 0: not known
+    // (Quality::paceFloorCost).
+    float paceFloorCost() const;
     // Shows what render() drew.
     void present();
     // Waits until the GPU has finished what render() asked of it (benchmarks).

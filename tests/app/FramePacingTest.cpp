@@ -129,6 +129,10 @@ TEST(PaceGovernor, TheScaleGivesWayBeforeTheRateAndOnlyAutomaticLowersTheRate) {
         FrameRate setting;
         double display;
         Steps expected;
+        // The highest share the device says a first step pays at (Window::firstPaceStep), and what a
+        // frame at the floor costs there (Window::paceFloorCost).
+        float firstStep = 1;
+        double floorCost = 0;
     };
     for (const Case& c : {
              Case{"automatic at 60 Hz",
@@ -147,13 +151,42 @@ TEST(PaceGovernor, TheScaleGivesWayBeforeTheRateAndOnlyAutomaticLowersTheRate) {
                   FrameRate::Display,
                   120,
                   {{120, 1.0f}, {120, 0.9f}, {120, 0.8f}, {120, 0.7f}, {120, 0.6f}}},
+             Case{"steps that do not pay are passed over",
+                  FrameRate::Auto,
+                  60,
+                  {{60, 1.0f}, {60, 0.7f}, {60, 0.6f}, {30, 0.6f}},
+                  0.7f},
+             Case{"where no step pays, the automatic rate gives way at once",
+                  FrameRate::Auto,
+                  120,
+                  {{120, 1.0f}, {60, 1.0f}, {30, 1.0f}},
+                  0},
+             Case{"frames the floor could not bring on time lower the automatic rate first",
+                  FrameRate::Auto,
+                  60,
+                  {{60, 1.0f}, {30, 1.0f}, {30, 0.7f}, {30, 0.6f}},
+                  0.7f,
+                  0.8},
+             Case{"where no step pays and 60 is chosen, nothing gives way",
+                  FrameRate::Sixty,
+                  60,
+                  {{60, 1.0f}},
+                  0},
          }) {
         SCOPED_TRACE(c.what);
         PaceGovernor g;
+        g.firstStep(c.firstStep);
+        g.floorCost(c.floorCost);
         Steps steps = run(g, c.setting, c.display, 4, slow);
         // At 30, 40 ms frames still miss: the scale stays at its floor rather than rising.
         EXPECT_EQ(steps, c.expected);
     }
+    // Frames the floor can bring on time keep the rate and give up scale.
+    PaceGovernor near;
+    near.firstStep(0.7f);
+    near.floorCost(0.8);
+    EXPECT_EQ(run(near, FrameRate::Auto, 60, 2, [](float scale) { return scale > 0.65f ? 0.018 : 0.013; }),
+              (Steps{{60, 1.0f}, {60, 0.7f}, {60, 0.6f}}));
     // A device that holds its display's rate keeps it, at the player's full scale.
     PaceGovernor fast;
     EXPECT_EQ(run(fast, FrameRate::Auto, 120, 20, [](float) { return 0.005; }), (Steps{{120, 1.0f}}));
@@ -174,24 +207,42 @@ TEST(PaceGovernor, TheAutomaticRateSettlesInTheFirstSecondsAndLaterOnlyTheScaleM
 }
 
 TEST(PaceGovernor, TheScaleComesBackWithHeadroomAndDoesNotHuntAtTheEdge) {
-    // Holds 60 only at 0.8 of the scale or below, in a minute and a half of play.
-    auto edge = [](float scale) { return scale > 0.85f ? 0.020 : 0.012; };
-    PaceGovernor g;
-    run(g, FrameRate::Sixty, 60, 3, [](float) { return 0.040; });
-    ASSERT_EQ(g.scale(), PaceGovernor::kMinScale);
-    Steps steps = run(g, FrameRate::Sixty, 60, 90, edge);
-    std::vector<float> scales;
-    for (const auto& s : steps) {
-        scales.push_back(s.second);
+    struct Case {
+        const char* what;
+        float firstStep;
+        // Holds 60 only at this share of the scale or below, in a minute and a half of play.
+        float edge;
+        std::vector<float> firstScales;
+        float pastEdge;
+    };
+    for (const Case& c : {
+             Case{"every step pays", 1, 0.8f, {0.6f, 0.7f, 0.8f, 0.9f, 0.8f}, 0.9f},
+             Case{"a rise from the first step that pays goes straight back to the whole scale",
+                  0.7f,
+                  0.7f,
+                  {0.6f, 0.7f, 1.0f, 0.7f, 1.0f},
+                  1.0f},
+         }) {
+        SCOPED_TRACE(c.what);
+        auto edge = [&](float scale) { return scale > c.edge + 0.05f ? 0.020 : 0.012; };
+        PaceGovernor g;
+        g.firstStep(c.firstStep);
+        run(g, FrameRate::Sixty, 60, 3, [](float) { return 0.040; });
+        ASSERT_EQ(g.scale(), PaceGovernor::kMinScale);
+        Steps steps = run(g, FrameRate::Sixty, 60, 90, edge);
+        std::vector<float> scales;
+        for (const auto& s : steps) {
+            scales.push_back(s.second);
+        }
+        // Up from the floor to the edge, one step at a time...
+        ASSERT_GE(scales.size(), 5u);
+        EXPECT_EQ(std::vector(scales.begin(), scales.begin() + 5), c.firstScales);
+        // ...then each try past the edge waits twice as long as the one before: a handful in 90 s.
+        int tries = static_cast<int>(std::count(scales.begin(), scales.end(), c.pastEdge));
+        EXPECT_GE(tries, 2);
+        EXPECT_LE(tries, 5);
+        EXPECT_EQ(scales.back(), c.edge);
     }
-    // Up from the floor to the edge, one step at a time...
-    ASSERT_GE(scales.size(), 5u);
-    EXPECT_EQ(std::vector(scales.begin(), scales.begin() + 5), (std::vector{0.6f, 0.7f, 0.8f, 0.9f, 0.8f}));
-    // ...then each try past the edge waits twice as long as the one before: a handful in 90 s.
-    int tries = static_cast<int>(std::count(scales.begin(), scales.end(), 0.9f));
-    EXPECT_GE(tries, 2);
-    EXPECT_LE(tries, 5);
-    EXPECT_EQ(scales.back(), 0.8f);
 }
 
 // One frame's facts: at `now`, showing `view`, with the UI's hash `ui`.

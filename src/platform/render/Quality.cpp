@@ -15,6 +15,13 @@ constexpr double kLowPixels = 0.93e6;
 // A phone's GPU fills about this many 3D pixels a frame comfortably (a 1080p screen), not the 4 to 7
 // megapixels of a 3x screen.
 constexpr double kPhonePixels = 2.1e6;
+// The frame pacer's first step on a software rasteriser (Quality::firstPaceStep): the first share that
+// draws a frame faster than the whole scale does (about a tenth faster; the floor, 0.6, a fifth).
+// Without any step the automatic rate would fall to 30 for the run on the first late window, as a
+// start-up hitch makes: played at 1280x720, that held 30 frames a second where 0.7 held 55-60.
+constexpr float kSoftwareFirstPaceStep = 0.7f;
+// What a frame at the pacer's floor costs there (Quality::paceFloorCost), the dearest measured.
+constexpr float kSoftwarePaceFloorCost = 0.85f;
 
 bool contains(std::string_view haystack, std::string_view needle) {
     std::string h(haystack), n(needle);
@@ -49,6 +56,8 @@ Quality chooseQuality(std::string_view renderer, const QualityRequest& request) 
     q.shadows = request.shadows;
     q.uiLayer = request.uiLayer.value_or(!software);
     q.mediumPrecision = !software;
+    q.firstPaceStep = software ? kSoftwareFirstPaceStep : q.firstPaceStep;
+    q.paceFloorCost = software ? kSoftwarePaceFloorCost : q.paceFloorCost;
     if (request.samples) {
         q.samples = std::max(*request.samples, 0);
     }

@@ -53,6 +53,17 @@ struct Quality {
     // than at high (measured on llvmpipe: a tenth of a game frame's rasterising), so there they are
     // built at high precision.
     bool mediumPrecision = true;
+    // The frame pacer's first step down from the whole render scale goes no higher than this share of it
+    // (1: to the next step; under PaceGovernor's floor: none, the pacer leaves a whole view whole). A view
+    // drawn straight onto the window has no copy to pay for; a scaled one pays for its smooth scaling up
+    // at the window's size. A GPU does that for next to nothing, a software rasteriser does not: on
+    // llvmpipe a frame at 0.9 costs 1.08-1.19 of the whole-scale frame, at 0.8 0.95-1.04, at 0.7
+    // 0.84-0.92 and at 0.6 0.72-0.84 (bench BM_PaceScaleSteps, two runs).
+    float firstPaceStep = 1;
+    // What a frame at the pacer's floor costs beside the whole-scale frame on this driver, where measured
+    // (0: not known, and the pacer always tries the scale). Frames slower than the floor could bring on
+    // time make the automatic rate give way before the scale does: on llvmpipe 0.72-0.84.
+    float paceFloorCost = 0;
 };
 
 // The render scale's sane range.

@@ -391,6 +391,14 @@ void Window::setScaleShare(float share) {
     impl_->frame->setScaleShare(share);
 }
 
+float Window::firstPaceStep() const {
+    return impl_->frame->firstPaceStep();
+}
+
+float Window::paceFloorCost() const {
+    return impl_->frame->paceFloorCost();
+}
+
 void Window::render(Runtime& runtime) {
     Impl& w = *impl_;
     Vec2 size = w.drawable();

@@ -745,6 +745,9 @@ TEST(Quality, ChosenFromTheDriverAndTheCommandLine) {
     EXPECT_FALSE(chooseQuality("llvmpipe (LLVM 15.0.6, 256 bits)", {}).mediumPrecision)
         << "a software rasteriser runs medium precision slower than high";
     EXPECT_TRUE(chooseQuality("Adreno (TM) 740", {}).mediumPrecision);
+    EXPECT_FLOAT_EQ(chooseQuality("llvmpipe (LLVM 15.0.6, 256 bits)", {}).firstPaceStep, 0.7f)
+        << "a software rasteriser's first steps cost more than they save";
+    EXPECT_EQ(chooseQuality("Adreno (TM) 740", {}).firstPaceStep, 1.0f);
     EXPECT_EQ(qualityNamed("medium"), QualityLevel::Medium);
     EXPECT_EQ(qualityNamed("ultra"), std::nullopt);
 }

@@ -77,6 +77,10 @@ TEST(Render, FixtureDrawsEveryPartWhereItBelongsWithAndWithoutMultisamplingAndAt
         ASSERT_EQ(p.height, kHeight);
         EXPECT_EQ(screen.window->stats().sceneOnWindow, setting.samples == 0 && setting.renderScale == 0)
             << "only a plain full-size 3D view goes straight onto the window";
+        // Where the view is copied onto the window anyway, every step of the pacer saves; a software
+        // rasteriser's whole view drawn onto the window skips the steps that cost more than they save.
+        EXPECT_EQ(screen.window->firstPaceStep() == 1,
+                  !screen.window->stats().sceneOnWindow || !softwareRenderer(screen.window->rendererName()));
 
         EXPECT_TRUE(near(p.at(5, 5), kClear, 2)) << "main view's clear colour";
         EXPECT_TRUE(near(p.at(kLeftBoxX, kBoxY), kRed, 2)) << "unlit red box in front of the camera";

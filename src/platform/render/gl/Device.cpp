@@ -109,6 +109,11 @@ void Device::configure(const Quality& quality) {
     windowDepth_ = bits > 0;
 }
 
+float Device::firstPaceStep() const {
+    bool copied = samples_ > 0 || !windowDepth_ || renderScaleFor(quality_, windowWidth_, windowHeight_) < 1;
+    return copied ? 1.0f : quality_.firstPaceStep;
+}
+
 Device::Size Device::beginScene(int width, int height) {
     windowWidth_ = std::max(width, 1);
     windowHeight_ = std::max(height, 1);

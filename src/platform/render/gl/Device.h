@@ -40,6 +40,12 @@ public:
     // The share of the quality's render scale the 3D views are drawn at (the frame pacer lowers it to hold
     // the frame rate; 1: all of it), never under kMinRenderScale.
     void setScaleShare(float share) { share_ = share; }
+    // The highest share worth the pacer's first step down from the whole scale (Quality::firstPaceStep),
+    // for the window beginScene() last drew onto: 1, any step, where the 3D views have a target of their
+    // own at the whole scale already (scaled by the quality, multisampled, or a window without depth),
+    // whose copy onto the window is paid either way; else the quality's.
+    float firstPaceStep() const;
+    float paceFloorCost() const { return quality_.paceFloorCost; }
     // Binds and clears the target of the 3D views for a `width` x `height` window; its size in pixels.
     struct Size {
         int width = 1, height = 1;

@@ -46,6 +46,10 @@ public:
     void draw(Runtime& runtime, int width, int height, const QualityRequest& opened);
     // The share of the render scale the frame pacer leaves the 3D view (1: all of it).
     void setScaleShare(float share) { share_ = share; }
+    // The highest share worth the pacer's first step down (gl::Device::firstPaceStep).
+    float firstPaceStep() const { return device_->firstPaceStep(); }
+    // What a frame at the pacer's floor costs beside the whole scale (Quality::paceFloorCost).
+    float paceFloorCost() const { return device_->paceFloorCost(); }
     const FrameStats& stats() const { return stats_; }
 
     gl::Device& device() { return *device_; }
