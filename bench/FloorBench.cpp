@@ -8,6 +8,7 @@
 #include <chrono>
 #include <vector>
 
+#include "CpuClock.h"
 #include "FloorFrame.h"
 #include "app/Paths.h"
 #include "platform/Window.h"
@@ -45,16 +46,21 @@ void BM_FloorFrame(benchmark::State& state) {
         return;
     }
     std::vector<double> frames;
+    double drawingCpu = 0, rasterCpu = 0;
     for (auto _ : state) {
         frames.clear();
         for (int i = 0; i < 122; ++i) {
             auto start = std::chrono::steady_clock::now();
+            double drawing = bench::threadCpuMs(), raster = bench::rasterThreadsCpuMs();
             floor.draw();
+            const double drawn = bench::threadCpuMs();
             window.finish();
             double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             if (i >= 2) {
                 frames.push_back(ms);
+                drawingCpu += drawn - drawing;
+                rasterCpu += bench::rasterThreadsCpuMs() - raster;
             }
         }
     }
@@ -65,6 +71,10 @@ void BM_FloorFrame(benchmark::State& state) {
     state.counters["median_ms"] = median(frames);
     state.counters["draw_calls"] = floor.drawCalls();
     state.counters["ui_quads"] = floor.uiQuads();
+    // Per frame on average, as the game's steady frames report them.
+    const double n = std::max<double>(static_cast<double>(frames.size()), 1);
+    state.counters["drawing_cpu_ms"] = drawingCpu / n;
+    state.counters["raster_cpu_ms"] = rasterCpu / n;
     state.SetLabel(window.rendererName());
 }
 BENCHMARK(BM_FloorFrame)->Args({1280, 720})->Args({2400, 1080})->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -21,6 +21,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "CpuClock.h"
 #include "app/Autopilot.h"
 #include "app/FramePacing.h"
 #include "chart/Map.h"
@@ -40,6 +41,9 @@
 
 namespace sw {
 namespace {
+
+using bench::rasterThreadsCpuMs;
+using bench::threadCpuMs;
 
 int count(Scene& scene, auto predicate) {
     int n = 0;
@@ -117,40 +121,6 @@ void stepView(test::Harness& h, Window& window, View view, Autopilot* pilot, int
     }
     window.pumpEvents(h.runtime());
     h.step();
-}
-
-// This thread's CPU time so far; milliseconds.
-double threadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
-}
-
-// The CPU time so far of the software rasteriser's worker threads (llvmpipe names them so), in
-// milliseconds; 0 on a driver that has none. On a shared, noisy machine the CPU a frame costs holds
-// steadier than its wall time, and it tells the rasteriser's work from the drawing thread's.
-double rasterThreadsCpuMs() {
-    double total = 0;
-    std::error_code error;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
-        std::string comm;
-        std::ifstream(task.path() / "comm") >> comm;
-        if (comm.rfind("llvmpipe", 0) != 0) {
-            continue;
-        }
-        std::string line;
-        std::getline(std::ifstream(task.path() / "stat"), line);
-        // After the name in parentheses: state and ten more fields, then user and system clock ticks.
-        std::istringstream fields(line.substr(line.rfind(')') + 2));
-        std::string skipped;
-        for (int i = 0; i < 11; ++i) {
-            fields >> skipped;
-        }
-        long user = 0, system = 0;
-        fields >> user >> system;
-        total += static_cast<double>(user + system) * 1e3 / static_cast<double>(sysconf(_SC_CLK_TCK));
-    }
-    return total;
 }
 
 // Draws what the runtime shows and waits for the GPU; milliseconds. `drawingCpuMs`, when given, gains
