@@ -20,7 +20,9 @@ UiPrimitive primitiveOf(Sprite s) {
     if (s.isPictogram()) {
         return UiPrimitive::Pictogram;
     }
-    return s == Sprite::Vignette || s == Sprite::Sweep ? UiPrimitive::Effect : UiPrimitive::Shape;
+    return s == Sprite::Vignette || s == Sprite::Sweep || s == Sprite::Ring || s == Sprite::Diamond
+               ? UiPrimitive::Effect
+               : UiPrimitive::Shape;
 }
 
 float measure(const FontFace& face, std::string_view line, float k) {

@@ -19,7 +19,7 @@ namespace sw {
 struct FontAtlas;
 
 enum class UiPrimitive : std::uint8_t {
-    // A plain shape in pixels (Sprite::Rect, Rounded, Circle, Ring, Diamond) with an outline.
+    // A plain shape in pixels (Sprite::Rect, Rounded, Circle) with an outline.
     Shape,
     // A pictogram the game registered, drawn by its painter in a unit square.
     Pictogram,
@@ -28,8 +28,9 @@ enum class UiPrimitive : std::uint8_t {
     // A glyph of the font atlas, and the soft shadow of one.
     Glyph,
     GlyphShadow,
-    // A glow along a rectangle's edges or a swept disc (Sprite::Vignette, Sweep): shapes rarely shown
-    // whose shading costs more than a plain shape's.
+    // A glow along a rectangle's edges, a swept disc, a ring or a diamond (Sprite::Vignette, Sweep,
+    // Ring, Diamond), with an outline for the last two: shapes rarely shown whose shading costs more
+    // than a plain shape's.
     Effect,
     // A picture a backend keeps of quads it drew before (a text run), copied texel for pixel onto
     // `rect` from `u0`..`v1` of its own atlas; buildUiDrawList() makes none.

@@ -133,15 +133,19 @@ Rect glyphInk(const UiQuad& q, const FontAtlas& font) {
 constexpr float kLeastCut = 2000;
 
 // What the shape program reads from a shape's or a soft shadow's corners in place of its half size,
-// radius, accent and outline colour (UiShader's kShapeFragment): the one rounded box that makes its
-// outline, and the factors that make it a ring, a diamond or a shadow.
+// radius, accent and outline colour (UiShader's kShapeFragment), and the effect program from a ring's
+// or a diamond's: the one rounded box that makes its outline, and the factors that make it a ring, a
+// diamond or a shadow.
 void shapeInputs(const UiQuad& q, Vec2& box, float& radius, Color& factors, Color& edge) {
     const float hx = q.rect.w * 0.5f, hy = q.rect.h * 0.5f, s = std::min(hx, hy);
     factors = Color::clear();
     if (q.primitive == UiPrimitive::SoftShadow) {
         // Blurred about a box the blur inside the rectangle.
         box = {hx - q.outline - q.radius, hy - q.outline - q.radius};
+        // Fading from whole to clear, smoothed, over its blur either side of its edge.
         factors.g = q.outline > 0 ? 1 / (2 * q.outline) : 1e6f;
+        factors.b = 1;
+        factors.a = 1;
         edge = Color::clear();
         return;
     }
@@ -159,8 +163,8 @@ void shapeInputs(const UiQuad& q, Vec2& box, float& radius, Color& factors, Colo
         box = {hx - radius, hy - radius};
     }
     if (q.sprite == Sprite::Rect || q.sprite == Sprite::Rounded || q.sprite == Sprite::Circle) {
-        // A touch of light from above.
-        factors.r = 0.07f / std::max(hy, 1.0f);
+        // A touch of light from above; the body whole from half a pixel inside the outline.
+        factors = {0.07f / std::max(hy, 1.0f), 1, 0.5f, 0};
     }
     if (q.outline <= 0) {
         edge = Color::clear();
@@ -323,7 +327,9 @@ void UiRenderer::push(const UiQuad& q) {
     Vec2 half{hx, hy};
     float radius = q.radius;
     Color accent = q.accent, edge = q.outlineColor;
-    if (q.primitive == UiPrimitive::Shape || q.primitive == UiPrimitive::SoftShadow) {
+    const bool shaped = q.primitive == UiPrimitive::Shape || q.primitive == UiPrimitive::SoftShadow;
+    if (shaped ||
+        (q.primitive == UiPrimitive::Effect && (q.sprite == Sprite::Ring || q.sprite == Sprite::Diamond))) {
         shapeInputs(q, half, radius, accent, edge);
     }
     auto corner = [&](Vec2 local, Vec2 uv) {
@@ -344,6 +350,12 @@ void UiRenderer::push(const UiQuad& q) {
         }
     };
     const float left = -hx - m, top = -hy - m, right = hx + m, bottom = hy + m;
+    if (shaped && q.clipRight < right) {
+        // The shape program has no clip of its own: a clipped shape (a slider's short fill) ends at it.
+        piece(left, top, q.clipRight, bottom);
+        ++quads_;
+        return;
+    }
     const Rect& h = q.hole;
     const bool holed = !glyph && h.w > 0 && h.h > 0;
     const bool rounded =

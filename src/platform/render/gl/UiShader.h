@@ -61,37 +61,30 @@ void main() {
 
 // Plain shapes and soft shadows, all as one rounded box worked out once (UiRenderer hands each quad's
 // box, radius and factors over in its corners): a software rasteriser runs every branch of a program,
-// so the program has none to spare. vHalf: the box less its corners' radius; vParams: the kind, the
-// radius (a diamond's reach), the outline's width (a shadow's blur) and the clip; vAccent: the light
-// from above per pixel, the reciprocal of twice a shadow's blur, and a ring's half width or a diamond's
-// normal.
+// and works out every step for every pixel, so this one has no branch, and a shadow differs from a
+// shape only in its factors. The UI covers more of the screen with this program than with any other.
+// vHalf: the box less its corners' radius; vParams.yz: the radius and the outline's width (a shadow's
+// blur); vAccent: the light from above per pixel, and the body's ramp from its edge inwards: its
+// steepness, its value at the edge and how much of it is smoothed (a shape's ramp is a pixel wide and
+// straight, a shadow's spans twice its blur and is smoothed). A clipped shape's corners end at its clip.
 inline const char* kShapeFragment = SW_GLSL_HEADER SW_UI_INPUTS R"(
 void main() {
-    float kind = vParams.x;
-    vec2 p = abs(vLocal);
-    vec2 q = p - vHalf;
+    vec2 q = abs(vLocal) - vHalf;
     float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vParams.y;
-    // A ring: as far from the circle's line; a diamond: straight from its sides.
-    d = kind == 3.0 ? abs(d) - vAccent.z : d;
-    d = kind == 4.0 ? dot(p, vAccent.zw) - vParams.y : d;
-    float outline = vParams.z;
     float a = clamp(0.5 - d, 0.0, 1.0);
-    float inner = clamp(0.5 - (d + outline), 0.0, 1.0);
-    // A soft shadow fades over its blur either side of its edge.
-    float t = clamp((d + outline) * vAccent.y, 0.0, 1.0);
-    inner = kind == 202.0 ? 1.0 - t * t * (3.0 - 2.0 * t) : inner;
+    float x = clamp(vAccent.z - (d + vParams.z) * vAccent.y, 0.0, 1.0);
+    // x itself for a shape, smoothstep(0, 1, x) for a shadow.
+    float inner = x * ((1.0 - vAccent.w) + 2.0 * vAccent.w * x * (1.5 - x));
     // The face brightens a touch towards its top; the outline (clear where there is none) shows round
     // and through it.
     float body = vColor.a * inner;
-    vec4 o = vec4(vColor.rgb * (1.0 - vAccent.x * vLocal.y), 1.0) * body +
-             vec4(vOutline.rgb, 1.0) * (vOutline.a * a) * (1.0 - body);
-    // Slider fills and other clipped quads end at this local x.
-    if (vLocal.x > vParams.w) o = vec4(0.0);
-    fragColor = o;
+    fragColor = vec4(vColor.rgb * (1.0 - vAccent.x * vLocal.y), 1.0) * body +
+                vec4(vOutline.rgb, 1.0) * (vOutline.a * a) * (1.0 - body);
 }
 )";
 
-// Glows and sweeps, apart from the plain shapes so that those do not pay for them.
+// Glows, sweeps, rings and diamonds, apart from the plain shapes so that those do not pay for them.
+// A ring's and a diamond's vAccent holds the ring's half width or the diamond's normal.
 inline const char* kEffectFragment = SW_GLSL_HEADER SW_UI_INPUTS SW_UI_BOX R"(
 void main() {
     int kind = int(vParams.x + 0.5);
@@ -109,6 +102,16 @@ void main() {
         float disc = clamp(0.5 - (length(vLocal) - s), 0.0, 1.0);
         float cut = vParams.z >= 1.0 ? 1.0 : step(turn, vParams.z);
         o = vec4(color.rgb, 1.0) * (color.a * disc * cut);
+    } else {
+        // A ring: as far from its circle's line as its half width; a diamond: straight from its sides.
+        // Lit evenly, outlined as the plain shapes are.
+        vec2 p = abs(vLocal);
+        vec2 q = p - vHalf;
+        float d = kind == 3 ? abs(length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vParams.y) - vAccent.z
+                            : dot(p, vAccent.zw) - vParams.y;
+        float a = clamp(0.5 - d, 0.0, 1.0);
+        float body = color.a * clamp(0.5 - (d + vParams.z), 0.0, 1.0);
+        o = vec4(color.rgb, 1.0) * body + vec4(vOutline.rgb, 1.0) * (vOutline.a * a) * (1.0 - body);
     }
     // Slider fills and other clipped quads end at this local x.
     if (vLocal.x > vParams.w) o = vec4(0.0);
