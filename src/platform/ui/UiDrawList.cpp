@@ -20,9 +20,10 @@ UiPrimitive primitiveOf(Sprite s) {
     if (s.isPictogram()) {
         return UiPrimitive::Pictogram;
     }
-    return s == Sprite::Vignette || s == Sprite::Sweep || s == Sprite::Ring || s == Sprite::Diamond
-               ? UiPrimitive::Effect
-               : UiPrimitive::Shape;
+    if (s == Sprite::Ring || s == Sprite::Diamond) {
+        return UiPrimitive::Ring;
+    }
+    return s == Sprite::Vignette || s == Sprite::Sweep ? UiPrimitive::Effect : UiPrimitive::Shape;
 }
 
 float measure(const FontFace& face, std::string_view line, float k) {
@@ -288,6 +289,7 @@ float uiMargin(UiPrimitive primitive) {
     switch (primitive) {
     case UiPrimitive::Shape:
     case UiPrimitive::Effect:
+    case UiPrimitive::Ring:
         return 0.5f;
     case UiPrimitive::Pictogram:
         return kUiEdge;

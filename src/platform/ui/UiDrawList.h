@@ -28,15 +28,17 @@ enum class UiPrimitive : std::uint8_t {
     // A glyph of the font atlas, and the soft shadow of one.
     Glyph,
     GlyphShadow,
-    // A glow along a rectangle's edges, a swept disc, a ring or a diamond (Sprite::Vignette, Sweep,
-    // Ring, Diamond), with an outline for the last two: shapes rarely shown whose shading costs more
-    // than a plain shape's.
+    // A glow along a rectangle's edges or a swept disc (Sprite::Vignette, Sweep): shapes rarely shown
+    // whose shading costs more than a plain shape's.
     Effect,
     // A picture a backend keeps of quads it drew before (a text run), copied texel for pixel onto
     // `rect` from `u0`..`v1` of its own atlas; buildUiDrawList() makes none.
     Copy,
+    // A ring or a diamond (Sprite::Ring, Diamond) with an outline: rarely shown, and drawn apart so that
+    // neither the plain shapes nor the glows pay for their shading.
+    Ring,
 };
-inline constexpr int kUiPrimitives = 7;
+inline constexpr int kUiPrimitives = 8;
 
 struct UiQuad {
     UiPrimitive primitive = UiPrimitive::Shape;

@@ -9,7 +9,7 @@ namespace sw {
 
 namespace {
 
-enum Program { kShapes, kGlyphs, kPictures, kEffects, kPrograms };
+enum Program { kShapes, kGlyphs, kPictures, kEffects, kRings, kPrograms };
 // The batches of copies out of the text atlas, drawn by the picture program.
 constexpr int kCopies = kPrograms;
 // The picture atlas starts this wide and doubles, up to the largest, when one frame's pictograms do
@@ -133,8 +133,8 @@ Rect glyphInk(const UiQuad& q, const FontAtlas& font) {
 constexpr float kLeastCut = 2000;
 
 // What the shape program reads from a shape's or a soft shadow's corners in place of its half size,
-// radius, accent and outline colour (UiShader's kShapeFragment), and the effect program from a ring's
-// or a diamond's: the one rounded box that makes its outline, and the factors that make it a ring, a
+// radius, accent and outline colour (UiShader's kShapeFragment), and the ring program from a ring's or
+// a diamond's: the one rounded box that makes its outline, and the factors that make it a ring, a
 // diamond or a shadow.
 void shapeInputs(const UiQuad& q, Vec2& box, float& radius, Color& factors, Color& edge) {
     const float hx = q.rect.w * 0.5f, hy = q.rect.h * 0.5f, s = std::min(hx, hy);
@@ -174,8 +174,9 @@ void shapeInputs(const UiQuad& q, Vec2& box, float& radius, Color& factors, Colo
 } // namespace
 
 const UiGroups& UiRenderer::groups() {
-    // By UiPrimitive: Shape, Pictogram, SoftShadow, Glyph, GlyphShadow, Effect, Copy.
-    static const UiGroups kGroups = {kShapes, kPictures, kShapes, kGlyphs, kGlyphs, kEffects, kCopies};
+    // By UiPrimitive: Shape, Pictogram, SoftShadow, Glyph, GlyphShadow, Effect, Copy, Ring.
+    static const UiGroups kGroups = {kShapes, kPictures, kShapes, kGlyphs,
+                                     kGlyphs, kEffects,  kCopies, kRings};
     return kGroups;
 }
 
@@ -222,8 +223,9 @@ std::string UiRenderer::init(std::shared_ptr<const FontAtlas> font) {
     font_ = std::move(font);
     std::string error;
     const char* fragments[kPrograms] = {uishader::kShapeFragment, uishader::kGlyphFragment,
-                                        uishader::kPictureFragment, uishader::kEffectFragment};
-    const char* names[kPrograms] = {"ui shapes", "ui glyphs", "ui pictures", "ui effects"};
+                                        uishader::kPictureFragment, uishader::kEffectFragment,
+                                        uishader::kRingFragment};
+    const char* names[kPrograms] = {"ui shapes", "ui glyphs", "ui pictures", "ui effects", "ui rings"};
     for (int i = 0; i < kPrograms; ++i) {
         programs_[i] = gl::buildProgram(uishader::kVertex, fragments[i], names[i], error);
         if (!programs_[i]) {
@@ -274,10 +276,12 @@ std::string UiRenderer::init(std::shared_ptr<const FontAtlas> font) {
     UiQuad q;
     q.rect = {0, 0, 1, 1};
     q.color = Color::white();
-    for (UiPrimitive p : {UiPrimitive::Shape, UiPrimitive::Glyph, UiPrimitive::Pictogram, UiPrimitive::Effect}) {
+    for (UiPrimitive p : {UiPrimitive::Shape, UiPrimitive::Glyph, UiPrimitive::Pictogram, UiPrimitive::Effect,
+                          UiPrimitive::Ring}) {
         q.primitive = p;
         q.sprite = p == UiPrimitive::Pictogram ? Sprite::pictogram(0)
                    : p == UiPrimitive::Effect  ? Sprite::Sweep
+                   : p == UiPrimitive::Ring    ? Sprite::Ring
                                                : Sprite::Rect;
         q.paint = [](Vec2, const PictogramInk& ink, float) { return ink.main; };
         warm.quads.push_back(q);
@@ -328,8 +332,7 @@ void UiRenderer::push(const UiQuad& q) {
     float radius = q.radius;
     Color accent = q.accent, edge = q.outlineColor;
     const bool shaped = q.primitive == UiPrimitive::Shape || q.primitive == UiPrimitive::SoftShadow;
-    if (shaped ||
-        (q.primitive == UiPrimitive::Effect && (q.sprite == Sprite::Ring || q.sprite == Sprite::Diamond))) {
+    if (shaped || q.primitive == UiPrimitive::Ring) {
         shapeInputs(q, half, radius, accent, edge);
     }
     auto corner = [&](Vec2 local, Vec2 uv) {

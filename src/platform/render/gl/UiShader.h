@@ -1,9 +1,9 @@
 #pragma once
 // The UI's shaders: every element is a quad whose fragment shader draws its shape as a signed distance,
-// so panels and buttons stay crisp at any scale and need no image files. Four small programs share
-// one vertex layout: plain shapes and soft shadows, glows and sweeps, glyphs of the font's distance
-// atlas, and copies of pictograms out of the picture atlas they were painted into; a fifth copies the
-// UI's still layer onto the screen.
+// so panels and buttons stay crisp at any scale and need no image files. Five small programs share
+// one vertex layout: plain shapes and soft shadows, glows and sweeps, rings and diamonds, glyphs of the
+// font's distance atlas, and copies of pictograms out of the picture atlas they were painted into; a
+// sixth copies the UI's still layer onto the screen.
 
 #include "platform/render/gl/Gl.h"
 
@@ -83,8 +83,7 @@ void main() {
 }
 )";
 
-// Glows, sweeps, rings and diamonds, apart from the plain shapes so that those do not pay for them.
-// A ring's and a diamond's vAccent holds the ring's half width or the diamond's normal.
+// Glows and sweeps, apart from the plain shapes so that those do not pay for them.
 inline const char* kEffectFragment = SW_GLSL_HEADER SW_UI_INPUTS SW_UI_BOX R"(
 void main() {
     int kind = int(vParams.x + 0.5);
@@ -102,18 +101,26 @@ void main() {
         float disc = clamp(0.5 - (length(vLocal) - s), 0.0, 1.0);
         float cut = vParams.z >= 1.0 ? 1.0 : step(turn, vParams.z);
         o = vec4(color.rgb, 1.0) * (color.a * disc * cut);
-    } else {
-        // A ring: as far from its circle's line as its half width; a diamond: straight from its sides.
-        // Lit evenly, outlined as the plain shapes are.
-        vec2 p = abs(vLocal);
-        vec2 q = p - vHalf;
-        float d = kind == 3 ? abs(length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vParams.y) - vAccent.z
-                            : dot(p, vAccent.zw) - vParams.y;
-        float a = clamp(0.5 - d, 0.0, 1.0);
-        float body = color.a * clamp(0.5 - (d + vParams.z), 0.0, 1.0);
-        o = vec4(color.rgb, 1.0) * body + vec4(vOutline.rgb, 1.0) * (vOutline.a * a) * (1.0 - body);
     }
     // Slider fills and other clipped quads end at this local x.
+    if (vLocal.x > vParams.w) o = vec4(0.0);
+    fragColor = o;
+}
+)";
+
+// Rings and diamonds, outlined as the plain shapes are and lit evenly: a ring is as far from its
+// circle's line as its half width (vAccent.z), a diamond straight from its sides (its normal in
+// vAccent.zw).
+inline const char* kRingFragment = SW_GLSL_HEADER SW_UI_INPUTS R"(
+void main() {
+    vec2 p = abs(vLocal);
+    vec2 q = p - vHalf;
+    float d = vParams.x < 3.5 ? abs(length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vParams.y) - vAccent.z
+                              : dot(p, vAccent.zw) - vParams.y;
+    float a = clamp(0.5 - d, 0.0, 1.0);
+    float body = vColor.a * clamp(0.5 - (d + vParams.z), 0.0, 1.0);
+    vec4 o = vec4(vColor.rgb, 1.0) * body + vec4(vOutline.rgb, 1.0) * (vOutline.a * a) * (1.0 - body);
+    // Clipped quads end at this local x.
     if (vLocal.x > vParams.w) o = vec4(0.0);
     fragColor = o;
 }
