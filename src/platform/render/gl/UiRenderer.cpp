@@ -196,6 +196,7 @@ UiRenderer::~UiRenderer() {
     glDeleteFramebuffers(1, &layerFbo_);
     glDeleteTextures(1, &texts_);
     glDeleteFramebuffers(1, &textsFbo_);
+    glDeleteSamplers(1, &nearest_);
 }
 
 std::size_t UiRenderer::PictureKeyHash::operator()(const PictureKey& k) const {
@@ -261,6 +262,12 @@ std::string UiRenderer::init(std::shared_ptr<const FontAtlas> font) {
     glBindBuffer(GL_ARRAY_BUFFER, layerVbo_);
     gl::packedFloatAttributes({2, 2});
     glBindVertexArray(0);
+
+    glGenSamplers(1, &nearest_);
+    glSamplerParameteri(nearest_, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glSamplerParameteri(nearest_, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glSamplerParameteri(nearest_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(nearest_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
     glGenTextures(1, &atlas_);
     glBindTexture(GL_TEXTURE_2D, atlas_);
@@ -901,13 +908,33 @@ void UiRenderer::drawQuads(UiDrawList& list, int width, int height, gl::Counters
             glUseProgram(programs_[program]);
             glUniform2f(uScreen_[program], static_cast<float>(width), static_cast<float>(height));
         }
-        GLint first = starts_[b.first];
-        auto count = static_cast<GLsizei>(starts_[b.first + b.count] - first);
-        if (count == 0) {
+        // Entries [from, to) of the batch's order.
+        auto drawRun = [&](std::size_t from, std::size_t to) {
+            GLint first = starts_[from];
+            auto count = static_cast<GLsizei>(starts_[to] - first);
+            if (count > 0) {
+                glDrawArrays(GL_TRIANGLES, first, count);
+                counters.draw(GL_TRIANGLES, count);
+            }
+        };
+        const std::size_t end = b.first + b.count;
+        if (b.group != kPictures) {
+            drawRun(b.first, end);
             continue;
         }
-        glDrawArrays(GL_TRIANGLES, first, count);
-        counters.draw(GL_TRIANGLES, count);
+        // Pictures that are not turned land texel for pixel, so they are read without filtering (on a
+        // software rasteriser, a fifth less work); turned ones are filtered, in runs of their own.
+        for (std::size_t k = b.first; k < end;) {
+            auto turned = [&](std::size_t i) { return list.quads[list.order[i]].rotation != 0; };
+            std::size_t to = k + 1;
+            while (to < end && turned(to) == turned(k)) {
+                ++to;
+            }
+            glBindSampler(1, turned(k) ? 0 : nearest_);
+            drawRun(k, to);
+            k = to;
+        }
+        glBindSampler(1, 0);
     }
     glBindVertexArray(0);
     glDisable(GL_BLEND);

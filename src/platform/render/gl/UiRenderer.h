@@ -109,8 +109,8 @@ private:
     std::vector<GLint> starts_;
     int quads_ = 0;
 
-    // The picture atlas.
-    GLuint pictures_ = 0, picturesFbo_ = 0;
+    // The picture atlas, and a sampler that reads it without filtering (for pictures not turned).
+    GLuint pictures_ = 0, picturesFbo_ = 0, nearest_ = 0;
     Shelves shelves_;
     std::unordered_map<PictureKey, Cell, PictureKeyHash> cells_;
     // Cells placed this frame and not painted yet.
