@@ -20,6 +20,9 @@ UiPrimitive primitiveOf(Sprite s) {
     if (s.isPictogram()) {
         return UiPrimitive::Pictogram;
     }
+    if (s == Sprite::Ring || s == Sprite::Diamond) {
+        return UiPrimitive::Ring;
+    }
     return s == Sprite::Vignette || s == Sprite::Sweep ? UiPrimitive::Effect : UiPrimitive::Shape;
 }
 
@@ -286,6 +289,7 @@ float uiMargin(UiPrimitive primitive) {
     switch (primitive) {
     case UiPrimitive::Shape:
     case UiPrimitive::Effect:
+    case UiPrimitive::Ring:
         return 0.5f;
     case UiPrimitive::Pictogram:
         return kUiEdge;

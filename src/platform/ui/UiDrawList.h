@@ -19,7 +19,7 @@ namespace sw {
 struct FontAtlas;
 
 enum class UiPrimitive : std::uint8_t {
-    // A plain shape in pixels (Sprite::Rect, Rounded, Circle, Ring, Diamond) with an outline.
+    // A plain shape in pixels (Sprite::Rect, Rounded, Circle) with an outline.
     Shape,
     // A pictogram the game registered, drawn by its painter in a unit square.
     Pictogram,
@@ -34,8 +34,11 @@ enum class UiPrimitive : std::uint8_t {
     // A picture a backend keeps of quads it drew before (a text run), copied texel for pixel onto
     // `rect` from `u0`..`v1` of its own atlas; buildUiDrawList() makes none.
     Copy,
+    // A ring or a diamond (Sprite::Ring, Diamond) with an outline: rarely shown, and drawn apart so that
+    // neither the plain shapes nor the glows pay for their shading.
+    Ring,
 };
-inline constexpr int kUiPrimitives = 7;
+inline constexpr int kUiPrimitives = 8;
 
 struct UiQuad {
     UiPrimitive primitive = UiPrimitive::Shape;

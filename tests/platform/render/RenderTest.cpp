@@ -694,6 +694,58 @@ TEST(Render, AHalfSweepFillsTheRightHalfOfItsDiscAndAGlowOnlyTheEdges) {
     EXPECT_LT(p.at(200, 360).r, 0.2f) << "and none inside";
 }
 
+TEST(Render, RingsDiamondsAndAShortSliderFillColourOnlyTheirOwnShapes) {
+    // Side by side on a dark screen: a ring, a diamond, and a slider whose fill is shorter than it is
+    // tall, so that it ends before its rounded end would.
+    Offscreen screen(0, 1280, 720);
+    ASSERT_TRUE(screen.window) << screen.error;
+    const Color kRing = Color::rgb8(240, 200, 40), kDiamond = Color::rgb8(40, 200, 90);
+    const Color kFill = Color::rgb8(230, 40, 30), kTrack = Color::rgb8(40, 60, 200);
+    screen.harness.loadFixture([&](Scene& scene) {
+        GameObject& canvas = screenCanvas(scene);
+        auto add = [&](const char* name, Vec2 position, Vec2 size) -> GameObject& {
+            GameObject& o = canvas.createChild(name);
+            o.addComponent<RectTransform>(RectDesc{.position = position, .size = size});
+            return o;
+        };
+        add("Ring", {-400, 0}, {200, 200}).addComponent<Image>(kRing, Sprite::Ring);
+        add("Diamond", {0, 0}, {200, 200}).addComponent<Image>(kDiamond, Sprite::Diamond);
+        auto& slider = add("Slider", {400, 0}, {400, 40}).addComponent<Slider>();
+        slider.fill = kFill;
+        slider.background = kTrack;
+        slider.value = 0.02f;
+    });
+    Pixels p = screen.frames();
+    // Screen pixels from each element's centre (the canvas is drawn at scale 1).
+    auto at = [&](std::string_view path, Vec2 offset) {
+        Vec2 c = screen.harness.object(path).getComponent<RectTransform>()->rect().centre() + offset;
+        return p.at(static_cast<int>(std::lround(c.x)), static_cast<int>(std::lround(c.y)));
+    };
+    const Color background = at("Canvas/Ring", {0, 0});
+    struct Case {
+        const char* path;
+        Vec2 offset;
+        bool coloured;
+        Color colour;
+    };
+    // The ring's band runs from 0.7 to 0.98 of its radius; the diamond's corners touch its box's sides;
+    // the fill ends 13.4 pixels into the track (its inset of 5.6 and 2% of its 388.8).
+    const Case cases[] = {
+        {"Canvas/Ring", {84, 0}, true, kRing},        {"Canvas/Ring", {0, -84}, true, kRing},
+        {"Canvas/Ring", {40, 40}, false, {}},         {"Canvas/Ring", {0, 60}, false, {}},
+        {"Canvas/Diamond", {0, 0}, true, kDiamond},   {"Canvas/Diamond", {90, 0}, true, kDiamond},
+        {"Canvas/Diamond", {0, -90}, true, kDiamond}, {"Canvas/Diamond", {60, 60}, false, {}},
+        {"Canvas/Slider", {-189, 0}, true, kFill},    {"Canvas/Slider", {-180, 0}, true, kTrack},
+        {"Canvas/Slider", {-190, -8}, true, kFill},   {"Canvas/Slider", {-183, 8}, true, kTrack},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " at " + std::to_string(c.offset.x) + ", " +
+                     std::to_string(c.offset.y));
+        Color seen = at(c.path, c.offset);
+        EXPECT_TRUE(near(seen, c.coloured ? c.colour : background, c.coloured ? 25 : 3));
+    }
+}
+
 TEST(Render, TinyAndTallWindowsKeepDrawing) {
     Offscreen screen(4, 1, 1);
     ASSERT_TRUE(screen.window) << screen.error;

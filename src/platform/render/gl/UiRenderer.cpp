@@ -9,7 +9,7 @@ namespace sw {
 
 namespace {
 
-enum Program { kShapes, kGlyphs, kPictures, kEffects, kPrograms };
+enum Program { kShapes, kGlyphs, kPictures, kEffects, kRings, kPrograms };
 // The batches of copies out of the text atlas, drawn by the picture program.
 constexpr int kCopies = kPrograms;
 // The picture atlas starts this wide and doubles, up to the largest, when one frame's pictograms do
@@ -133,15 +133,19 @@ Rect glyphInk(const UiQuad& q, const FontAtlas& font) {
 constexpr float kLeastCut = 2000;
 
 // What the shape program reads from a shape's or a soft shadow's corners in place of its half size,
-// radius, accent and outline colour (UiShader's kShapeFragment): the one rounded box that makes its
-// outline, and the factors that make it a ring, a diamond or a shadow.
+// radius, accent and outline colour (UiShader's kShapeFragment), and the ring program from a ring's or
+// a diamond's: the one rounded box that makes its outline, and the factors that make it a ring, a
+// diamond or a shadow.
 void shapeInputs(const UiQuad& q, Vec2& box, float& radius, Color& factors, Color& edge) {
     const float hx = q.rect.w * 0.5f, hy = q.rect.h * 0.5f, s = std::min(hx, hy);
     factors = Color::clear();
     if (q.primitive == UiPrimitive::SoftShadow) {
         // Blurred about a box the blur inside the rectangle.
         box = {hx - q.outline - q.radius, hy - q.outline - q.radius};
+        // Fading from whole to clear, smoothed, over its blur either side of its edge.
         factors.g = q.outline > 0 ? 1 / (2 * q.outline) : 1e6f;
+        factors.b = 1;
+        factors.a = 1;
         edge = Color::clear();
         return;
     }
@@ -159,8 +163,8 @@ void shapeInputs(const UiQuad& q, Vec2& box, float& radius, Color& factors, Colo
         box = {hx - radius, hy - radius};
     }
     if (q.sprite == Sprite::Rect || q.sprite == Sprite::Rounded || q.sprite == Sprite::Circle) {
-        // A touch of light from above.
-        factors.r = 0.07f / std::max(hy, 1.0f);
+        // A touch of light from above; the body whole from half a pixel inside the outline.
+        factors = {0.07f / std::max(hy, 1.0f), 1, 0.5f, 0};
     }
     if (q.outline <= 0) {
         edge = Color::clear();
@@ -170,8 +174,9 @@ void shapeInputs(const UiQuad& q, Vec2& box, float& radius, Color& factors, Colo
 } // namespace
 
 const UiGroups& UiRenderer::groups() {
-    // By UiPrimitive: Shape, Pictogram, SoftShadow, Glyph, GlyphShadow, Effect, Copy.
-    static const UiGroups kGroups = {kShapes, kPictures, kShapes, kGlyphs, kGlyphs, kEffects, kCopies};
+    // By UiPrimitive: Shape, Pictogram, SoftShadow, Glyph, GlyphShadow, Effect, Copy, Ring.
+    static const UiGroups kGroups = {kShapes, kPictures, kShapes, kGlyphs,
+                                     kGlyphs, kEffects,  kCopies, kRings};
     return kGroups;
 }
 
@@ -191,6 +196,7 @@ UiRenderer::~UiRenderer() {
     glDeleteFramebuffers(1, &layerFbo_);
     glDeleteTextures(1, &texts_);
     glDeleteFramebuffers(1, &textsFbo_);
+    glDeleteSamplers(1, &nearest_);
 }
 
 std::size_t UiRenderer::PictureKeyHash::operator()(const PictureKey& k) const {
@@ -218,8 +224,9 @@ std::string UiRenderer::init(std::shared_ptr<const FontAtlas> font) {
     font_ = std::move(font);
     std::string error;
     const char* fragments[kPrograms] = {uishader::kShapeFragment, uishader::kGlyphFragment,
-                                        uishader::kPictureFragment, uishader::kEffectFragment};
-    const char* names[kPrograms] = {"ui shapes", "ui glyphs", "ui pictures", "ui effects"};
+                                        uishader::kPictureFragment, uishader::kEffectFragment,
+                                        uishader::kRingFragment};
+    const char* names[kPrograms] = {"ui shapes", "ui glyphs", "ui pictures", "ui effects", "ui rings"};
     for (int i = 0; i < kPrograms; ++i) {
         programs_[i] = gl::buildProgram(uishader::kVertex, fragments[i], names[i], error);
         if (!programs_[i]) {
@@ -256,6 +263,12 @@ std::string UiRenderer::init(std::shared_ptr<const FontAtlas> font) {
     gl::packedFloatAttributes({2, 2});
     glBindVertexArray(0);
 
+    glGenSamplers(1, &nearest_);
+    glSamplerParameteri(nearest_, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glSamplerParameteri(nearest_, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glSamplerParameteri(nearest_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(nearest_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
     glGenTextures(1, &atlas_);
     glBindTexture(GL_TEXTURE_2D, atlas_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -270,10 +283,12 @@ std::string UiRenderer::init(std::shared_ptr<const FontAtlas> font) {
     UiQuad q;
     q.rect = {0, 0, 1, 1};
     q.color = Color::white();
-    for (UiPrimitive p : {UiPrimitive::Shape, UiPrimitive::Glyph, UiPrimitive::Pictogram, UiPrimitive::Effect}) {
+    for (UiPrimitive p : {UiPrimitive::Shape, UiPrimitive::Glyph, UiPrimitive::Pictogram, UiPrimitive::Effect,
+                          UiPrimitive::Ring}) {
         q.primitive = p;
         q.sprite = p == UiPrimitive::Pictogram ? Sprite::pictogram(0)
                    : p == UiPrimitive::Effect  ? Sprite::Sweep
+                   : p == UiPrimitive::Ring    ? Sprite::Ring
                                                : Sprite::Rect;
         q.paint = [](Vec2, const PictogramInk& ink, float) { return ink.main; };
         warm.quads.push_back(q);
@@ -323,7 +338,8 @@ void UiRenderer::push(const UiQuad& q) {
     Vec2 half{hx, hy};
     float radius = q.radius;
     Color accent = q.accent, edge = q.outlineColor;
-    if (q.primitive == UiPrimitive::Shape || q.primitive == UiPrimitive::SoftShadow) {
+    const bool shaped = q.primitive == UiPrimitive::Shape || q.primitive == UiPrimitive::SoftShadow;
+    if (shaped || q.primitive == UiPrimitive::Ring) {
         shapeInputs(q, half, radius, accent, edge);
     }
     auto corner = [&](Vec2 local, Vec2 uv) {
@@ -344,6 +360,12 @@ void UiRenderer::push(const UiQuad& q) {
         }
     };
     const float left = -hx - m, top = -hy - m, right = hx + m, bottom = hy + m;
+    if (shaped && q.clipRight < right) {
+        // The shape program has no clip of its own: a clipped shape (a slider's short fill) ends at it.
+        piece(left, top, q.clipRight, bottom);
+        ++quads_;
+        return;
+    }
     const Rect& h = q.hole;
     const bool holed = !glyph && h.w > 0 && h.h > 0;
     const bool rounded =
@@ -886,13 +908,33 @@ void UiRenderer::drawQuads(UiDrawList& list, int width, int height, gl::Counters
             glUseProgram(programs_[program]);
             glUniform2f(uScreen_[program], static_cast<float>(width), static_cast<float>(height));
         }
-        GLint first = starts_[b.first];
-        auto count = static_cast<GLsizei>(starts_[b.first + b.count] - first);
-        if (count == 0) {
+        // Entries [from, to) of the batch's order.
+        auto drawRun = [&](std::size_t from, std::size_t to) {
+            GLint first = starts_[from];
+            auto count = static_cast<GLsizei>(starts_[to] - first);
+            if (count > 0) {
+                glDrawArrays(GL_TRIANGLES, first, count);
+                counters.draw(GL_TRIANGLES, count);
+            }
+        };
+        const std::size_t end = b.first + b.count;
+        if (b.group != kPictures) {
+            drawRun(b.first, end);
             continue;
         }
-        glDrawArrays(GL_TRIANGLES, first, count);
-        counters.draw(GL_TRIANGLES, count);
+        // Pictures that are not turned land texel for pixel, so they are read without filtering (on a
+        // software rasteriser, a fifth less work); turned ones are filtered, in runs of their own.
+        for (std::size_t k = b.first; k < end;) {
+            auto turned = [&](std::size_t i) { return list.quads[list.order[i]].rotation != 0; };
+            std::size_t to = k + 1;
+            while (to < end && turned(to) == turned(k)) {
+                ++to;
+            }
+            glBindSampler(1, turned(k) ? 0 : nearest_);
+            drawRun(k, to);
+            k = to;
+        }
+        glBindSampler(1, 0);
     }
     glBindVertexArray(0);
     glDisable(GL_BLEND);

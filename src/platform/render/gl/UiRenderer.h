@@ -1,6 +1,7 @@
 #pragma once
 // Draws a UiDrawList with OpenGL ES 3.0 over the 3D views: its quads in batches, each batch through
-// one of four small programs (plain shapes and soft shadows, glows and sweeps, glyphs, pictures).
+// one of five small programs (plain shapes and soft shadows, glows and sweeps, rings and diamonds,
+// glyphs, pictures).
 // Pictograms are painted once, by the game's painters on the CPU, at the size and in the colours they
 // are shown, into a picture atlas, and copied from there in every frame after. A text run that shows
 // the same in two frames running is drawn once into an atlas of its own and copied from there too.
@@ -101,15 +102,15 @@ private:
     void pushCopy(const UiQuad& q);
 
     std::shared_ptr<const FontAtlas> font_;
-    GLuint programs_[4] = {};
-    GLint uScreen_[4] = {-1, -1, -1, -1};
+    GLuint programs_[5] = {};
+    GLint uScreen_[5] = {-1, -1, -1, -1, -1};
     GLuint vao_ = 0, vbo_ = 0, atlas_ = 0;
     std::vector<float> vertices_;
     std::vector<GLint> starts_;
     int quads_ = 0;
 
-    // The picture atlas.
-    GLuint pictures_ = 0, picturesFbo_ = 0;
+    // The picture atlas, and a sampler that reads it without filtering (for pictures not turned).
+    GLuint pictures_ = 0, picturesFbo_ = 0, nearest_ = 0;
     Shelves shelves_;
     std::unordered_map<PictureKey, Cell, PictureKeyHash> cells_;
     // Cells placed this frame and not painted yet.

@@ -1,9 +1,9 @@
 #pragma once
 // The UI's shaders: every element is a quad whose fragment shader draws its shape as a signed distance,
-// so panels and buttons stay crisp at any scale and need no image files. Four small programs share
-// one vertex layout: plain shapes and soft shadows, glows and sweeps, glyphs of the font's distance
-// atlas, and copies of pictograms out of the picture atlas they were painted into; a fifth copies the
-// UI's still layer onto the screen.
+// so panels and buttons stay crisp at any scale and need no image files. Five small programs share
+// one vertex layout: plain shapes and soft shadows, glows and sweeps, rings and diamonds, glyphs of the
+// font's distance atlas, and copies of pictograms out of the picture atlas they were painted into; a
+// sixth copies the UI's still layer onto the screen.
 
 #include "platform/render/gl/Gl.h"
 
@@ -61,33 +61,25 @@ void main() {
 
 // Plain shapes and soft shadows, all as one rounded box worked out once (UiRenderer hands each quad's
 // box, radius and factors over in its corners): a software rasteriser runs every branch of a program,
-// so the program has none to spare. vHalf: the box less its corners' radius; vParams: the kind, the
-// radius (a diamond's reach), the outline's width (a shadow's blur) and the clip; vAccent: the light
-// from above per pixel, the reciprocal of twice a shadow's blur, and a ring's half width or a diamond's
-// normal.
+// and works out every step for every pixel, so this one has no branch, and a shadow differs from a
+// shape only in its factors. The UI covers more of the screen with this program than with any other.
+// vHalf: the box less its corners' radius; vParams.yz: the radius and the outline's width (a shadow's
+// blur); vAccent: the light from above per pixel, and the body's ramp from its edge inwards: its
+// steepness, its value at the edge and how much of it is smoothed (a shape's ramp is a pixel wide and
+// straight, a shadow's spans twice its blur and is smoothed). A clipped shape's corners end at its clip.
 inline const char* kShapeFragment = SW_GLSL_HEADER SW_UI_INPUTS R"(
 void main() {
-    float kind = vParams.x;
-    vec2 p = abs(vLocal);
-    vec2 q = p - vHalf;
+    vec2 q = abs(vLocal) - vHalf;
     float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vParams.y;
-    // A ring: as far from the circle's line; a diamond: straight from its sides.
-    d = kind == 3.0 ? abs(d) - vAccent.z : d;
-    d = kind == 4.0 ? dot(p, vAccent.zw) - vParams.y : d;
-    float outline = vParams.z;
     float a = clamp(0.5 - d, 0.0, 1.0);
-    float inner = clamp(0.5 - (d + outline), 0.0, 1.0);
-    // A soft shadow fades over its blur either side of its edge.
-    float t = clamp((d + outline) * vAccent.y, 0.0, 1.0);
-    inner = kind == 202.0 ? 1.0 - t * t * (3.0 - 2.0 * t) : inner;
+    float x = clamp(vAccent.z - (d + vParams.z) * vAccent.y, 0.0, 1.0);
+    // x itself for a shape, smoothstep(0, 1, x) for a shadow.
+    float inner = x * ((1.0 - vAccent.w) + 2.0 * vAccent.w * x * (1.5 - x));
     // The face brightens a touch towards its top; the outline (clear where there is none) shows round
     // and through it.
     float body = vColor.a * inner;
-    vec4 o = vec4(vColor.rgb * (1.0 - vAccent.x * vLocal.y), 1.0) * body +
-             vec4(vOutline.rgb, 1.0) * (vOutline.a * a) * (1.0 - body);
-    // Slider fills and other clipped quads end at this local x.
-    if (vLocal.x > vParams.w) o = vec4(0.0);
-    fragColor = o;
+    fragColor = vec4(vColor.rgb * (1.0 - vAccent.x * vLocal.y), 1.0) * body +
+                vec4(vOutline.rgb, 1.0) * (vOutline.a * a) * (1.0 - body);
 }
 )";
 
@@ -111,6 +103,24 @@ void main() {
         o = vec4(color.rgb, 1.0) * (color.a * disc * cut);
     }
     // Slider fills and other clipped quads end at this local x.
+    if (vLocal.x > vParams.w) o = vec4(0.0);
+    fragColor = o;
+}
+)";
+
+// Rings and diamonds, outlined as the plain shapes are and lit evenly: a ring is as far from its
+// circle's line as its half width (vAccent.z), a diamond straight from its sides (its normal in
+// vAccent.zw).
+inline const char* kRingFragment = SW_GLSL_HEADER SW_UI_INPUTS R"(
+void main() {
+    vec2 p = abs(vLocal);
+    vec2 q = p - vHalf;
+    float d = vParams.x < 3.5 ? abs(length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vParams.y) - vAccent.z
+                              : dot(p, vAccent.zw) - vParams.y;
+    float a = clamp(0.5 - d, 0.0, 1.0);
+    float body = vColor.a * clamp(0.5 - (d + vParams.z), 0.0, 1.0);
+    vec4 o = vec4(vColor.rgb, 1.0) * body + vec4(vOutline.rgb, 1.0) * (vOutline.a * a) * (1.0 - body);
+    // Clipped quads end at this local x.
     if (vLocal.x > vParams.w) o = vec4(0.0);
     fragColor = o;
 }
