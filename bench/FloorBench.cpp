@@ -50,8 +50,10 @@ void BM_FloorFrame(benchmark::State& state) {
     for (auto _ : state) {
         frames.clear();
         for (int i = 0; i < 122; ++i) {
+            // The rasteriser's clock is read outside the timed frame: reading it takes a while.
+            const double raster = bench::rasterThreadsCpuMs();
             auto start = std::chrono::steady_clock::now();
-            double drawing = bench::threadCpuMs(), raster = bench::rasterThreadsCpuMs();
+            const double drawing = bench::threadCpuMs();
             floor.draw();
             const double drawn = bench::threadCpuMs();
             window.finish();
