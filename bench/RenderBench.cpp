@@ -208,24 +208,40 @@ BENCHMARK(BM_GameSteadyFrame)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-// One game step drawn twice, with a part of the frame shown and without it, in an order that turns
-// round from step to step so that a drifting machine slows both alike. `show(on)` switches the part;
-// `afterShown()` reads the window's figures right after the drawing with it. The part is left shown.
-// The two times, {without, with}; `drawingAdded`, when given, gains what the part added to the drawing
-// thread's CPU (a software rasteriser's vertex work and binning, which its workers wait for).
+// One game step drawn N ways, in an order that turns round from step to step so that a drifting
+// machine slows them all alike: `ready(k)` sets way k up before its drawing is timed to the GPU's end,
+// `after(k)` reads the window's figures right after it. The times by way; `drawing`, when given, gains
+// each way's drawing-thread CPU.
+template <std::size_t N, class Ready, class After>
+std::array<double, N> drawnInTurn(test::Harness& h, Window& window, int step, Ready ready, After after,
+                                  std::array<double, N>* drawing = nullptr) {
+    std::array<double, N> t{};
+    for (std::size_t j = 0; j < N; ++j) {
+        const std::size_t k = (static_cast<std::size_t>(step) + j) % N;
+        ready(k);
+        t[k] = timedRender(window, h.runtime(), drawing ? &(*drawing)[k] : nullptr);
+        after(k);
+    }
+    return t;
+}
+
+// One game step drawn with a part of the frame shown and without it (drawnInTurn). `show(on)` switches
+// the part; `afterShown()` reads the window's figures right after the drawing with it. The part is left
+// shown. The two times, {without, with}; `drawingAdded`, when given, gains what the part added to the
+// drawing thread's CPU (a software rasteriser's vertex work and binning, which its workers wait for).
 template <class Show, class AfterShown>
 std::array<double, 2> drawnWithAndWithout(test::Harness& h, Window& window, int step, Show show,
                                           AfterShown afterShown,
                                           std::vector<double>* drawingAdded = nullptr) {
-    std::array<double, 2> t{}, drawing{};
-    for (int j = 0; j < 2; ++j) {
-        int k = (step + j) % 2;
-        show(k == 1);
-        t[k] = timedRender(window, h.runtime(), &drawing[static_cast<std::size_t>(k)]);
-        if (k == 1) {
-            afterShown();
-        }
-    }
+    std::array<double, 2> drawing{};
+    auto t = drawnInTurn<2>(
+        h, window, step, [&](std::size_t k) { show(k == 1); },
+        [&](std::size_t k) {
+            if (k == 1) {
+                afterShown();
+            }
+        },
+        &drawing);
     if (drawingAdded) {
         drawingAdded->push_back(drawing[1] - drawing[0]);
     }
@@ -253,20 +269,21 @@ void BM_ShadowKinds(benchmark::State& state) {
     for (auto _ : state) {
         for (int i = 0; i < 62; ++i) {
             stepView(h, window, view, pilot.get(), i);
-            double t[3] = {};
             // Found again each step: the autopilot may have sailed into another scene.
             GameObject* canvas = hideUi ? h.scene().find("Canvas") : nullptr;
-            for (int j = 0; j < 3; ++j) {
-                int k = (i + j) % 3;
-                h.runtime().renderSettings().shadows = kKinds[k];
-                if (canvas) {
-                    canvas->setActive(false);
-                }
-                t[k] = timedRender(window, h.runtime());
-                if (canvas) {
-                    canvas->setActive(true);
-                }
-            }
+            auto t = drawnInTurn<3>(
+                h, window, i,
+                [&](std::size_t k) {
+                    h.runtime().renderSettings().shadows = kKinds[k];
+                    if (canvas) {
+                        canvas->setActive(false);
+                    }
+                },
+                [&](std::size_t) {
+                    if (canvas) {
+                        canvas->setActive(true);
+                    }
+                });
             if (i < 2) {
                 continue;
             }
@@ -364,14 +381,15 @@ void BM_PaceScaleSteps(benchmark::State& state) {
     for (auto _ : state) {
         for (int i = 0; i < 62; ++i) {
             stepView(h, window, view, pilot.get(), i);
-            std::array<double, kShares> t{};
-            for (int j = 0; j < kShares; ++j) {
-                int k = (i + j) % kShares;
-                window.setScaleShare(shareOf(k));
-                window.render(h.runtime());
-                window.finish();
-                t[static_cast<std::size_t>(k)] = timedRender(window, h.runtime());
-            }
+            auto t = drawnInTurn<kShares>(
+                h, window, i,
+                [&](std::size_t k) {
+                    // Drawn once untimed: a new share makes its target anew.
+                    window.setScaleShare(shareOf(static_cast<int>(k)));
+                    window.render(h.runtime());
+                    window.finish();
+                },
+                [](std::size_t) {});
             if (i < 2) {
                 continue;
             }

@@ -68,12 +68,10 @@ void DailyVoyage::onFrame() {
         // consumed the flag already this frame, the counter stays (unless it is stuck at its limit).
         if (Voyage::chestsSold || prefs().getInt(keys::kVoyageStats, 0) > startVoyages_) {
             finish();
-        } else if (Text* t = clockTime.get()) {
+        } else if (int whole = static_cast<int>(std::min(seconds_, 3.6e5)); whole != clockSecond_) {
             // Whole seconds: the clock's words change once a second, not every frame.
-            std::string shown = dailyClock(static_cast<int>(std::min(seconds_ * 1000.0, 3.6e8)));
-            if (t->text != shown) {
-                t->text = std::move(shown);
-            }
+            clockSecond_ = whole;
+            setText(clockTime, dailyClock(whole * 1000));
         }
     }
     placeCard();

@@ -79,6 +79,8 @@ private:
     bool newBest_ = false;
     bool closed_ = false;
     double seconds_ = 0;
+    // The whole seconds the clock shows (-1: none yet).
+    int clockSecond_ = -1;
     int chests_ = 0;
     int startKills_ = 0;
     int startCoins_ = 0;

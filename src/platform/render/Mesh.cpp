@@ -84,13 +84,11 @@ std::optional<Mesh> withSharedCorners(const Mesh& mesh) {
         std::array<std::uint32_t, 3> made{};
         for (int k = 0; k < 3; ++k) {
             const Vertex& v = corner(i + static_cast<std::size_t>(k));
-            auto known = firstAt.find(position(v.position));
-            if (k == last || known == firstAt.end()) {
-                made[static_cast<std::size_t>(k)] = static_cast<std::uint32_t>(out.vertices.size());
-                firstAt.emplace(position(v.position), made[static_cast<std::size_t>(k)]);
+            const auto next = static_cast<std::uint32_t>(out.vertices.size());
+            auto [first, isNew] = firstAt.try_emplace(position(v.position), next);
+            made[static_cast<std::size_t>(k)] = k == last || isNew ? next : first->second;
+            if (k == last || isNew) {
                 out.vertices.push_back(v);
-            } else {
-                made[static_cast<std::size_t>(k)] = known->second;
             }
         }
         // Turned round so that its own corner comes last, keeping its winding.
